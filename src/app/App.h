@@ -1,0 +1,5 @@
+#pragma once
+// The game's entry: parses the command line, starts the engine, registers the scenes.
+namespace saffron {
+int RunApp(int argc, char** argv);
+}
