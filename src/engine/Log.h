@@ -1,0 +1,22 @@
+#pragma once
+// Plain diagnostic lines: "Info" to stdout, "Error" to stderr. Errors are counted so
+// soak tests and tools can tell a clean run from one that complained.
+#include <functional>
+#include <string>
+
+namespace eng {
+
+enum class LogLevel { Info, Error };
+
+class Log {
+ public:
+  static void Info(const std::string& line);
+  static void Error(const std::string& line);
+  static int ErrorCount();
+  static void ResetErrorCount();
+  // Tests capture lines; the sink sees every line before it is printed. Pass {} to remove.
+  static void SetSink(std::function<void(LogLevel, const std::string&)> sink);
+  static void SetQuiet(bool quiet);  // silence Info lines (benchmarks)
+};
+
+}  // namespace eng
