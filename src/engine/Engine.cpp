@@ -1,1 +1,136 @@
-// Engine library.
+#include "engine/Engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace eng {
+namespace {
+EngineConfig g_config;
+bool g_quit = false;
+int g_targetFps = 30;
+int g_vsync = 1;
+bool g_drawRequested = true;  // the first frame always draws
+bool g_drawing = false;
+bool g_focused = true;
+std::vector<FrameSystem*> g_systems;
+std::vector<std::function<void()>> g_deferred;
+std::function<void()> g_afterFrame;
+std::map<int, std::function<void(bool)>> g_focusListeners;
+int g_nextListener = 1;
+}  // namespace
+
+void NotifySceneUnloading(Scene& s) {
+  auto systems = g_systems;
+  for (auto* sys : systems) sys->OnSceneUnloading(s);
+}
+
+void Engine::Init(const EngineConfig& config) {
+  g_config = config;
+  g_quit = false;
+  g_drawRequested = true;
+  g_focused = true;
+  Time::Reset();
+}
+
+void Engine::Shutdown() {
+  SceneManager::UnloadAll();
+  g_deferred.clear();
+  g_afterFrame = nullptr;
+  g_focusListeners.clear();
+}
+
+const EngineConfig& Engine::Config() { return g_config; }
+
+void Engine::Frame(float unscaledDt) {
+  Time::unscaledDeltaTime = unscaledDt;
+  Time::unscaledTime += unscaledDt;
+  Time::deltaTime = unscaledDt * Time::timeScale;
+  Time::time += Time::deltaTime;
+  g_drawing = !g_config.headless || g_config.drawEveryFrame || g_drawRequested;
+  g_drawRequested = false;
+  auto systems = g_systems;
+
+  for (auto* s : systems) s->PollInput();                // input
+  for (auto* s : systems) s->DispatchPointer();          // UI pointer dispatch
+  auto deferred = std::move(g_deferred);                 // deferred calls
+  g_deferred.clear();
+  for (auto& fn : deferred) fn();
+  World::RunStarts();                                    // Start of new components
+  World::RunUpdates();                                   // Update
+  World::RunScheduler();                                 // routines and delayed calls
+  for (auto* s : systems) s->Animate(Time::deltaTime, unscaledDt);  // animators and tweens
+  World::RunLateUpdates();                               // LateUpdate
+  SceneManager::ApplyPendingLoads();                     // pending scene loads
+  World::FlushDestroyQueue();                            // destroy queue
+  if (g_drawing)
+    for (auto* s : systems) s->Render();                 // render
+  for (auto* s : systems) s->UpdateAudio(unscaledDt);    // audio
+
+  ++Time::frameCount;
+  if (g_afterFrame) g_afterFrame();
+}
+
+void Engine::Run() {
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!g_quit) {
+    if (g_config.headless) {
+      Frame(kHeadlessStep);
+      continue;
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = float(now - last) / float(freq);
+    last = now;
+    Frame(std::min(dt, 0.1f));  // a long stall (debugger, drag of the window) is not a time jump
+    float budget = g_targetFps > 0 ? 1.0f / float(g_targetFps) : 0.f;
+    float spent = float(SDL_GetPerformanceCounter() - now) / float(freq);
+    if (budget > spent) SDL_Delay(Uint32((budget - spent) * 1000.f));
+  }
+}
+
+void Engine::Quit() { g_quit = true; }
+bool Engine::QuitRequested() { return g_quit; }
+
+void Engine::SetTargetFrameRate(int fps) { g_targetFps = fps; }
+int Engine::TargetFrameRate() { return g_targetFps; }
+void Engine::SetVSyncCount(int n) {
+  g_vsync = n;
+  SDL_GL_SetSwapInterval(n);
+}
+int Engine::VSyncCount() { return g_vsync; }
+bool Engine::IsHeadless() { return g_config.headless; }
+
+void Engine::RequestDraw() { g_drawRequested = true; }
+bool Engine::IsDrawingThisFrame() { return g_drawing; }
+
+void Engine::SetFocused(bool focused) {
+  if (g_focused == focused) return;
+  g_focused = focused;
+  auto listeners = g_focusListeners;
+  for (auto& [id, fn] : listeners) fn(focused);
+}
+bool Engine::IsFocused() { return g_focused; }
+int Engine::AddFocusListener(std::function<void(bool)> fn) {
+  int id = g_nextListener++;
+  g_focusListeners[id] = std::move(fn);
+  return id;
+}
+void Engine::RemoveFocusListener(int id) { g_focusListeners.erase(id); }
+
+void Engine::AddSystem(FrameSystem* s) {
+  if (std::find(g_systems.begin(), g_systems.end(), s) == g_systems.end()) g_systems.push_back(s);
+}
+void Engine::RemoveSystem(FrameSystem* s) { g_systems.erase(std::remove(g_systems.begin(), g_systems.end(), s), g_systems.end()); }
+
+void Engine::CallDeferred(std::function<void()> fn) { g_deferred.push_back(std::move(fn)); }
+void Engine::SetAfterFrame(std::function<void()> fn) { g_afterFrame = std::move(fn); }
+
+}  // namespace eng

@@ -1,0 +1,211 @@
+#include "engine/Scene.h"
+
+#include <map>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+
+namespace eng {
+namespace {
+
+std::map<std::string, SceneBuilder>& Registry() {
+  static std::map<std::string, SceneBuilder> r;
+  return r;
+}
+
+std::vector<std::unique_ptr<Scene>> g_scenes;  // loaded, in load order
+std::unique_ptr<Scene> g_persistent;
+Scene* g_active = nullptr;
+Scene* g_building = nullptr;
+
+struct PendingOp {
+  std::string name;
+  LoadSceneMode mode;
+  bool unload;
+};
+std::vector<PendingOp> g_pending;
+
+void Unload(Scene* s);
+
+}  // namespace
+
+extern void NotifySceneUnloading(Scene& s);  // Engine.cpp
+
+GameObject* Scene::FindRoot(const std::string& name) const {
+  for (auto& r : roots_)
+    if (!r->IsDestroyed() && r->name() == name) return r.get();
+  return nullptr;
+}
+
+static GameObject* FindPathFrom(const std::vector<GameObject*>& level, const std::vector<std::string>& parts, size_t i) {
+  for (auto* g : level) {
+    if (g->IsDestroyed() || g->name() != parts[i]) continue;
+    if (i + 1 == parts.size()) {
+      if (g->activeInHierarchy()) return g;
+      continue;
+    }
+    if (auto* f = FindPathFrom(g->children(), parts, i + 1)) return f;
+  }
+  return nullptr;
+}
+
+GameObject* Scene::FindPath(const std::string& path) const {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t end = path.find('/', start);
+    parts.push_back(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  std::vector<GameObject*> roots;
+  for (auto& r : roots_) roots.push_back(r.get());
+  return parts.empty() ? nullptr : FindPathFrom(roots, parts, 0);
+}
+
+void SceneManager::Register(const std::string& name, SceneBuilder builder) { Registry()[name] = std::move(builder); }
+bool SceneManager::IsRegistered(const std::string& name) { return Registry().count(name) > 0; }
+void SceneManager::ClearRegistry() { Registry().clear(); }
+
+bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+  if (!IsRegistered(name)) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build");
+    return false;
+  }
+  g_pending.push_back({name, mode, false});
+  return true;
+}
+
+void SceneManager::UnloadScene(const std::string& name) { g_pending.push_back({name, LoadSceneMode::Single, true}); }
+
+namespace {
+void Unload(Scene* s) {
+  NotifySceneUnloading(*s);
+  // Children-first teardown, last root first.
+  while (!s->roots().empty()) {
+    GameObject* r = s->roots().back().get();
+    World::DestroyNow(r);
+  }
+  for (auto it = g_scenes.begin(); it != g_scenes.end(); ++it)
+    if (it->get() == s) {
+      if (g_active == s) g_active = nullptr;
+      g_scenes.erase(it);
+      break;
+    }
+}
+}  // namespace
+
+Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+  auto it = Registry().find(name);
+  if (it == Registry().end()) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build");
+    return nullptr;
+  }
+  PersistentScene();
+  if (mode == LoadSceneMode::Single) {
+    while (!g_scenes.empty()) Unload(g_scenes.back().get());
+  }
+  g_scenes.push_back(std::make_unique<Scene>(name));
+  Scene* s = g_scenes.back().get();
+  if (Resources::Exists("scenes/" + name, ".json")) {
+    if (auto j = Resources::LoadJson("scenes/" + name)) s->values_ = *j;
+  }
+  if (mode == LoadSceneMode::Single || !g_active) g_active = s;
+  Scene* prevBuilding = g_building;
+  g_building = s;
+  World::BeginBuild();
+  it->second(*s);
+  World::EndBuild();
+  g_building = prevBuilding;
+  // Awake and enable what the builder made, roots in order.
+  std::vector<Weak<GameObject>> roots;
+  for (auto& r : s->roots_) roots.emplace_back(r.get());
+  for (auto& w : roots)
+    if (GameObject* g = w.get()) World::Awaken(g);
+  return s;
+}
+
+Scene* SceneManager::GetActiveScene() { return g_active; }
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+  for (auto& s : g_scenes)
+    if (s->name() == name) return s.get();
+  return nullptr;
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes() {
+  std::vector<Scene*> out;
+  for (auto& s : g_scenes) out.push_back(s.get());
+  out.push_back(PersistentScene());
+  return out;
+}
+
+Scene* SceneManager::BuildingScene() { return g_building; }
+
+Scene* SceneManager::PersistentScene() {
+  if (!g_persistent) {
+    g_persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    g_persistent->persistent_ = true;
+  }
+  return g_persistent.get();
+}
+
+bool SceneManager::HasPendingLoads() { return !g_pending.empty(); }
+
+void SceneManager::ApplyPendingLoads() {
+  auto ops = std::move(g_pending);
+  g_pending.clear();
+  for (auto& op : ops) {
+    if (op.unload) {
+      if (Scene* s = GetSceneByName(op.name)) Unload(s);
+    } else {
+      LoadSceneNow(op.name, op.mode);
+    }
+  }
+}
+
+void SceneManager::UnloadAll() {
+  g_pending.clear();
+  while (!g_scenes.empty()) Unload(g_scenes.back().get());
+  if (g_persistent) {
+    NotifySceneUnloading(*g_persistent);
+    while (!g_persistent->roots().empty()) World::DestroyNow(g_persistent->roots().back().get());
+    g_persistent.reset();
+  }
+  g_active = nullptr;
+  World::FlushDestroyQueue();
+  World::Clear();
+}
+
+const nlohmann::json* SceneValueNode(const Scene& s, const std::string& path) {
+  const nlohmann::json* cur = &s.values();
+  size_t start = 0;
+  while (true) {
+    size_t end = path.find('/', start);
+    std::string key = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!cur->is_object()) return nullptr;
+    auto it = cur->find(key);
+    if (it == cur->end()) return nullptr;
+    cur = &*it;
+    if (end == std::string::npos) return cur;
+    start = end + 1;
+  }
+}
+
+float SceneValue(const Scene& s, const std::string& path, float def) {
+  auto* n = SceneValueNode(s, path);
+  return (n && n->is_number()) ? n->get<float>() : def;
+}
+int SceneValueInt(const Scene& s, const std::string& path, int def) {
+  auto* n = SceneValueNode(s, path);
+  return (n && n->is_number()) ? n->get<int>() : def;
+}
+std::string SceneValueString(const Scene& s, const std::string& path, const std::string& def) {
+  auto* n = SceneValueNode(s, path);
+  return (n && n->is_string()) ? n->get<std::string>() : def;
+}
+
+}  // namespace eng
