@@ -1,0 +1,52 @@
+#pragma once
+// Automation: plays a script of input commands through the real input path, one command a line:
+//   tap <path> | tap <x> <y>          press and release (logical 1280x720 pixels, or an object's centre)
+//   hold <path> <seconds>             press, keep it down, release
+//   drag <x1> <y1> <x2> <y2> <seconds>
+//   key <name> | keydown <name> | keyup <name>     SDL key names: x, o, left, right, space, escape ...
+//   wait <seconds>                    engine time
+//   screenshot <file>
+//   dump                              the scene tree as one line of JSON on stdout
+//   quit
+// A path is object names from a scene root joined by "/"; the first active match in tree order.
+// Lines that are empty or start with '#' are skipped. An unknown command or a missing object is an
+// error line and the script goes on.
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace eng {
+
+class GameObject;
+
+// How the script reaches the input queue and the renderer (wired by the app).
+struct AutomationHooks {
+  std::function<void(int kind, float x, float y)> pointer;  // 0 down, 1 move, 2 up
+  std::function<void(const std::string& key, bool down)> key;
+  std::function<void(const std::string& file)> screenshot;  // saves after the next drawn frame
+  std::function<std::optional<Vec2>(GameObject*)> worldToScreen;  // for objects with nothing drawn
+};
+
+class Automation {
+ public:
+  static void SetHooks(AutomationHooks hooks);
+  // Loads a script; false (with an error line) when the file cannot be read.
+  static bool LoadFile(const std::string& path);
+  static void LoadLines(const std::vector<std::string>& lines);
+  // Called once per frame before input is read.
+  static void Tick();
+  static bool Finished();
+  static bool QuitRequested();
+
+  // The scene tree as one JSON object (the dump format).
+  static nlohmann::json Dump();
+  // Object's screen centre: its drawn rect, else its world position through the camera.
+  static std::optional<Vec2> ScreenPointOf(GameObject* g);
+  static GameObject* FindPath(const std::string& path);  // across loaded scenes
+};
+
+}  // namespace eng
