@@ -1,0 +1,24 @@
+#pragma once
+// Device services: opening addresses in the desktop's opener, the device id, the app version.
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Opens an http, https or store address (market:, bazaar:, myket:, tg:) without waiting for the
+// opener. Anything else, or an address with spaces, control characters or a leading '-', is
+// refused with an error line. The opener is `xdg-open`, or the program named by the setting
+// SAFFRON_URL_OPENER; it gets the address as its one argument, never through a shell.
+// Returns true when the opener was started (or the test hook took the address).
+bool OpenURL(const std::string& url);
+bool IsOpenableURL(const std::string& url);
+// Tests catch addresses here instead of starting a program; pass {} to remove.
+void SetOpenURLHook(std::function<void(const std::string&)> hook);
+
+// A random id made on first use and kept in the plain preferences ("DeviceUniqueId").
+std::string DeviceUniqueId();
+
+// The version name of this build ("0.1.0").
+std::string AppVersion();
+
+}  // namespace platform

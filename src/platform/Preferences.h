@@ -1,0 +1,64 @@
+#pragma once
+// The saved game: one SQLite file in the data folder holding two key-value stores.
+//
+//   Storage      opens and closes the file; every call below opens it lazily in DefaultDataDir().
+//   PlayerPrefs  plain preferences (flags and counters that need no protection).
+//   SecurePrefs  enciphered and authenticated preferences; key names are hidden too.
+//
+// Every Set/Delete is its own committed transaction, so a killed game keeps every write that
+// returned. Reads go straight to the file (no cache). A missing key, a value of another type or
+// a value that fails authentication reads as the default; nothing here throws or crashes.
+// A file SQLite calls corrupt is moved aside and a fresh one started; a file that is locked or
+// cannot be written is left alone and the session keeps its saves in memory.
+// Main thread use is expected; calls are serialised anyway. The on-disk format is in README.md.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// $XDG_DATA_HOME/saffron, else ~/.local/share/saffron.
+std::string DefaultDataDir();
+
+class Storage {
+ public:
+  // Opens (creating the folder and the file) dataDir/prefs.db, closing any file open before.
+  // False when the session had to fall back to memory; the stores still work.
+  static bool Open(const std::string& dataDir);
+  static void Close();
+  static bool IsOpen();
+  // False while the session keeps its saves in memory (locked, unwritable or missing folder).
+  static bool IsPersistent();
+  static std::string DataDir();   // empty while closed
+  static std::string FilePath();  // DataDir()/prefs.db
+};
+
+class PlayerPrefs {
+ public:
+  static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+  static void SetInt(const std::string& key, int32_t value);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static void SetFloat(const std::string& key, float value);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  // Every preference of the game, the enciphered ones included (they live in the same file).
+  static void DeleteAll();
+};
+
+class SecurePrefs {
+ public:
+  static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+  static void SetInt(const std::string& key, int32_t value);
+  static int64_t GetLong(const std::string& key, int64_t defaultValue = 0);
+  static void SetLong(const std::string& key, int64_t value);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static void SetFloat(const std::string& key, float value);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();  // the enciphered entries only
+};
+
+}  // namespace platform
