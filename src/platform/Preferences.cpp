@@ -55,6 +55,7 @@ constexpr const char* kSchema =
 enum Stmt {
   kPlainGet, kPlainSet, kPlainHas, kPlainDelete, kPlainDeleteAll,
   kSecureGet, kSecureSet, kSecureHas, kSecureDelete, kSecureDeleteAll,
+  kBeginRead, kBeginWrite, kCommit, kRollback,
   kStmtCount
 };
 constexpr const char* kSql[kStmtCount] = {
@@ -68,6 +69,10 @@ constexpr const char* kSql[kStmtCount] = {
     "SELECT 1 FROM secure WHERE name=?1",
     "DELETE FROM secure WHERE name=?1",
     "DELETE FROM secure",
+    "BEGIN",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
 };
 
 struct State {
@@ -79,10 +84,12 @@ struct State {
   unsigned char nameKey[32] = {};
   unsigned char boxKey[32] = {};
   bool cryptoReady = false;
+  int transactionDepth = 0;
 };
 
 State g;
-std::mutex g_mutex;
+// Recursive so that a Transaction can hold it across the calls made inside it.
+std::recursive_mutex g_mutex;
 
 bool IsCorrupt(int rc) {
   int primary = rc & 0xff;
@@ -94,6 +101,8 @@ std::string ErrorText(sqlite3* db, int rc) {
   const char* msg = db ? sqlite3_errmsg(db) : nullptr;
   return msg && *msg ? msg : sqlite3_errstr(rc);
 }
+
+int StepOnce(Stmt which);
 
 void FinalizeStatements() {
   for (auto& s : g.stmts) {
@@ -253,6 +262,7 @@ void DeriveKeys() {
 }
 
 void CloseLocked() {
+  if (g.db && !sqlite3_get_autocommit(g.db)) StepOnce(kCommit);
   CloseConnection();
   sodium_memzero(g.nameKey, sizeof g.nameKey);
   sodium_memzero(g.boxKey, sizeof g.boxKey);
@@ -305,6 +315,15 @@ bool Run(Stmt which, const char* what, Op op) {
     }
   }
   return false;
+}
+
+// Begin/commit/rollback: a plain step whose code the caller looks at.
+int StepOnce(Stmt which) {
+  sqlite3_stmt* s = g.stmts[which];
+  if (!s) return SQLITE_MISUSE;
+  int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  return rc;
 }
 
 void BindText(sqlite3_stmt* s, int i, const std::string& v) {
@@ -476,6 +495,28 @@ std::string Storage::FilePath() {
   return g.path;
 }
 
+void Storage::Begin(Transaction::Kind kind) {
+  g_mutex.lock();
+  EnsureOpen();
+  if (g.transactionDepth++ > 0 || !g.db) return;
+  // A failed begin leaves the calls in their own transactions; their errors are handled there.
+  StepOnce(kind == Transaction::Kind::Write ? kBeginWrite : kBeginRead);
+}
+
+void Storage::End() {
+  if (g.transactionDepth > 0 && --g.transactionDepth == 0 && g.db && !sqlite3_get_autocommit(g.db)) {
+    int rc = StepOnce(kCommit);
+    if (rc != SQLITE_DONE) {
+      std::string error = ErrorText(g.db, rc);
+      StepOnce(kRollback);
+      if (IsCorrupt(rc) && !g.memory) RecoverFromCorruption(error);
+      else if (!g.memory) FallBackToMemory("failed to save (" + error + ")");
+      else eng::Log::Error("Preferences: failed to save (" + error + ")");
+    }
+  }
+  g_mutex.unlock();
+}
+
 // ---- PlayerPrefs ----
 
 int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
@@ -535,19 +576,11 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 }
 
 void PlayerPrefs::DeleteAll() {
-  std::lock_guard lock(g_mutex);
-  EnsureOpen();
   // One transaction for both tables, so a kill cannot leave half a reset.
-  if (g.db) sqlite3_exec(g.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  Storage::Transaction all;
+  std::lock_guard lock(g_mutex);
   Run(kPlainDeleteAll, "delete the preferences", [](sqlite3_stmt* s) { return sqlite3_step(s); });
   Run(kSecureDeleteAll, "delete the preferences", [](sqlite3_stmt* s) { return sqlite3_step(s); });
-  if (g.db && !sqlite3_get_autocommit(g.db)) {
-    int rc = sqlite3_exec(g.db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      eng::Log::Error("Preferences: failed to delete the preferences (" + ErrorText(g.db, rc) + ")");
-      sqlite3_exec(g.db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-  }
 }
 
 // ---- SecurePrefs ----

@@ -10,7 +10,7 @@
 // a value that fails authentication reads as the default; nothing here throws or crashes.
 // A file SQLite calls corrupt is moved aside and a fresh one started; a file that is locked or
 // cannot be written is left alone and the session keeps its saves in memory.
-// Main thread use is expected; calls are serialised anyway. The on-disk format is in README.md.
+// Main thread use is expected; calls are serialised anyway (a Transaction holds the lock). The on-disk format is in README.md.
 #include <cstdint>
 #include <string>
 
@@ -30,6 +30,22 @@ class Storage {
   static bool IsPersistent();
   static std::string DataDir();   // empty while closed
   static std::string FilePath();  // DataDir()/prefs.db
+
+  // The calls made while one lives form one transaction: a write one saves all its writes or
+  // none; a read one sees one consistent state (and takes the file's locks once, not per read).
+  // Nested ones join the outermost. Keep them short: a write one blocks other writers.
+  class Transaction {
+   public:
+    enum class Kind { Read, Write };
+    explicit Transaction(Kind kind = Kind::Write) { Begin(kind); }
+    ~Transaction() { End(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+  };
+
+ private:
+  static void Begin(Transaction::Kind kind);
+  static void End();
 };
 
 class PlayerPrefs {

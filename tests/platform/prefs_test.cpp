@@ -411,3 +411,58 @@ TEST_F(PrefsTest, KilledWriterKeepsEveryReturnedWrite) {
   for (int r : reached) total += r + 1;
   RecordProperty("saves", total);
 }
+
+TEST_F(PrefsTest, WriteTransactionSavesAllOrNothing) {
+  Storage::Close();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    eng::Log::SetSink({});
+    Storage::Open(dir_);
+    PlayerPrefs::SetInt("before", 1);
+    Storage::Transaction outer;
+    PlayerPrefs::SetInt("Coin", 10);
+    {
+      Storage::Transaction inner;  // joins the outer one
+      SecurePrefs::SetInt("Gem", 20);
+    }
+    raise(SIGKILL);  // dies before the outer one ends
+    _exit(0);
+  }
+  waitpid(pid, nullptr, 0);
+  Storage::Open(dir_);
+  EXPECT_EQ(PlayerPrefs::GetInt("before", 0), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey("Coin"));
+  EXPECT_FALSE(SecurePrefs::HasKey("Gem"));
+  {
+    Storage::Transaction t;
+    PlayerPrefs::SetInt("Coin", 10);
+    SecurePrefs::SetInt("Gem", 20);
+    EXPECT_EQ(SecurePrefs::GetInt("Gem", 0), 20) << "a transaction sees its own writes";
+  }
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin", 0), 10);
+  EXPECT_EQ(SecurePrefs::GetInt("Gem", 0), 20);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Another writer holding the file past the busy timeout (a second copy of the game, say).
+TEST_F(PrefsTest, WriterBlockedMidSessionGoesOnInMemoryFromTheSavedValues) {
+  PlayerPrefs::SetInt("Coin", 321);
+  SecurePrefs::SetInt("Gem", 4);
+  ASSERT_TRUE(Storage::IsPersistent());
+  RawDb other(DbPath());
+  other.Exec("BEGIN IMMEDIATE;");
+  PlayerPrefs::SetInt("Coin", 5);
+  EXPECT_FALSE(Storage::IsPersistent());
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("in memory (starting from the saved values)"), std::string::npos) << errors_[0];
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin", 0), 5);
+  EXPECT_EQ(SecurePrefs::GetInt("Gem", 0), 4);
+  Storage::Close();
+  sqlite3_close(other.db);
+  other.db = nullptr;
+  Storage::Open(dir_);
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin", 0), 321);
+  EXPECT_TRUE(AsideFiles(dir_).empty());
+}
