@@ -22,6 +22,7 @@ bool g_drawing = false;
 bool g_focused = true;
 std::vector<FrameSystem*> g_systems;
 std::vector<std::function<void()>> g_deferred;
+std::function<void()> g_beforeFrame;
 std::function<void()> g_afterFrame;
 std::map<int, std::function<void(bool)>> g_focusListeners;
 int g_nextListener = 1;
@@ -44,6 +45,7 @@ void Engine::Shutdown() {
   SceneManager::UnloadAll();
   g_deferred.clear();
   g_afterFrame = nullptr;
+  g_beforeFrame = nullptr;
   g_focusListeners.clear();
 }
 
@@ -58,6 +60,7 @@ void Engine::Frame(float unscaledDt) {
   g_drawRequested = false;
   auto systems = g_systems;
 
+  if (g_beforeFrame) g_beforeFrame();
   for (auto* s : systems) s->PollInput();                // input
   for (auto* s : systems) s->DispatchPointer();          // UI pointer dispatch
   auto deferred = std::move(g_deferred);                 // deferred calls
@@ -131,6 +134,7 @@ void Engine::AddSystem(FrameSystem* s) {
 void Engine::RemoveSystem(FrameSystem* s) { g_systems.erase(std::remove(g_systems.begin(), g_systems.end(), s), g_systems.end()); }
 
 void Engine::CallDeferred(std::function<void()> fn) { g_deferred.push_back(std::move(fn)); }
+void Engine::SetBeforeFrame(std::function<void()> fn) { g_beforeFrame = std::move(fn); }
 void Engine::SetAfterFrame(std::function<void()> fn) { g_afterFrame = std::move(fn); }
 
 }  // namespace eng

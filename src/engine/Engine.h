@@ -68,7 +68,8 @@ class Engine {
 
   // Runs fn in the deferred-calls phase of the next frame (safe place to change the hierarchy).
   static void CallDeferred(std::function<void()> fn);
-  // Called after each frame (automation, tools).
+  // Called before each frame's input phase (automation feeds the input queue here) and after each frame.
+  static void SetBeforeFrame(std::function<void()> fn);
   static void SetAfterFrame(std::function<void()> fn);
 };
 
