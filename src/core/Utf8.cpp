@@ -1,5 +1,7 @@
 #include "core/Utf8.h"
 
+#include <algorithm>
+
 namespace saffron::utf8 {
 namespace {
 
@@ -47,13 +49,17 @@ inline std::size_t SequenceAt(std::string_view text, std::size_t i, char32_t& cp
 }  // namespace
 
 std::size_t Decode(std::string_view text, std::u32string& out, std::size_t maxChars) {
-  std::size_t i = 0, count = 0;
+  // Never more code points than bytes: size once, write in place, trim at the end.
+  const std::size_t first = out.size();
+  out.resize(first + std::min(text.size(), maxChars));
+  char32_t* w = out.data() + first;
+  char32_t* const end = out.data() + out.size();
+  std::size_t i = 0;
   const std::size_t n = text.size();
-  while (i < n && count < maxChars) {
+  while (i < n && w != end) {
     const auto b0 = static_cast<unsigned char>(text[i]);
-    ++count;
     if (b0 < 0x80) {
-      out.push_back(b0);
+      *w++ = b0;
       ++i;
       continue;
     }
@@ -61,20 +67,22 @@ std::size_t Decode(std::string_view text, std::u32string& out, std::size_t maxCh
     std::size_t bad = 0;
     const std::size_t len = SequenceAt(text, i, cp, bad);
     if (len == 0) {
-      out.push_back(kReplacement);
+      *w++ = kReplacement;
       i += bad;
     } else {
-      out.push_back(cp);
+      *w++ = cp;
       i += len;
     }
   }
+  out.resize(static_cast<std::size_t>(w - out.data()));
   return i;
 }
 
 std::string Encode(std::u32string_view cps) {
-  std::string out;
-  out.reserve(cps.size() * 2);
-  for (char32_t cp : cps) Append(out, cp);
+  std::string out(cps.size() * 4, '\0');
+  char* w = out.data();
+  for (char32_t cp : cps) w = Put(w, cp);
+  out.resize(static_cast<std::size_t>(w - out.data()));
   return out;
 }
 

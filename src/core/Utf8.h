@@ -14,28 +14,36 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 std::size_t Decode(std::string_view text, std::u32string& out,
                    std::size_t maxChars = std::u32string::npos);
 
-// Appends `cp` encoded as UTF-8 (a surrogate or a value past U+10FFFF as U+FFFD).
-inline void Append(std::string& out, char32_t cp) {
+// Writes `cp` as UTF-8 at `w` (room for 4 bytes needed) and returns the end; a surrogate or
+// a value past U+10FFFF is written as U+FFFD.
+inline char* Put(char* w, char32_t cp) {
   if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    const char b[2] = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
-    out.append(b, 2);
-  } else if (cp < 0x10000) {
-    if (cp >= 0xD800 && cp <= 0xDFFF) cp = kReplacement;
-    const char b[3] = {static_cast<char>(0xE0 | (cp >> 12)),
-                       static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-                       static_cast<char>(0x80 | (cp & 0x3F))};
-    out.append(b, 3);
-  } else if (cp <= 0x10FFFF) {
-    const char b[4] = {static_cast<char>(0xF0 | (cp >> 18)),
-                       static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
-                       static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-                       static_cast<char>(0x80 | (cp & 0x3F))};
-    out.append(b, 4);
-  } else {
-    Append(out, kReplacement);
+    *w++ = static_cast<char>(cp);
+    return w;
   }
+  if (cp < 0x800) {
+    *w++ = static_cast<char>(0xC0 | (cp >> 6));
+    *w++ = static_cast<char>(0x80 | (cp & 0x3F));
+    return w;
+  }
+  if (cp < 0x10000 || cp > 0x10FFFF) {
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = kReplacement;
+    *w++ = static_cast<char>(0xE0 | (cp >> 12));
+    *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *w++ = static_cast<char>(0x80 | (cp & 0x3F));
+    return w;
+  }
+  *w++ = static_cast<char>(0xF0 | (cp >> 18));
+  *w++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  *w++ = static_cast<char>(0x80 | (cp & 0x3F));
+  return w;
+}
+
+// Appends `cp` encoded as UTF-8.
+inline void Append(std::string& out, char32_t cp) {
+  char b[4];
+  out.append(b, static_cast<std::size_t>(Put(b, cp) - b));
 }
 
 std::string Encode(std::u32string_view cps);

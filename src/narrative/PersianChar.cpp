@@ -261,21 +261,24 @@ class Shaper {
 
   void Run(std::string_view utf8) {
     text.clear();
-    out.clear();
-    flags.clear();
     utf8::Decode(utf8, text, PC::kMaxTextChars);
-    out.reserve(text.size());
-    flags.reserve(text.size());
+    // Shaping never lengthens the text (lam-alef shortens it): size once, trim at the end.
+    out.resize(text.size());
+    flags.resize(text.size());
+    size_ = 0;
     base_ = prevBase_ = lastSolidBase_ = 0;
     clusterStart_ = prevStart_ = 0;
     clusterLen_ = 0;
     zwjOpen_ = false;
     Shape();
+    out.resize(size_);
+    flags.resize(size_);
   }
 
  private:
   char32_t base_, prevBase_, lastSolidBase_;  // this cluster, the one before, the last non-blank
   std::size_t clusterStart_, prevStart_, clusterLen_;
+  std::size_t size_;  // code points written to out
   bool zwjOpen_;
 
   // Letters in their contextual forms; see the table's classes for the rules.
@@ -339,11 +342,26 @@ class Shaper {
     }
   }
 
+  void StartCluster(char32_t cp, std::size_t k) {
+    prevBase_ = base_;
+    prevStart_ = clusterStart_;
+    base_ = cp;
+    clusterStart_ = k;
+    clusterLen_ = 1;
+  }
+
   // Appends one shaped code point and works out how the reordering pass must treat it.
   void Push(char32_t cp) {
-    const std::size_t k = out.size();
-    out.push_back(cp);
-    flags.push_back(0);
+    const std::size_t k = size_++;
+    out[k] = cp;
+    if ((cp >= 0xFE70 && cp <= 0xFEFC) || (cp >= 0xFB50 && cp <= 0xFDFF)) {
+      // A shaped letter, the bulk of any text: its own cluster, reversed, nothing to patch.
+      StartCluster(cp, k);
+      flags[k] = kStart;
+      lastSolidBase_ = cp;
+      zwjOpen_ = false;
+      return;
+    }
     bool start = true;
     if (k > 0) {
       if (IsExtender(cp)) {
@@ -359,14 +377,11 @@ class Shaper {
       if (cp != kZwj) zwjOpen_ = false;
     }
     if (!start) {
+      flags[k] = 0;
       ++clusterLen_;
       return;
     }
-    prevBase_ = base_;
-    prevStart_ = clusterStart_;
-    base_ = cp;
-    clusterStart_ = k;
-    clusterLen_ = 1;
+    StartCluster(cp, k);
 
     std::uint8_t f = kStart;
     if (PC::isNumber(cp) || IsLatin(cp)) f |= kKeep;
@@ -393,8 +408,10 @@ Shaper& LocalShaper() {
   return shaper;
 }
 
-inline void AppendRange(std::string& out, const std::u32string& cps, std::size_t from, std::size_t to) {
-  for (std::size_t k = from; k < to; ++k) utf8::Append(out, cps[k]);
+// Writes cps[from, to) as UTF-8 at w; returns the end.
+inline char* PutRange(char* w, const std::u32string& cps, std::size_t from, std::size_t to) {
+  for (std::size_t k = from; k < to; ++k) w = utf8::Put(w, cps[k]);
+  return w;
 }
 
 }  // namespace
@@ -414,9 +431,8 @@ bool PersianChar::isNumber(char32_t ch) {
 std::string PersianChar::reshape(std::string_view Str) {
   Shaper& s = LocalShaper();
   s.Run(Str);
-  std::string out;
-  out.reserve(Str.size() + Str.size() / 2);
-  AppendRange(out, s.out, 0, s.out.size());
+  std::string out(s.out.size() * 4, '\0');
+  out.resize(static_cast<std::size_t>(PutRange(out.data(), s.out, 0, s.out.size()) - out.data()));
   return out;
 }
 
@@ -427,7 +443,8 @@ void PersianChar::ScreenPersianText(std::string_view str, std::string& out) {
   s.Run(str);
   const std::u32string& r = s.out;
   const auto& flags = s.flags;
-  out.reserve(str.size() + str.size() / 2);
+  out.resize(r.size() * 4);  // the most UTF-8 the shaped text can take
+  char* w = out.data();
 
   // Visit the clusters last to first; a kept run is written out in its own order once the
   // visit leaves it.
@@ -441,21 +458,22 @@ void PersianChar::ScreenPersianText(std::string_view str, std::string& out) {
       if (runEnd == kNone) {
         runEnd = i;
       } else if (flags[i] & kBreakBefore) {
-        AppendRange(out, r, i, runEnd);
+        w = PutRange(w, r, i, runEnd);
         runEnd = i;
       }
       runStart = cs;
     } else {
       if (runEnd != kNone) {
-        AppendRange(out, r, runStart, runEnd);
+        w = PutRange(w, r, runStart, runEnd);
         runEnd = kNone;
       }
-      utf8::Append(out, Mirror(r[cs]));
-      AppendRange(out, r, cs + 1, i);
+      w = utf8::Put(w, Mirror(r[cs]));
+      w = PutRange(w, r, cs + 1, i);
     }
     i = cs;
   }
-  if (runEnd != kNone) AppendRange(out, r, runStart, runEnd);
+  if (runEnd != kNone) w = PutRange(w, r, runStart, runEnd);
+  out.resize(static_cast<std::size_t>(w - out.data()));
 }
 
 std::string PersianChar::ScreenPersianText(std::string_view str) {
