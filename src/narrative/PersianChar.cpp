@@ -437,10 +437,12 @@ std::string PersianChar::reshape(std::string_view Str) {
 }
 
 void PersianChar::ScreenPersianText(std::string_view str, std::string& out) {
-  out.clear();
-  if (str.empty()) return;
+  if (str.empty()) {
+    out.clear();
+    return;
+  }
   Shaper& s = LocalShaper();
-  s.Run(str);
+  s.Run(str);  // str is not read after this, so it may view `out` itself
   const std::u32string& r = s.out;
   const auto& flags = s.flags;
   out.resize(r.size() * 4);  // the most UTF-8 the shaped text can take

@@ -132,7 +132,7 @@ TEST(PersianReorder, ReversesLettersAndKeepsNumbersAndLatin) {
       static_cast<std::string (*)(std::string_view)>(&PC::ScreenPersianText));
 }
 
-TEST(PersianReorder, NullAndEmpty) {
+TEST(PersianReorder, NullEmptyAndReusedBuffer) {
   EXPECT_EQ(PC::ScreenPersianText(static_cast<const char*>(nullptr)), "");
   EXPECT_EQ(PC::ScreenPersianText(""), "");
   EXPECT_EQ(PC::reshape(""), "");
@@ -140,6 +140,10 @@ TEST(PersianReorder, NullAndEmpty) {
   std::string out = "stale";
   PC::ScreenPersianText(std::string_view(), out);
   EXPECT_EQ(out, "");
+  // Shaping a buffer in place, as a typing box may do with its own text.
+  out = U(U"سلام 12");
+  PC::ScreenPersianText(out, out);
+  EXPECT_EQ(Hex(out), Hex(U(U"12 \uFEE1\uFEFC\uFEB3")));
 }
 
 TEST(PersianLines, RestacksDollarSeparatedLines) {
