@@ -1,0 +1,31 @@
+#pragma once
+// The shift's single voice channel: at most one voice speaks; a voice that arrives while another
+// speaks waits in a queue for a limited time and is dropped when it has waited too long.
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "restaurant/ShiftTypes.h"
+
+class VoicePlayer : public eng::Component {
+ public:
+  struct DataSound {
+    eng::AudioClip* clip = nullptr;
+    float watingTime = 0;
+    float addTime = 0;
+  };
+  eng::AudioSource* mainAudio = nullptr;
+  std::vector<DataSound> listWaitSound;
+  bool playing = false;
+
+  void Update() override;
+  // Starts the voice routine on this player; returns the length the hand-over should wait.
+  void Play(eng::AudioClip* _clip, bool _force, float _wait);
+  void Stop();
+  void CheckIsPlaying();
+  void EndGame();
+
+ private:
+  eng::Routine PlayRoutine(eng::AudioClip* clip, bool force, float wait);
+  void CheckList();
+};

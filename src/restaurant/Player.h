@@ -1,0 +1,95 @@
+#pragma once
+// The cook: manual and automatic walking, picking at stations, carrying the tray to the counter,
+// throwing away; the recycle bin, the smoke that clears the tray, and the walk marker.
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "restaurant/Clickable.h"
+#include "restaurant/DataFood.h"
+#include "restaurant/ShiftTypes.h"
+
+class Player : public eng::Component {
+ public:
+  eng::Animator* an = nullptr;
+  eng::AudioSource* sfx = nullptr;
+  PlayerVoice* playerVoice = nullptr;
+  float Speed = 1;
+  float limitLeft = -12, limitRight = 12;
+  MainFood* mainFood = nullptr;
+  Stew* stew = nullptr;
+  Drinks* drinks = nullptr;
+  WithFood* withFood = nullptr;
+  Kebab* kebab = nullptr;
+  Item* selectItem = nullptr;
+  std::string bowl, plate;  // dish sprites on the tray; empty = none
+  eng::Vec2 target;
+  eng::Vec2 targetItem;
+  eng::Vec2 pointStart;
+  float pointOfDelivery = 0;
+  std::vector<eng::Vec2> targetPoints;
+  bool GetTarget = false;
+  bool delivery = false;
+  bool goToLeft = false, goToRight = false, move = false;
+
+  void Start() override;
+  void Update() override;
+
+  void Active();
+  void PointStart();
+  void SetLimit(float left, float right);
+  void GotoLeft();
+  void GoToRight();
+  void DonotMoveLeft();
+  void DonotMoveRight();
+  void DonotMove();
+  void CheckForChoiceItem(Item* item);
+  void DeliveryOfOrder();
+  bool ChoiceDish(Item* item);
+  bool SelectItem(Item* item);
+  int SelectTarget(Item* item);
+  void DoThrowAway();
+  void ActiveAnRecycleBin();
+  void SoundGive();
+  void ChangeDirection();
+  void Face(bool right);
+  bool FacingRight() const;
+  bool start() const;
+  bool CarriesFood() const { return mainFood || stew || drinks || withFood || kebab; }
+
+ private:
+  void WalkStep();
+  void PickAt(Item* item);
+  eng::Routine AfterServe();
+  eng::Routine ClearDeliveryAfter(float seconds);
+};
+
+class RecycleBin : public Clickable {
+ public:
+  eng::Animator* oldAn = nullptr;
+  eng::Animator* newAn = nullptr;
+  bool ActiveAn = false;
+  eng::GameObject* oldRecycleBin = nullptr;
+  eng::GameObject* newRecycleBin = nullptr;
+  eng::AudioSource* audioSource = nullptr;
+  void onClickDown() override;
+  void ActiveAnimator();
+};
+
+class SmokeController : public eng::Component {
+ public:
+  eng::GameObject* smoke = nullptr;
+  void Awake() override;  // registers the smoke clip's events
+  void CleanItem();
+  void HideSmoke();
+};
+
+class PlayerMoveArrow : public eng::Component {
+ public:
+  float speed = 2;
+  eng::GameObject* trPlayer = nullptr;
+  void GotoLeft();
+  void GoToRight();
+};
