@@ -166,7 +166,8 @@ while IFS= read -r -d '' recipe; do
   while IFS= read -r line || [ -n "$line" ]; do
     line="${line%$'\r'}"
     [[ -z "${line// /}" || "$line" =~ ^[[:space:]]*# ]] && continue
-    case "${line%% *}" in
+    read -r kind _ <<<"$line"
+    case "$kind" in
       mix | concat) printf '%s\0%s\0%s\0' "$recipe" "$dir" "$line" >>"$combined" ;;
       *) printf '%s\0%s\0%s\0' "$recipe" "$dir" "$line" >>"$jobs" ;;
     esac
