@@ -88,7 +88,7 @@ struct AudioClipLoader {
   }
 
   static std::shared_ptr<AudioClip> Load(const std::string& path) {
-    auto clip = std::make_shared<AudioClip>(path);
+    auto clip = std::make_shared<AudioClip>(AudioClip::Token{}, path);
     clip->id_ = g_nextId++;
     std::string wav = Resources::FilePath(path + ".wav");
     std::string ogg = Resources::FilePath(path + ".ogg");
@@ -110,24 +110,24 @@ struct AudioClipLoader {
     else why = "no .wav or .ogg file";
     if (!ok) {
       Log::Error("Audio clip not loaded: " + path + " (" + why + ")");
-      *clip = AudioClip(path);
+      clip = std::make_shared<AudioClip>(AudioClip::Token{}, path);
       clip->id_ = g_nextId++;
     }
     return clip;
   }
 };
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+AudioClip* AudioClip::Load(const std::string& path) {
   auto it = g_cache.find(path);
-  if (it != g_cache.end()) return it->second;
+  if (it != g_cache.end()) return it->second.get();
   auto clip = AudioClipLoader::Load(path);
   g_cache[path] = clip;
-  return clip;
+  return clip.get();
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::string& name, std::vector<int16_t> samples, int channels,
                                                   int frequency) {
-  auto clip = std::make_shared<AudioClip>(name);
+  auto clip = std::make_shared<AudioClip>(Token{}, name);
   clip->id_ = g_nextId++;
   if (channels <= 0 || frequency <= 0) {
     Log::Error("Audio clip " + name + ": bad sample layout (" + std::to_string(channels) + " channels, " +

@@ -1,8 +1,9 @@
 #pragma once
 // Sound clips, loaded by resource path ("Sounds/Shift/Bell" -> assets/Sounds/Shift/Bell.wav, else .ogg).
 //
-// Clips are shared and cached: Load returns the same clip for the same path for the whole run, and a
-// clip is never unloaded while a source still holds it. Loading needs no sound device, so headless
+// Loaded clips are cached for the whole run: Load returns the same pointer for the same path and it
+// stays valid until the end (hold it as a plain AudioClip*). Clips made from samples are owned by
+// their maker; a source keeps one alive while it sounds. Loading needs no sound device, so headless
 // runs know every clip's length. A missing or unreadable file logs one error line and gives a silent
 // clip of length 0 (cached too, so the error is not repeated).
 #include <cstdint>
@@ -12,14 +13,16 @@
 
 namespace eng {
 
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
+  struct Token {};
+
  public:
   // Cached load by resource path; never returns nullptr.
-  static std::shared_ptr<AudioClip> Load(const std::string& path);
+  static AudioClip* Load(const std::string& path);
   // A clip made from decoded sound (a video's sound track): interleaved 16-bit samples.
   static std::shared_ptr<AudioClip> FromSamples(const std::string& name, std::vector<int16_t> samples,
                                                 int channels, int frequency);
-  // Forgets every cached clip (tests that change the resource root).
+  // Forgets every cached clip (tests that change the resource root; no clip may be in use).
   static void ClearCache();
 
   const std::string& name() const { return name_; }
@@ -35,7 +38,7 @@ class AudioClip {
   uint16_t format() const { return format_; }
   const std::vector<uint8_t>& bytes() const { return bytes_; }
 
-  AudioClip(std::string name) : name_(std::move(name)) {}
+  AudioClip(Token, std::string name) : name_(std::move(name)) {}
 
  private:
   friend struct AudioClipLoader;

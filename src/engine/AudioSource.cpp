@@ -73,20 +73,20 @@ void AudioSource::Play() {
     if (!HasVoices()) EndAll();
     return;
   }
-  main_.clip = clip;
+  main_.clip = clip->shared_from_this();
   main_.pitch = ClampPitch(pitch);
   main_.loop = loop;
   StartVoice(main_);
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
   if (!oneShot || oneShot->IsEmpty()) return;
   if (!CanPlay()) {
     Log::Info("Warning: cannot play a disabled audio source (" + name() + ")");
     return;
   }
   Voice v;
-  v.clip = oneShot;
+  v.clip = oneShot->shared_from_this();
   v.pitch = ClampPitch(pitch);
   v.scale = std::isnan(volumeScale) ? 0.f : volumeScale;
   shots_.push_back(std::move(v));

@@ -21,7 +21,7 @@ namespace eng {
 
 class AudioSource : public Component {
  public:
-  std::shared_ptr<AudioClip> clip;
+  AudioClip* clip = nullptr;
   float volume = 1.f;        // 0..1
   bool loop = false;
   float pitch = 1.f;         // playback speed, clamped to 0.1..3
@@ -34,7 +34,7 @@ class AudioSource : public Component {
   // Plays `clip` from the start (restarts it when already playing). Nothing when there is no clip.
   void Play();
   // Plays another clip once over whatever is playing, at volume x volumeScale. Stop ends it too.
-  void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.f);
+  void PlayOneShot(AudioClip* oneShot, float volumeScale = 1.f);
   void Stop();
   void Pause();
   void UnPause();
@@ -58,7 +58,7 @@ class AudioSource : public Component {
 
  private:
   struct Voice {
-    std::shared_ptr<AudioClip> clip;
+    std::shared_ptr<AudioClip> clip;  // kept alive while it sounds
     double position = 0;  // seconds into the clip
     float pitch = 1;
     float scale = 1;      // one-shot volume scale

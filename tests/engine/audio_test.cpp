@@ -360,3 +360,17 @@ TEST_F(AudioTest, SdlBackendKeepsTheSameClocks) {
   }
   EXPECT_EQ(Log::ErrorCount(), 0);
 }
+
+// A video's sound track is a clip its maker owns; dropping it mid-play must not free it under the source.
+TEST_F(AudioTest, ClipFromSamplesStaysAliveWhileItSounds) {
+  AudioSource* src = MakeSource();
+  auto track = AudioClip::FromSamples("Video/Track", std::vector<int16_t>(2 * 8820, 100), 2, 44100);
+  EXPECT_NEAR(track->length(), 0.2f, 1e-5);
+  src->clip = track.get();
+  PlayNextFrame(src);
+  src->clip = nullptr;
+  track.reset();
+  EXPECT_EQ(FramesUntilStopped(src), 6);
+  EXPECT_TRUE(AudioClip::FromSamples("Broken", {1, 2, 3}, 0, 44100)->IsEmpty());
+  EXPECT_EQ(Log::ErrorCount(), 1);
+}
