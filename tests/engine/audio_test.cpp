@@ -321,12 +321,24 @@ TEST_F(AudioTest, SourcesWorkWithoutInit) {
 
 }  // namespace
 
-// The real backend on SDL's dummy driver (the test environment's): same clocks, nothing breaks when
-// channels run out, pitches are resampled, encoded clips decode, focus suspends and resumes.
+// The real backend on SDL's dummy driver (never the machine's speakers): same clocks, nothing breaks
+// when channels run out, pitches are resampled, encoded clips decode, focus suspends and resumes.
 TEST_F(AudioTest, SdlBackendKeepsTheSameClocks) {
+  const char* had = std::getenv("SDL_AUDIODRIVER");
+  std::string previous = had ? had : "";
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  struct Restore {
+    bool had;
+    std::string value;
+    ~Restore() {
+      Audio::Shutdown();
+      if (had) ::setenv("SDL_AUDIODRIVER", value.c_str(), 1);
+      else ::unsetenv("SDL_AUDIODRIVER");
+    }
+  } restore{had != nullptr, previous};
   Audio::Shutdown();
   Audio::Init(false);
-  if (Audio::BackendName() != "sdl") GTEST_SKIP() << "no SDL audio driver here";
+  ASSERT_EQ(Audio::BackendName(), "sdl");
   AudioSource* src = MakeSource();
   src->outputGroup = "Music";
   PlayNextFrame(src);
