@@ -50,6 +50,10 @@ void Animator::ResetToDefaults() {
   for (auto& p : controller_->parameters) values_.push_back(p.defaultValue);
 }
 
+std::string Animator::ControllerName() const {
+  return controller_ && !controller_->name.empty() ? "'" + controller_->name + "'" : "its controller";
+}
+
 std::string Animator::Who() const {
   GameObject* g = gameObject();
   return "Animator on '" + (g ? g->Path() : std::string("?")) + "'";
@@ -86,7 +90,7 @@ int Animator::Param(const std::string& name, ParameterType type, const char* op)
   }
   int i = controller_->ParameterIndex(name);
   if (i < 0) {
-    LogOnce("param:" + name, Who() + ": parameter '" + name + "' does not exist in '" + controller_->name + "'");
+    LogOnce("param:" + name, Who() + ": parameter '" + name + "' does not exist in " + ControllerName());
     return -1;
   }
   ParameterType actual = controller_->parameters[i].type;
@@ -154,7 +158,7 @@ void Animator::Play(const std::string& s, float normalizedTime) {
   }
   int i = controller_->StateIndex(s);
   if (i < 0) {
-    LogOnce("state:" + s, Who() + ": no state '" + s + "' in '" + controller_->name + "'");
+    LogOnce("state:" + s, Who() + ": no state '" + s + "' in " + ControllerName());
     return;
   }
   Enter(i, std::max(0.f, normalizedTime), false);
@@ -178,11 +182,12 @@ void Animator::Enter(int s, double normalizedTime, bool now) {
 }
 
 bool Animator::StillPlaying(const Weak<Animator>& self, unsigned serial) const {
-  return self && serial_ == serial && isActiveAndEnabled();
+  // A handler may have switched state, disabled us or destroyed our object (Destroy only queues).
+  return self && serial_ == serial && isActiveAndEnabled() && !gameObject()->IsDestroyed();
 }
 
 void Animator::Step(float dt) {
-  if (!controller_ || controller_->resolvedStates().empty()) return;
+  if (!controller_ || controller_->resolvedStates().empty() || gameObject()->IsDestroyed()) return;
   if (state_ < 0) Enter(controller_->defaultStateIndex(), 0, false);
   Weak<Animator> self(this);
   unsigned serial = serial_;

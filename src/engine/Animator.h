@@ -93,6 +93,7 @@ class Animator : public Component {
   const AnimationClip* Clip() const;
   bool Loops() const;
   std::string Who() const;
+  std::string ControllerName() const;
   void LogOnce(const std::string& key, const std::string& line) const;
 
   std::shared_ptr<const AnimatorController> controller_;
