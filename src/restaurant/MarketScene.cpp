@@ -7,6 +7,7 @@
 
 #include "app/SceneRegistry.h"
 #include "core/Core.h"
+#include "restaurant/DataFood.h"  // before Market.h, which names MainFood
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -35,6 +36,7 @@
 #include "restaurant/Player.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
+#include "tutorial/Ghost.h"
 
 using eng::Color;
 using eng::GameObject;

@@ -7,6 +7,7 @@
 #include "core/Core.h"
 #include "core/MainManager.h"
 #include "economy/CoinSystem.h"
+#include "restaurant/DataFood.h"  // before Market.h, which names MainFood
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
