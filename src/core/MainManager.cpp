@@ -1,0 +1,122 @@
+#include "core/MainManager.h"
+
+#include "core/Scenes.h"
+#include "core/UserData.h"
+#include "engine/AudioMixer.h"
+#include "engine/Log.h"
+#include "platform/AndroidIntent.h"
+#include "platform/Device.h"
+#include "platform/Preferences.h"
+
+namespace {
+bool GetFlag(const char* key) { return platform::PlayerPrefs::GetInt(key, 0) == 1; }
+void SetFlag(const char* key, bool v) { platform::PlayerPrefs::SetInt(key, v ? 1 : 0); }
+}  // namespace
+
+void MainManager::Awake() { _refrence = this; }
+void MainManager::Start() { RefreshAudioMixer(); }
+void MainManager::OnDestroy() {
+  if (_refrence == this) _refrence = nullptr;
+}
+
+bool MainManager::IsTutorialPlayed() const { return GetFlag("IsTutorialPlayed"); }
+void MainManager::SetIsTutorialPlayed(bool v) { SetFlag("IsTutorialPlayed", v); }
+bool MainManager::IsNewLookMarket() const { return GetFlag("IsNewLookMarket"); }
+void MainManager::SetIsNewLookMarket(bool v) { SetFlag("IsNewLookMarket", v); }
+bool MainManager::IsDampokhtakAvailble() const { return GetFlag("IsDampokhtakAvailble"); }
+void MainManager::SetIsDampokhtakAvailble(bool v) { SetFlag("IsDampokhtakAvailble", v); }
+bool MainManager::IsDampokhtakShowed() const { return GetFlag("IsDampokhtakShowed"); }
+void MainManager::SetIsDampokhtakShowed(bool v) { SetFlag("IsDampokhtakShowed", v); }
+bool MainManager::IsShowIntro() const { return GetFlag("IsShowIntro"); }
+void MainManager::SetIsShowIntro(bool v) { SetFlag("IsShowIntro", v); }
+bool MainManager::Episode1_Done() const { return GetFlag("Episode1_Done"); }
+void MainManager::SetEpisode1_Done(bool v) { SetFlag("Episode1_Done", v); }
+bool MainManager::AudioVolume_Musics_Mute() const { return GetFlag("AudioVolume_Musics_Mute"); }
+void MainManager::SetAudioVolume_Musics_Mute(bool v) { SetFlag("AudioVolume_Musics_Mute", v); }
+bool MainManager::AudioVolume_Dialogues_Mute() const { return GetFlag("AudioVolume_Dialogues_Mute"); }
+void MainManager::SetAudioVolume_Dialogues_Mute(bool v) { SetFlag("AudioVolume_Dialogues_Mute", v); }
+
+void MainManager::AddCoin(int coin) {
+  if (AddCoinHook) AddCoinHook(coin);
+}
+
+void MainManager::UseCoin(int coin, std::function<void(bool)> onResult) {
+  if (UseCoinHook) {
+    UseCoinHook(coin, std::move(onResult));
+    return;
+  }
+  if (onResult) onResult(false);
+}
+
+void MainManager::PlayMarketGame() { Scenes::Load(SceneEnum::Market, true); }
+void MainManager::SetEventForEndMarketGame() { checkStartMarketGame = true; }
+void MainManager::OnPlayedMarketGame() {
+  if (checkStartMarketGame) MarketGamePlayed = true;
+}
+void MainManager::SetStoryEpisode(int c) { CurrentStoryEpisode = c; }
+
+void MainManager::PlayStory() {
+  std::string scene = StorySceneForEpisode ? StorySceneForEpisode(CurrentStoryEpisode) : "Story_City";
+  if (scene == "Story_City") Scenes::Load(SceneEnum::Story_City, true);
+  else if (scene == "Market") Scenes::Load(SceneEnum::Market, true);
+  else if (scene == "Menu") Scenes::Load(SceneEnum::Menu, true);
+  else eng::Log::Error("PlayStory: episode " + std::to_string(CurrentStoryEpisode) + " has no scene");
+  UnMuteCars();
+}
+
+void MainManager::GoToMenu_SelectEpisode() {
+  GoToEpisodes = true;
+  Scenes::Load(SceneEnum::Menu, true);
+}
+
+void MainManager::RefreshAudioMixer() {
+  eng::AudioMixer::SetFloat("Music", AudioVolume_Musics_Mute() ? -80.f : 0.f);
+  eng::AudioMixer::SetFloat("Dialogue", AudioVolume_Dialogues_Mute() ? -80.f : 0.f);
+}
+
+void MainManager::MuteCars() { eng::AudioMixer::SetFloat("Car", -80.f); }
+void MainManager::UnMuteCars() { eng::AudioMixer::SetFloat("Car", 0.f); }
+
+bool MainManager::GetJavadBuyDone(int index) const { return UserData::GetBool("JavadBuyDone" + std::to_string(index), false); }
+void MainManager::SetJavadBuyDone(int index, bool done) { UserData::SetBool("JavadBuyDone" + std::to_string(index), done); }
+bool MainManager::GetFaridBuyDone(int index) const { return UserData::GetBool("FaridBuyDone" + std::to_string(index), false); }
+void MainManager::SetFaridBuyDone(int index, bool done) { UserData::SetBool("FaridBuyDone" + std::to_string(index), done); }
+
+int MainManager::GetLastJavad() const {
+  int last = -1;
+  for (int i = 0; i < 3; ++i)
+    if (GetJavadBuyDone(i)) last = i;
+  return last;
+}
+
+int MainManager::GetLastFarid() const {
+  int last = -1;
+  for (int i = 0; i < 3; ++i)
+    if (GetFaridBuyDone(i)) last = i;
+  return last;
+}
+
+void MainManager::OpenRateWindow() {
+  NecessaryInfo* info = NecessaryInfo::Instance();
+  if (!info) return;
+  switch (BuildStore) {
+    case Stores::Myket:
+      platform::OpenURL(info->MyketRatePageUrl);
+      break;
+    case Stores::CafeBazaar:
+      platform::StartActivity("android.intent.action.EDIT", info->CafeBazaarRatePageUrl);
+      break;
+    default:
+      break;
+  }
+}
+
+std::string MainManager::GetStoreURL() const {
+  NecessaryInfo* info = NecessaryInfo::Instance();
+  if (!info) return "";
+  switch (BuildStore) {
+    case Stores::CafeBazaar: return info->CafeBazaarLink;
+    case Stores::Myket: return info->MyketLink;
+  }
+  return "";
+}
