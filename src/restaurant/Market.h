@@ -3,11 +3,13 @@
 // of deliveries, the station shop, and the matching and serving operations the other shift
 // components call. Every shift component reaches it through Market::instance.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/Scenes.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "restaurant/DataFood.h"
 #include "restaurant/ShiftTypes.h"
 
 class Market : public SceneController {
