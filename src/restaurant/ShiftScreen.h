@@ -43,7 +43,7 @@ class Ui : public eng::Component {
   bool changeDesign = true;
   eng::Button* buyButton = nullptr;
 
-  void Start() override;
+  void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
