@@ -292,7 +292,8 @@ const std::vector<StationSpec> kStations = {
     {"ZeytoonParvardeh", 12, true},
 };
 
-Item* BuildStation(GameObject* parent, const StationSpec& spec, Vec2 pos, float size, eng::AudioClip* select) {
+Item* BuildStation(GameObject* parent, const StationSpec& spec, Vec2 pos, float size, eng::AudioClip* select,
+                   eng::AudioSource* audio) {
   DataFood& df = DataFood::Instance();
   DataDish& dd = DataDish::Instance();
   std::string sprite;
@@ -357,7 +358,7 @@ Item* BuildStation(GameObject* parent, const StationSpec& spec, Vec2 pos, float 
   auto* box = g->AddComponent<eng::BoxCollider2D>();
   box->size = {size * 1.1f, size * 1.25f};
   item->an = g->AddComponent<eng::Animator>("Animations/Station");
-  item->audio = Source(g, "");
+  item->audio = audio;
   item->clipSelect = select;
   return item;
 }
@@ -446,11 +447,14 @@ void BuildMarketScene(eng::Scene& scene) {
   const float x0 = val("Kitchen/firstColumnX", -6.8f), dx = val("Kitchen/columnSpacing", 1.6f);
   const float stationSize = val("Kitchen/stationSize", 1.25f);
   const float lowY = val("Kitchen/counterRowY", -0.35f);
+  // One source for every station's sounds: a station hidden again when the shop closes still
+  // plays its closing sound.
+  eng::AudioSource* stationAudio = Source(GameObject::Create("StationAudio", kitchen), "");
   std::map<std::string, Item*> byName;
   int maxColumn = 0;
   for (auto& spec : kStations) {
     Vec2 pos{x0 + spec.column * dx, spec.upper ? shelfY : lowY};
-    Item* it = BuildStation(stations, spec, pos, stationSize, clipPick);
+    Item* it = BuildStation(stations, spec, pos, stationSize, clipPick, stationAudio);
     if (!it) continue;
     byName[spec.name] = it;
     maxColumn = std::max(maxColumn, spec.column);
@@ -464,7 +468,8 @@ void BuildMarketScene(eng::Scene& scene) {
   for (auto* f : df.AllFoods()) {
     if (byName.count(f->Name)) continue;
     ++maxColumn;
-    Item* it = BuildStation(stations, {f->Name, maxColumn, false}, {x0 + maxColumn * dx, lowY}, stationSize, clipPick);
+    Item* it = BuildStation(stations, {f->Name, maxColumn, false}, {x0 + maxColumn * dx, lowY}, stationSize, clipPick,
+                            stationAudio);
     if (!it) continue;
     byName[f->Name] = it;
     itemManager->items.push_back(it);
@@ -758,7 +763,7 @@ void BuildMarketScene(eng::Scene& scene) {
   ui->txtShowAddCoin = addCoin->Find("Label")->GetComponent<eng::Text>();
   ui->anButyCoins = addCoin->AddComponent<eng::Animator>("Animations/AddCoin");
   ui->showAddCoin = addCoin;
-  ui->AudioCoin = Source(addCoin, "Sounds/Sfx/Coin");
+  ui->AudioCoin = Source(canvasObj, "Sounds/Sfx/Coin");  // still heard when the display hides at the bell
 
   // Patience: the customer's face beside a bar.
   GameObject* patience = UiObj(hud, "Patience", {0.5f, 0}, {0, 122}, {380, 90});

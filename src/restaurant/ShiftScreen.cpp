@@ -99,18 +99,6 @@ void Ui::Awake() {
     SetActive(g, false);
   if (endGamePanel) SetActive(endGamePanel->gameObject(), false);
   if (blackPanel) blackPanel->ActiveHidePanel();
-  // A window that loses focus mid-shift pauses as the pause button does.
-  focusListener_ = eng::Engine::AddFocusListener([w = eng::Weak<Ui>(this)](bool focused) {
-    Ui* ui = w.get();
-    if (!ui || focused) return;
-    Market* m = Market::instance;
-    if (m && m->isPlaying && !m->pause) ui->DoPauseGame();
-  });
-}
-
-void Ui::OnDestroy() {
-  if (focusListener_ >= 0) eng::Engine::RemoveFocusListener(focusListener_);
-  focusListener_ = -1;
 }
 
 void Ui::Update() {

@@ -45,7 +45,6 @@ class Ui : public eng::Component {
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   void StartGamePlay();
   void ActivePanelStart();
@@ -85,7 +84,6 @@ class Ui : public eng::Component {
 
  private:
   void ShowOffer(Item* item);
-  int focusListener_ = -1;
 };
 
 class EndGamePanel : public eng::Component {
