@@ -232,6 +232,17 @@ Vec2 MeasureText(const std::string& text, const TextStyle& st) {
 
 int TextRasterCount() { return g_rasterCount; }
 
+std::vector<std::string> LayoutLines(const std::string& text, const TextStyle& st) {
+  std::vector<std::string> out;
+  Fontset fs = FontsFor(st);
+  for (const Line& l : Layout(text, st, fs).lines) {
+    std::string s;
+    for (const Run& r : l.runs) s += r.utf8;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
 bool RasterizeText(const std::string& text, const TextStyle& st, TextImage& out) {
   out.Free();
   if (text.empty() || !gfx::Sdl()) return false;

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -38,6 +39,8 @@ struct TextImage {
 bool RasterizeText(const std::string& text, const TextStyle& style, TextImage& out);
 // Size the block would have, without drawing it.
 Vec2 MeasureText(const std::string& text, const TextStyle& style);
+// The lines the block is made of, top to bottom, each in visual order (tests, measuring).
+std::vector<std::string> LayoutLines(const std::string& text, const TextStyle& style);
 // How many times any text has been rasterised (tests check that unchanged texts are not).
 int TextRasterCount();
 
