@@ -26,6 +26,7 @@ SDL_Renderer* g_renderer = nullptr;
 int g_w = 1280, g_h = 720;
 bool g_headless = false;
 bool g_fullscreen = false;
+int g_vsync = 0;
 Color g_clear{0, 0, 0, 1};
 std::vector<std::string> g_screenshotQueue;
 bool g_captureNext = false;
@@ -91,6 +92,10 @@ class RenderSystem : public FrameSystem {
  public:
   void Render() override {
     if (!g_renderer) return;
+    if (!g_headless && Engine::VSyncCount() != g_vsync) {  // the game may change it after start-up
+      g_vsync = Engine::VSyncCount();
+      SDL_RenderSetVSync(g_renderer, g_vsync > 0 ? 1 : 0);
+    }
     if (g_captureNext || !g_screenshotQueue.empty()) {
       if (DrawAndReadBack(g_lastFrame)) {
         for (auto& path : g_screenshotQueue)
@@ -157,6 +162,7 @@ bool Renderer::Init(const EngineConfig& config) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
+  g_vsync = g_headless ? 0 : Engine::VSyncCount();
   SDL_RenderSetLogicalSize(g_renderer, g_w, g_h);
   SDL_SetRenderDrawBlendMode(g_renderer, SDL_BLENDMODE_BLEND);
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
