@@ -53,6 +53,22 @@ class RunLimiter {
 
 }  // namespace
 
+void WireAutomation() {
+  eng::Automation::SetHooks({
+    [](int kind, float x, float y) { eng::Input::InjectPointer(eng::PointerPhase(kind), x, y); },
+    [](const std::string& key, bool down) { eng::Input::InjectKey(key, down); },
+    [](const std::string& file) {
+      eng::Engine::RequestDraw();
+      eng::Renderer::RequestScreenshot(file);
+    },
+    [](eng::GameObject* g) -> std::optional<eng::Vec2> {
+      eng::Camera* cam = eng::Camera::Main();
+      if (!cam) return std::nullopt;
+      return cam->WorldToScreen(g->position());
+    },
+  });
+}
+
 int RunApp(int argc, char** argv) {
   std::string error;
   auto parsed = ParseCommandLine(argc, argv, error);
@@ -86,19 +102,7 @@ int RunApp(int argc, char** argv) {
   RegisterScenes(game);
 
   if (!opt.script.empty() && !eng::Automation::LoadFile(opt.script)) return 2;
-  eng::Automation::SetHooks({
-      [](int kind, float x, float y) { eng::Input::InjectPointer(eng::PointerPhase(kind), x, y); },
-      [](const std::string& key, bool down) { eng::Input::InjectKey(key, down); },
-      [](const std::string& file) {
-        eng::Engine::RequestDraw();
-        eng::Renderer::RequestScreenshot(file);
-      },
-      [](eng::GameObject* g) -> std::optional<eng::Vec2> {
-        eng::Camera* cam = eng::Camera::Main();
-        if (!cam) return std::nullopt;
-        return cam->WorldToScreen(g->position());
-      },
-  });
+  WireAutomation();
 
   // The first scene: a scene opened without Core hands over to Core itself.
   std::string first = opt.scene.empty() ? "Core" : opt.scene;
