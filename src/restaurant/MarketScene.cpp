@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#if __has_include("app/SceneRegistry.h")
 #include "app/SceneRegistry.h"
-#define SAFFRON_HAS_SCENE_REGISTRY 1
-#endif
 #include "core/Core.h"
 #include "restaurant/DataFood.h"  // before Market.h, which names MainFood
 #include "engine/Animator.h"
@@ -914,7 +911,5 @@ void BuildMarketScene(eng::Scene& scene) {
     return g;
   };
 
-#ifdef SAFFRON_HAS_SCENE_REGISTRY
   if (saffron::CurrentGameOptions().autoplay) GameObject::Create("Autoplay")->AddComponent<Autoplay>();
-#endif
 }
