@@ -74,6 +74,12 @@ void Image::SetSprite(const std::string& key) {
   sprite.source = {};
 }
 
+bool Image::SetAnimatedFloat(const std::string& property, float value) {
+  if (property != "fillAmount") return false;
+  fillAmount = value;
+  return true;
+}
+
 const Texture* Image::Resolve() {
   const std::string& key = sprite.texture.empty() ? std::string("shape:rect") : sprite.texture;
   unsigned epoch = Textures::Epoch();

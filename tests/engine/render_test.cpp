@@ -16,6 +16,7 @@
 #include "engine/Text.h"
 #include "engine/TextRaster.h"
 #include "engine/Textures.h"
+#include "engine/Tween.h"
 #include "support/RenderFixture.h"
 
 using namespace eng;
@@ -139,6 +140,29 @@ TEST_F(RenderTest, UnchangedTextsAreNotRasterisedAgain) {
   label->bold = true;
   Capture();
   EXPECT_EQ(Text::RasterCount(), rasters + 2);
+}
+
+TEST_F(RenderTest, FadingATextWithATweenDrawsItFainterWithoutRasterising) {
+  Text* label = nullptr;
+  LoadScene([&](Scene&) {
+    GameObject::Create("Camera")->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    auto* cv = GameObject::Create("Canvas");
+    cv->AddComponent<Canvas>();
+    auto* g = GameObject::Create("Title", cv);
+    g->AddComponent<RectTransform>()->Stretch();
+    label = g->AddComponent<Text>("████", 120);  // solid blocks: easy to sample
+  });
+  Capture();
+  int rasters = Text::RasterCount();
+  Pixel full = Renderer::ReadPixel(640, 360);
+  Tween::Fade(label->gameObject(), 0.5f, 0.2f);
+  StepSeconds(0.3f);
+  Capture();
+  Pixel half = Renderer::ReadPixel(640, 360);
+  EXPECT_NEAR(label->color.a, 0.5f, 1e-3f);
+  EXPECT_EQ(full.r, 255);
+  EXPECT_NEAR(half.r, 128, 3);
+  EXPECT_EQ(Text::RasterCount(), rasters);
 }
 
 TEST_F(RenderTest, HeadlessFramesDrawOnlyWhenAsked) {
