@@ -45,6 +45,7 @@ class Ui : public eng::Component {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   void StartGamePlay();
   void ActivePanelStart();
@@ -81,14 +82,25 @@ class Ui : public eng::Component {
   static std::string FormatClock(float secondsLeft);
   // " ﻪﻜﺳ " + price + " ﺎﺑ ﺪﯾﺮﺧ " (stored shaped: "buy for N coins").
   static std::string PriceText(int price);
+
+ private:
+  void ShowOffer(Item* item);
+  int focusListener_ = -1;
 };
 
 class EndGamePanel : public eng::Component {
  public:
   eng::GameObject* _coinRect = nullptr;
   int coin = 0;
+  // Set once the takings are in the wallet: a second Active in the same scene pays nothing.
+  bool paid = false;
+  // UI coin pictures that fly from _coinRect to the wallet's board (only a picture of the payment).
+  std::vector<eng::GameObject*> flightCoins;
   void Active(int coin);
   void DeActive();
+
+ private:
+  void FlyCoins();
 };
 
 // One voice state of a speaker: its clips, cycled in order.

@@ -1,0 +1,208 @@
+#include "engine/Input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <unordered_set>
+
+#include "engine/Engine.h"
+#include "engine/Renderer.h"
+#include "engine/Time.h"
+#include "engine/UIEvents.h"
+
+namespace eng {
+namespace {
+
+struct QueuedEvent {
+  enum Kind { Pointer, Key, Focus } kind = Pointer;
+  PointerPhase phase = PointerPhase::Move;
+  Vec2 pos;
+  std::string key;
+  bool down = false;
+};
+
+std::deque<QueuedEvent> g_queue;
+
+struct PointerState {
+  bool held = false, down = false, up = false;
+  Vec2 pos, lastPos, pressPos;
+  float pressTime = 0, holdTime = 0;
+} g_ptr;
+
+std::unordered_set<std::string> g_keysHeld, g_keysDown, g_keysUp;
+
+std::string Normalize(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  if (name == "enter") return "return";
+  if (name == "esc") return "escape";
+  if (name == "spacebar") return "space";
+  return name;
+}
+
+void Push(QueuedEvent e) { g_queue.push_back(std::move(e)); }
+void PushPointer(PointerPhase phase, Vec2 pos) {
+  QueuedEvent e;
+  e.kind = QueuedEvent::Pointer;
+  e.phase = phase;
+  e.pos = pos;
+  Push(std::move(e));
+}
+void PushKey(std::string name, bool down) {
+  QueuedEvent e;
+  e.kind = QueuedEvent::Key;
+  e.key = std::move(name);
+  e.down = down;
+  Push(std::move(e));
+}
+
+// SDL's events: window ones are handled at once, input ones join the queue.
+void PollSdl() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT: Engine::Quit(); break;
+      case SDL_WINDOWEVENT:
+        if (Engine::IsHeadless()) break;  // a hidden window's focus means nothing
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          Engine::SetFocused(false);
+        else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED)
+          Engine::SetFocused(true);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.button != SDL_BUTTON_LEFT) break;
+        PushPointer(ev.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                    {float(ev.button.x), float(ev.button.y)});
+        break;
+      case SDL_MOUSEMOTION:
+        PushPointer(PointerPhase::Move, {float(ev.motion.x), float(ev.motion.y)});
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (ev.key.repeat) break;
+        PushKey(Normalize(SDL_GetKeyName(ev.key.keysym.sym)), ev.type == SDL_KEYDOWN);
+        break;
+      default: break;
+    }
+  }
+}
+
+// Applies queued events in order until one would be a second edge of the same kind this frame.
+void Drain() {
+  bool pointerEdge = false;
+  std::unordered_set<std::string> keyEdges;
+  while (!g_queue.empty()) {
+    QueuedEvent& e = g_queue.front();
+    if (e.kind == QueuedEvent::Pointer) {
+      if (e.phase == PointerPhase::Move) {
+        g_ptr.pos = e.pos;
+      } else {
+        bool isDown = e.phase == PointerPhase::Down;
+        if (isDown == g_ptr.held) {  // already in that state: a stray edge, keep the position only
+          g_ptr.pos = e.pos;
+        } else {
+          if (pointerEdge) break;
+          pointerEdge = true;
+          g_ptr.pos = e.pos;
+          if (isDown) {
+            g_ptr.held = g_ptr.down = true;
+            g_ptr.pressPos = e.pos;
+            g_ptr.pressTime = Time::unscaledTime;
+            g_ptr.lastPos = e.pos;  // a press is not a movement
+          } else {
+            g_ptr.held = false;
+            g_ptr.up = true;
+          }
+        }
+      }
+    } else if (e.kind == QueuedEvent::Key) {
+      bool held = g_keysHeld.count(e.key) > 0;
+      if (held != e.down) {
+        if (keyEdges.count(e.key)) break;
+        keyEdges.insert(e.key);
+        if (e.down) {
+          g_keysHeld.insert(e.key);
+          g_keysDown.insert(e.key);
+          if (e.key == "f11") Renderer::ToggleFullscreen();
+        } else {
+          g_keysHeld.erase(e.key);
+          g_keysUp.insert(e.key);
+        }
+      }
+    } else {
+      Engine::SetFocused(e.down);
+    }
+    g_queue.pop_front();
+  }
+}
+
+class InputSystem : public FrameSystem {
+ public:
+  void PollInput() override {
+    g_ptr.down = g_ptr.up = false;
+    g_ptr.lastPos = g_ptr.pos;
+    g_keysDown.clear();
+    g_keysUp.clear();
+    PollSdl();
+    Drain();
+    if (g_ptr.held || g_ptr.up) g_ptr.holdTime = Time::unscaledTime - g_ptr.pressTime;
+  }
+};
+
+InputSystem g_system;
+bool g_started = false;
+
+}  // namespace
+
+void Input::InjectPointer(PointerPhase phase, float x, float y) { PushPointer(phase, {x, y}); }
+void Input::InjectKey(const std::string& name, bool down) { PushKey(Normalize(name), down); }
+void Input::InjectFocus(bool focused) {
+  QueuedEvent e;
+  e.kind = QueuedEvent::Focus;
+  e.down = focused;
+  Push(std::move(e));
+}
+
+bool Input::GetPointerDown() { return g_ptr.down; }
+bool Input::GetPointerUp() { return g_ptr.up; }
+bool Input::GetPointer() { return g_ptr.held; }
+Vec2 Input::PointerPosition() { return g_ptr.pos; }
+Vec2 Input::PointerDelta() { return g_ptr.pos - g_ptr.lastPos; }
+Vec2 Input::PressPosition() { return g_ptr.pressPos; }
+Vec2 Input::DragDelta() { return (g_ptr.held || g_ptr.up) ? g_ptr.pos - g_ptr.pressPos : Vec2{}; }
+float Input::HoldTime() { return (g_ptr.held || g_ptr.up) ? g_ptr.holdTime : 0.f; }
+bool Input::IsPointerOverUI() { return UIEvents::IsPointerOverUI(); }
+
+bool Input::GetKeyDown(const std::string& name) { return g_keysDown.count(Normalize(name)) > 0; }
+bool Input::GetKey(const std::string& name) { return g_keysHeld.count(Normalize(name)) > 0; }
+bool Input::GetKeyUp(const std::string& name) { return g_keysUp.count(Normalize(name)) > 0; }
+
+void Input::Init() {
+  if (g_started) return;
+  g_started = true;
+  Reset();
+  Engine::AddSystem(&g_system);
+  UIEvents::Init();
+}
+
+void Input::Shutdown() {
+  if (!g_started) return;
+  g_started = false;
+  UIEvents::Shutdown();
+  Engine::RemoveSystem(&g_system);
+  Reset();
+}
+
+void Input::Reset() {
+  g_queue.clear();
+  g_ptr = {};
+  g_keysHeld.clear();
+  g_keysDown.clear();
+  g_keysUp.clear();
+  UIEvents::Reset();
+}
+
+}  // namespace eng

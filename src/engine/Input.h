@@ -1,0 +1,55 @@
+#pragma once
+// Pointer (mouse and touch as one) and keyboard.
+//
+// One path for every event: SDL's events and injected ones (automation, tests) join the same
+// queue, which the input phase reads at the start of each frame. Coordinates are logical pixels
+// of the 1280x720 frame (SDL maps window coordinates to it; touches arrive as mouse events).
+//
+// Edges per frame: a frame takes at most one pointer press or release, and at most one press or
+// release of each key. A later edge stays queued for the next frame, so a press and a release
+// that arrive together still make a tap (down on one frame, up on the next), never a lost click.
+//
+// Window focus lost or minimised -> Engine::SetFocused(false), and true when it comes back
+// (windowed runs; headless runs only see injected focus). Closing the window -> Engine::Quit().
+// F11 toggles full screen.
+#include <string>
+
+#include "engine/Math.h"
+
+namespace eng {
+
+enum class PointerPhase { Down, Move, Up };
+
+class Input {
+ public:
+  // ---- Events in ----
+  static void InjectPointer(PointerPhase phase, float x, float y);
+  // Key names are SDL's, lower case: "x", "o", "left", "right", "space", "escape", "return", "f11".
+  static void InjectKey(const std::string& name, bool down);
+  static void InjectFocus(bool focused);
+
+  // ---- Pointer, this frame ----
+  static bool GetPointerDown();  // pressed this frame
+  static bool GetPointerUp();    // released this frame
+  static bool GetPointer();      // held (true on the press frame, false on the release frame)
+  static Vec2 PointerPosition();
+  static Vec2 PointerDelta();    // movement since the last frame
+  static Vec2 PressPosition();   // where the current (or last) press began
+  static Vec2 DragDelta();       // PointerPosition() - PressPosition() while held and on release
+  static float HoldTime();       // unscaled seconds since the press; on the release frame, the whole hold
+  // True when the pointer is over a UI graphic that catches presses (tested this frame, before
+  // any UI handler ran). World dispatch asks this first so a tap on a button stays on the button.
+  static bool IsPointerOverUI();
+
+  // ---- Keys, this frame ----
+  static bool GetKeyDown(const std::string& name);
+  static bool GetKey(const std::string& name);
+  static bool GetKeyUp(const std::string& name);
+
+  // ---- Setup (Renderer::Init and Shutdown call these) ----
+  static void Init();
+  static void Shutdown();
+  static void Reset();  // forget every state and queued event
+};
+
+}  // namespace eng

@@ -1,0 +1,235 @@
+#include "engine/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Camera.h"
+#include "engine/DrawOrder.h"
+#include "engine/Engine.h"
+#include "engine/Fonts.h"
+#include "engine/Graphic.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/RenderDevice.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Textures.h"
+#include "engine/UILayout.h"
+
+namespace eng {
+namespace {
+
+SDL_Window* g_window = nullptr;
+SDL_Renderer* g_renderer = nullptr;
+int g_w = 1280, g_h = 720;
+bool g_headless = false;
+bool g_fullscreen = false;
+Color g_clear{0, 0, 0, 1};
+std::vector<std::string> g_screenshotQueue;
+bool g_captureNext = false;
+FramePixels g_lastFrame;
+int g_lastDrawCalls = 0;
+long g_framesDrawn = 0;
+
+// Reused between frames so a steady frame allocates nothing.
+DrawLists g_lists;
+std::vector<UIItem> g_ui;
+
+void DrawFrame() {
+  gfx::ResetDrawCalls();
+  Camera* cam = Camera::Main();
+  SDL_Color bg = gfx::ToSdl(cam ? cam->backgroundColor : g_clear);
+  SDL_SetRenderDrawColor(g_renderer, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(g_renderer);
+  CollectDrawLists(g_lists);
+  if (cam)
+    for (SpriteRenderer* sr : g_lists.sprites) sr->Draw(*cam);
+  CollectUI(g_lists.canvases, g_ui);
+  for (const UIItem& it : g_ui) it.graphic->Draw(it.space, it.alpha);
+}
+
+// Reads the frame just drawn (before present) at the logical size, opaque.
+bool ReadBack(FramePixels& out) {
+  SDL_Rect vp;
+  float sx = 1, sy = 1;
+  SDL_RenderGetViewport(g_renderer, &vp);
+  SDL_RenderGetScale(g_renderer, &sx, &sy);
+  int pw = int(float(vp.w) * sx), ph = int(float(vp.h) * sy);
+  if (pw <= 0 || ph <= 0) return false;
+  SDL_Surface* phys = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!phys) return false;
+  if (SDL_RenderReadPixels(g_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, phys->pixels, phys->pitch) != 0) {
+    Log::Error(std::string("Reading the frame back failed: ") + SDL_GetError());
+    SDL_FreeSurface(phys);
+    return false;
+  }
+  SDL_Surface* frame = phys;
+  if (pw != g_w || ph != g_h) {  // a resized window: bring it back to the logical frame
+    frame = SDL_CreateRGBSurfaceWithFormat(0, g_w, g_h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!frame || SDL_SoftStretchLinear(phys, nullptr, frame, nullptr) != 0) {
+      if (frame) SDL_FreeSurface(frame);
+      SDL_FreeSurface(phys);
+      return false;
+    }
+    SDL_FreeSurface(phys);
+  }
+  out.width = frame->w;
+  out.height = frame->h;
+  out.rgba.resize(size_t(frame->w) * size_t(frame->h) * 4);
+  for (int y = 0; y < frame->h; ++y)
+    std::memcpy(&out.rgba[size_t(y) * size_t(frame->w) * 4], static_cast<Uint8*>(frame->pixels) + y * frame->pitch,
+                size_t(frame->w) * 4);
+  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  SDL_FreeSurface(frame);
+  return true;
+}
+
+bool SavePng(const FramePixels& px, const std::string& path) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(px.rgba.data()), px.width, px.height, 32,
+                                                      px.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) Log::Error("Cannot save screenshot '" + path + "': " + IMG_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+class RenderSystem : public FrameSystem {
+ public:
+  void Render() override {
+    if (!g_renderer) return;
+    DrawFrame();
+    if (g_captureNext || !g_screenshotQueue.empty()) {
+      if (ReadBack(g_lastFrame)) {
+        for (auto& path : g_screenshotQueue)
+          if (SavePng(g_lastFrame, path)) Log::Info("Screenshot saved: " + path);
+      }
+      g_screenshotQueue.clear();
+      g_captureNext = false;
+    }
+    SDL_RenderPresent(g_renderer);
+    g_lastDrawCalls = gfx::DrawCalls();
+    ++g_framesDrawn;
+  }
+};
+
+RenderSystem g_system;
+
+}  // namespace
+
+bool Renderer::Init(const EngineConfig& config) {
+  if (g_renderer) return true;
+  g_headless = config.headless;
+  g_w = config.width;
+  g_h = config.height;
+  // The dummy video driver cannot make a renderer; offscreen can, without a display.
+  if (g_headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // touches arrive as the one pointer
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("Video start failed: ") + SDL_GetError());
+    return false;
+  }
+  Uint32 flags = g_headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  g_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, g_w, g_h, flags);
+  if (!g_window) {
+    Log::Error(std::string("Window creation failed: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
+  if (g_headless) {
+    g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (Engine::VSyncCount() > 0 ? SDL_RENDERER_PRESENTVSYNC : 0);
+    g_renderer = SDL_CreateRenderer(g_window, -1, rflags);
+    if (!g_renderer) {
+      Log::Error(std::string("No accelerated renderer (") + SDL_GetError() + "), drawing in software");
+      g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+  }
+  if (!g_renderer) {
+    Log::Error(std::string("Renderer creation failed: ") + SDL_GetError());
+    SDL_DestroyWindow(g_window);
+    g_window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
+  SDL_RenderSetLogicalSize(g_renderer, g_w, g_h);
+  SDL_SetRenderDrawBlendMode(g_renderer, SDL_BLENDMODE_BLEND);
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  Fonts::Init();
+  gfx::Attach(g_renderer);
+  g_fullscreen = false;
+  g_lastFrame = {};
+  g_screenshotQueue.clear();
+  g_captureNext = false;
+  g_framesDrawn = 0;
+  Engine::AddSystem(&g_system);
+  Input::Init();
+  return true;
+}
+
+void Renderer::Shutdown() {
+  if (!g_renderer) return;
+  Input::Shutdown();
+  Engine::RemoveSystem(&g_system);
+  Textures::Clear();
+  Fonts::Shutdown();
+  gfx::Detach();
+  SDL_DestroyRenderer(g_renderer);
+  SDL_DestroyWindow(g_window);
+  g_renderer = nullptr;
+  g_window = nullptr;
+  IMG_Quit();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Renderer::IsInitialized() { return g_renderer != nullptr; }
+
+void Renderer::ToggleFullscreen() {
+  if (!g_window || g_headless) return;
+  g_fullscreen = !g_fullscreen;
+  SDL_SetWindowFullscreen(g_window, g_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Renderer::IsFullscreen() { return g_fullscreen; }
+int Renderer::LogicalWidth() { return g_w; }
+int Renderer::LogicalHeight() { return g_h; }
+void Renderer::SetClearColor(Color c) { g_clear = c; }
+
+void Renderer::RequestScreenshot(const std::string& path) {
+  g_screenshotQueue.push_back(path);
+  Engine::RequestDraw();
+}
+
+void Renderer::RequestCapture() {
+  g_captureNext = true;
+  Engine::RequestDraw();
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  if (!g_renderer) {
+    Log::Error("Cannot save screenshot '" + path + "': no renderer");
+    return false;
+  }
+  DrawFrame();
+  if (!ReadBack(g_lastFrame)) return false;
+  return SavePng(g_lastFrame, path);
+}
+
+const FramePixels& Renderer::LastFrame() { return g_lastFrame; }
+
+Pixel Renderer::ReadPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= g_lastFrame.width || y >= g_lastFrame.height) return {};
+  const uint8_t* p = &g_lastFrame.rgba[(size_t(y) * size_t(g_lastFrame.width) + size_t(x)) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+int Renderer::DrawCallsLastFrame() { return g_lastDrawCalls; }
+long Renderer::FramesDrawn() { return g_framesDrawn; }
+
+}  // namespace eng

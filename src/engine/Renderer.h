@@ -1,0 +1,65 @@
+#pragma once
+// The window and the drawing of each frame.
+//
+// Init opens the window (1280x720 logical frame, letterboxed into a resizable landscape window;
+// F11 toggles full screen) and the SDL renderer, and starts input and UI pointer dispatch. Headless
+// runs use SDL's offscreen video driver, a hidden window and the software renderer, without vsync.
+// The render phase draws, in this order:
+//   1. world sprites through Camera::Main(), by (sorting layer, order in layer, tree order)
+//   2. every active root Canvas, by sort order then tree order; inside a canvas, tree order
+// then presents. Headless runs draw only the frames the engine asks for (Engine::RequestDraw).
+// Shutdown frees every texture and font; it may run before or after Engine::Shutdown.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace eng {
+
+struct EngineConfig;
+
+// One read-back frame, RGBA bytes, row by row from the top.
+struct FramePixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+  bool empty() const { return rgba.empty(); }
+};
+
+struct Pixel {
+  uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+class Renderer {
+ public:
+  // ---- Lifetime ----
+  // False (with an error line) when no window or renderer could be made.
+  static bool Init(const EngineConfig& config);
+  static void Shutdown();
+  static bool IsInitialized();
+
+  // ---- Window ----
+  static void ToggleFullscreen();  // windowed runs only
+  static bool IsFullscreen();
+  static int LogicalWidth();  // the frame everything is laid out in (1280x720)
+  static int LogicalHeight();
+  // Colour behind everything when there is no camera (a camera clears with its own).
+  static void SetClearColor(Color c);
+
+  // ---- Screenshots and read-back ----
+  // Saves a PNG right after the next frame that draws (asks the engine to draw it).
+  static void RequestScreenshot(const std::string& path);
+  // Keeps the next drawn frame's pixels for LastFrame()/ReadPixel() (tests).
+  static void RequestCapture();
+  // Draws the current state now, off the frame loop, and saves it. False with an error line on failure.
+  static bool SaveScreenshot(const std::string& path);
+  static const FramePixels& LastFrame();
+  static Pixel ReadPixel(int x, int y);  // from LastFrame(); zero outside it
+
+  // ---- Statistics ----
+  static int DrawCallsLastFrame();
+  static long FramesDrawn();
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+// Draws a Sprite at its object's world position, scale and rotation, through the main camera.
+// Size: `size` in world units when set (one side 0 keeps the picture's aspect), else the
+// picture's pixels / pixelsPerUnit. A negative object scale mirrors it, like flipX/flipY.
+// Drawing order: sortingLayer, then sortingOrder, then tree order (later objects on top).
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Sprite.h"
+
+namespace eng {
+
+class Camera;
+struct Texture;
+
+class SpriteRenderer : public Component {
+ public:
+  SpriteRenderer() = default;
+  explicit SpriteRenderer(Sprite s) : sprite(std::move(s)) {}
+
+  Sprite sprite;
+  Color color;
+  bool flipX = false;
+  bool flipY = false;
+  int sortingLayer = 0;  // layer value, see SortingLayers
+  int sortingOrder = 0;
+  Vec2 size{0, 0};
+
+  // Shows another texture, keeping pivot and pixels per unit (animators swap frames this way).
+  void SetSprite(const std::string& key);
+  void SetSortingLayer(const std::string& name);
+
+  // Unscaled size in world units.
+  Vec2 LocalSize() const;
+  // Axis-aligned bounds on screen (logical px) through the main camera.
+  bool ScreenRect(Rect& out) const override;
+
+  // Renderer's pass.
+  void Draw(const Camera& cam);
+
+ private:
+  const Texture* Resolve();
+  const Texture* tex_ = nullptr;
+  std::string texKey_;
+  unsigned texEpoch_ = 0;
+};
+
+}  // namespace eng

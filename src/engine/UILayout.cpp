@@ -1,0 +1,89 @@
+#include "engine/UILayout.h"
+
+#include <algorithm>
+
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
+
+namespace eng {
+
+Rect UISpace::Screen() const {
+  Vec2 a = ToScreen({local.x, local.y}), b = ToScreen({local.x + local.w, local.y + local.h});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+UISpace CanvasSpace() {
+  const EngineConfig& c = Engine::Config();
+  return {{0, 0}, {1, 1}, {0, 0, float(c.width), float(c.height)}};
+}
+
+UISpace ChildSpace(const UISpace& parent, const GameObject* child) {
+  const RectTransform* rt = child->GetComponent<RectTransform>();
+  Vec2 amin = rt ? rt->anchorMin : Vec2{0, 0};
+  Vec2 amax = rt ? rt->anchorMax : Vec2{1, 1};
+  Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+  Vec2 delta = rt ? rt->sizeDelta : Vec2{0, 0};
+  Vec2 extra = rt ? rt->feedbackScale : Vec2{1, 1};
+  Vec2 pos = child->transform.localPosition;
+  Vec2 sc = child->transform.localScale;
+  const Rect& P = parent.local;
+  float ax0 = P.x + amin.x * P.w, ax1 = P.x + amax.x * P.w;
+  float ay0 = P.y + amin.y * P.h, ay1 = P.y + amax.y * P.h;
+  float w = (ax1 - ax0) + delta.x, h = (ay1 - ay0) + delta.y;
+  Vec2 at{ax0 + (ax1 - ax0) * pivot.x + pos.x, ay0 + (ay1 - ay0) * pivot.y + pos.y};
+  UISpace s;
+  s.offset = parent.ToScreen(at);
+  s.scale = {parent.scale.x * sc.x * extra.x, parent.scale.y * sc.y * extra.y};
+  s.local = {-pivot.x * w, -pivot.y * h, w, h};
+  return s;
+}
+
+bool SpaceOf(const GameObject* g, UISpace& out) {
+  Canvas* root = Canvas::RootOf(g);
+  if (!root) return false;
+  const GameObject* top = root->gameObject();
+  std::vector<const GameObject*> chain;
+  for (const GameObject* o = g; o && o != top; o = o->parent()) chain.push_back(o);
+  UISpace s = CanvasSpace();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = ChildSpace(s, *it);
+  out = s;
+  return true;
+}
+
+namespace {
+
+void Visit(const GameObject* g, const UISpace& space, CanvasGroup::State st, std::vector<UIItem>& out) {
+  for (auto& c : g->components()) {
+    Component* comp = c.get();
+    if (!comp->isActiveAndEnabled()) continue;
+    if (auto* grp = dynamic_cast<CanvasGroup*>(comp)) {
+      if (grp->ignoreParentGroups) st = {};
+      st.alpha *= grp->alpha;
+      st.interactable = st.interactable && grp->interactable;
+      st.blocksRaycasts = st.blocksRaycasts && grp->blocksRaycasts;
+    }
+  }
+  for (auto& c : g->components()) {
+    Component* comp = c.get();
+    if (!comp->isActiveAndEnabled()) continue;
+    if (auto* gr = dynamic_cast<Graphic*>(comp)) out.push_back({gr, space, st.alpha, gr->raycastTarget && st.blocksRaycasts});
+  }
+  for (const GameObject* k : g->children()) {
+    if (k->IsDestroyed() || !k->activeSelf()) continue;
+    Visit(k, ChildSpace(space, k), st, out);
+  }
+}
+
+}  // namespace
+
+void CollectUI(const std::vector<Canvas*>& rootCanvases, std::vector<UIItem>& out) {
+  out.clear();
+  for (Canvas* cv : rootCanvases) {
+    const GameObject* g = cv->gameObject();
+    Visit(g, CanvasSpace(), CanvasGroup::Combined(g->parent()), out);
+  }
+}
+
+}  // namespace eng
