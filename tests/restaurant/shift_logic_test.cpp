@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Core.h"
+#include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -341,7 +342,9 @@ TEST_F(ShiftLogicTest, OneTripIsJudgedPartByPart) {
 }
 
 TEST_F(ShiftLogicTest, OrderDeliveredInTwoTripsCompletesOnTheSecondAndPaysEveryFood) {
-  Build({{food_.chelow, food_.joojeh, nullptr, food_.doogh}}, {}, 1);
+  Build({{food_.chelow, food_.joojeh, nullptr, food_.doogh}}, {}, 1, [&] {
+    coin_->an = coin_->gameObject()->AddComponent<eng::Animator>("Animations/Coin");
+  });
   StartAndWaitForCustomer();
   float before = PatienceLeft();
 
@@ -359,10 +362,14 @@ TEST_F(ShiftLogicTest, OrderDeliveredInTwoTripsCompletesOnTheSecondAndPaysEveryF
   EXPECT_EQ(Ticks(), (std::vector<bool>{false, false, false, false})) << "the closed order clears its ticks";
   EXPECT_EQ(market_->purchasePriceOfItems, 1 + 32 + 128);
 
-  market_->isPlaying = true;
+  Step(10);
   coin_->onClickDown();  // the player taps the coin
   EXPECT_EQ(tally_->coin, 1 + 32 + 128);
-  coin_->onClickDown();  // a second tap while it fades pays nothing more
+  Step();
+  EXPECT_TRUE(coin_->gameObject()->activeSelf()) << "its collect animation plays";
+  coin_->onClickDown();  // a second tap while it plays pays nothing more
+  EXPECT_EQ(tally_->coin, 1 + 32 + 128);
+  ASSERT_TRUE(StepUntil([this] { return !coin_->gameObject()->activeSelf(); }, 3)) << "the animation hides it";
   EXPECT_EQ(tally_->coin, 1 + 32 + 128);
 }
 
@@ -589,12 +596,12 @@ TEST_F(ShiftLogicTest, DeliveryOnItsWayAtTheBellIsFinishedAndPaid) {
 TEST_F(ShiftLogicTest, AtTheEndTheCustomerWalksOutAtTwiceThePaceAndNobodyFollows) {
   Build({{food_.chelow}}, {}, 2);
   // A walk that ends on the first of a frame's two steps: the figure goes through the door.
-  for (Customer* c : cm_->customers) c->timeArrive = 2.1f;
+  for (Customer* c : cm_->customers) c->timeArrive = 2.08f;
   StartAndWaitForCustomer();
   Customer* last = customer();
   market_->StartCoroutine(market_->EndGame(0));
   EXPECT_TRUE(market_->AvailableCustomer);
-  StepSeconds(1.1f);  // half of the two-second walk
+  StepSeconds(1.1f);  // half of the walk in
   EXPECT_FALSE(last->gameObject()->activeSelf()) << "gone through the door";
   StepSeconds(3);
   EXPECT_EQ(customer(), last);
