@@ -389,6 +389,9 @@ TEST_F(ShiftLogicTest, WrongDeliveryCostsExactlyTheFixedAmountOfPatience) {
   StepSeconds(0.4f);
   EXPECT_FALSE(market_->deliveryOrder);
   EXPECT_FALSE(customer()->active) << "the customer walks out";
+  // The scene's only figure comes straight back in with the next order.
+  ASSERT_TRUE(StepUntil([this] { return AtCounter(); }, 10));
+  EXPECT_TRUE(market_->deliveryOrder);
 }
 
 TEST_F(ShiftLogicTest, WrongDrinkBesideTheRightStewTicksTheStewAndCostsPatienceSilently) {
@@ -607,6 +610,17 @@ TEST_F(ShiftLogicTest, AtTheEndTheCustomerWalksOutAtTwiceThePaceAndNobodyFollows
   EXPECT_EQ(customer(), last);
   for (Customer* c : cm_->customers) EXPECT_FALSE(c->gameObject()->activeSelf());
 }
+
+#ifdef SAFFRON_DEV
+TEST_F(ShiftLogicTest, ClearDataDeletesBothStores) {
+  Build({});
+  platform::PlayerPrefs::SetInt("Buy_Gheymeh", 1);
+  platform::SecurePrefs::SetInt("-Coin", 4321);
+  market_->ClearData();
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey("Buy_Gheymeh"));
+  EXPECT_FALSE(platform::SecurePrefs::HasKey("-Coin"));
+}
+#endif
 
 // ---- The coin bonus ---------------------------------------------------------------------------
 
