@@ -174,7 +174,8 @@ void Market::SendCustomerOut() {
   Customer* c = customerManager ? customerManager->customer : nullptr;
   if (!c) return;
   if (!c->active) {
-    AvailableCustomer = true;
+    // Already on its way out; a figure that has gone, or stands at the door, is left alone.
+    if (c->move && c->gameObject()->activeSelf()) AvailableCustomer = true;
     return;
   }
   if (player && player->delivery) return;

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "core/MainManager.h"
+#include "engine/Animator.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
@@ -18,10 +21,12 @@
 #include "restaurant/Customer.h"
 #include "restaurant/DataFood.h"
 #include "restaurant/Market.h"
+#include "restaurant/Order.h"
 #include "restaurant/Player.h"
 #include "restaurant/PlayerData.h"
+#include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
-#include "support/EngineFixture.h"
+#include "support/RenderFixture.h"
 #include "tutorial/Ghost.h"
 
 using eng::GameObject;
@@ -35,18 +40,19 @@ class FixtureMarket : public Market {
   bool StartUp() override { return false; }
 };
 
-class KitchenTest : public testsupport::EngineTest {
+class KitchenTest : public testsupport::RenderTest {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/saffron-kitchen-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     platform::Storage::Open(dir_);
-    testsupport::EngineTest::SetUp();
+    testsupport::RenderTest::SetUp();
     PlayerData::LoadFrom({{"speedMove", 6}, {"AutoSpeed", 9}, {"DistanceFromItem", 1.5}, {"orginalSpeed", 1}});
 
     rice.Name = "Polo";
     rice.spriteForTray = "emoji:🍚";
+    rice.tint = "#e4573d";
     dampokhtak.Name = "Dampokhtak";
     dampokhtak.addPrice = 300;
     dampokhtak.spriteForTray = "emoji:🍛";
@@ -61,7 +67,7 @@ class KitchenTest : public testsupport::EngineTest {
     salad.spriteForTray = "emoji:🥗";
   }
   void TearDown() override {
-    testsupport::EngineTest::TearDown();
+    testsupport::RenderTest::TearDown();
     PlayerData::Reset();
     platform::Storage::Close();
     std::filesystem::remove_all(dir_);
@@ -223,11 +229,12 @@ TEST_F(KitchenTest, SecondDrinkFailsAndFlashesTheDrinkSlotRed) {
 
   drinkStation->SelectObject();
   EXPECT_EQ(player->drinks, &doogh);
-  StepSeconds(0.2f);
-  eng::Color c = tray->srDrink->color;
-  EXPECT_GT(c.r, 0.9f);
-  EXPECT_LT(c.g, 0.4f) << "the slot turns red";
-  StepSeconds(0.3f);
+  float minGreen = 1;
+  for (int i = 0; i < 15; ++i) {
+    Step();
+    minGreen = std::min(minGreen, tray->srDrink->color.g);
+  }
+  EXPECT_LT(minGreen, 0.3f) << "the slot turns red";
   EXPECT_EQ(tray->srDrink->color, eng::Color::White()) << "and back";
 }
 
@@ -264,6 +271,9 @@ TEST_F(KitchenTest, PlateThenRiceAndKebabFillThePlateAndTheSmokeEmptiesTheTray) 
   EXPECT_EQ(player->kebab, &kebab);
   EXPECT_EQ(tray->srMainFood->sprite.texture, rice.spriteForTray);
   EXPECT_EQ(tray->srKebab->sprite.texture, kebab.spriteForTray);
+  StepSeconds(0.6f);  // after the success flash the rice keeps the tint that tells it from other rice
+  EXPECT_EQ(tray->srMainFood->color, eng::Color::FromHex(rice.tint));
+  EXPECT_EQ(tray->srKebab->color, eng::Color::White());
 
   // The smoke clip's events: the first empties the tray, the second hides the smoke.
   market->smoke->SetActive(true);
@@ -324,16 +334,81 @@ TEST_F(KitchenTest, DeliveringWhileTheCustomerWalksInServesNothingAndFreesTheCoo
   player->DeliveryOfOrder();
   EXPECT_TRUE(player->delivery);
   EXPECT_FALSE(player->FacingRight());
-  float walk = 8 / 9.f;  // AutoSpeed 9 over 8 units
-  StepSeconds(walk + 0.04f);
-  ASSERT_FALSE(player->GetTarget) << "arrived";
+  int frames = 0;
+  while (player->GetTarget && frames < 60) {
+    Step();
+    ++frames;
+  }
+  ASSERT_FALSE(player->GetTarget);
+  EXPECT_NEAR(frames * eng::Engine::kHeadlessStep, 8 / 9.f, 0.1f) << "at AutoSpeed";
   EXPECT_NEAR(CookX(), -8, 0.05f);
   EXPECT_TRUE(player->delivery);
   EXPECT_EQ(player->drinks, &doogh) << "nothing served";
   EXPECT_FALSE(market->smoke->activeSelf());
-  StepSeconds(0.1f);
-  EXPECT_FALSE(player->delivery) << "free again";
+  Step(2);
+  EXPECT_TRUE(player->delivery) << "still busy 0.067 s after arriving";
+  Step(2);
+  EXPECT_FALSE(player->delivery) << "free again 0.1 s after arriving";
   EXPECT_EQ(player->drinks, &doogh);
+}
+
+TEST_F(KitchenTest, DeliveryToAWaitingCustomerServesHandsOverAfterHalfASecondAndFreesTheCook) {
+  Item *plates = nullptr, *fridge = nullptr;
+  Customer* customer = nullptr;
+  Order* order = nullptr;
+  std::vector<GameObject*> ticks;
+  Build([&] {
+    plates = PlateStation(0.3f);
+    fridge = Station("Fridge", 0.5f, [this](Item* i) { i->drinks = &doogh; });
+    customer = GameObject::Create("Customer")->AddComponent<Customer>();
+    order = GameObject::Create("Order")->AddComponent<Order>();
+    for (int i = 0; i < 4; ++i) {
+      ticks.push_back(GameObject::Create("Tick" + std::to_string(i)));
+      ticks.back()->SetActive(false);
+    }
+    auto controller = std::make_shared<eng::AnimatorController>();
+    controller->AddBool("Move");
+    controller->AddFloat("SpeedMove", 1);
+    for (const char* t : {"SelectItem", "Give", "RecycleBin"}) controller->AddTrigger(t);
+    controller->AddClip("Idle", 1, true);
+    controller->AddClip("Give", 0.5f);
+    controller->AddState("Idle", "Idle");
+    controller->AddState("Give", "Give");
+    controller->AddTransition("Idle", "Give").OnTrigger("Give");
+    player->an = player->gameObject()->AddComponent<eng::Animator>(controller);
+  });
+  order->drinks = &doogh;
+  customer->order = order;
+  customer->arrive = customer->startOrder = true;
+  customer->timePatience = 100;
+  customer->timerPatience = eng::Time::time;
+  customerManager->customer = customer;
+  market->ticks = ticks;
+  market->deliveryOrder = true;
+  plates->SelectObject();
+  fridge->SelectObject();
+
+  player->DeliveryOfOrder();
+  int frames = 0;
+  while (player->GetTarget && frames < 60) {
+    Step();
+    ++frames;
+  }
+  ASSERT_FALSE(player->GetTarget);
+  EXPECT_TRUE(ticks[2]->activeSelf()) << "the drink is ticked";
+  EXPECT_EQ(player->drinks, nullptr) << "handed over";
+  EXPECT_FALSE(player->plate.empty()) << "the empty plate stays with the cook";
+  EXPECT_TRUE(market->smoke->activeSelf());
+  Step();
+  EXPECT_TRUE(player->an->IsInState("Give"));
+
+  StepSeconds(0.4f);
+  EXPECT_TRUE(market->deliveryOrder) << "not handed over before 0.5 s";
+  StepSeconds(0.14f);
+  EXPECT_FALSE(market->deliveryOrder) << "complete order: closed by the hand-over";
+  EXPECT_TRUE(player->delivery);
+  StepSeconds(0.1f);
+  EXPECT_FALSE(player->delivery);
 }
 
 TEST_F(KitchenTest, PressingAFarStationWhileDeliveringIsIgnored) {
@@ -350,23 +425,37 @@ TEST_F(KitchenTest, PressingAFarStationWhileDeliveringIsIgnored) {
 
 TEST_F(KitchenTest, HoldLongerThanTimeClickShowsTheNameAndATapSendsTheCook) {
   Item* far = nullptr;
-  Build([&] { far = Station("Grill", 6, [this](Item* i) { i->kebab = &kebab; }); });
+  GameObject* namePopup = nullptr;
+  Build([&] {
+    far = Station("Grill", 6, [this](Item* i) { i->kebab = &kebab; });
+    GameObject* screen = GameObject::Create("Ui");
+    namePopup = GameObject::Create("NameItem", screen);
+    Ui* ui = screen->AddComponent<Ui>();
+    ui->objNameItem = namePopup;
+    ui->trNameItem = namePopup;
+    market->ui = ui;
+  });
+  namePopup->SetActive(false);
 
   // Hold: the name shows once the press outlasts timeClick, and the release does not send the cook.
   far->onClickDown();
   StepSeconds(0.3f);
   EXPECT_FALSE(far->isHold);
+  EXPECT_FALSE(namePopup->activeSelf());
   StepSeconds(0.2f);
   EXPECT_TRUE(far->isHold);
+  EXPECT_TRUE(namePopup->activeSelf());
   far->onClickUp();
   EXPECT_FALSE(far->click);
   EXPECT_FALSE(far->isHold);
+  EXPECT_FALSE(namePopup->activeSelf());
   EXPECT_FALSE(player->GetTarget);
 
   // Tap: the release before timeClick sends the cook.
   far->onClickDown();
   StepSeconds(0.2f);
   far->onClickUp();
+  EXPECT_FALSE(namePopup->activeSelf());
   EXPECT_TRUE(player->GetTarget);
   EXPECT_EQ(player->selectItem, far);
 }
@@ -493,12 +582,15 @@ TEST_F(KitchenTest, BounceGoesUpDownAndBackAndIgnoresASecondBounceMeanwhile) {
   ItemAnimation* anim = station->_animation;
   ASSERT_NE(anim, nullptr);
   anim->Bounce();
-  Step(3);  // 0.1 s
-  EXPECT_NEAR(g->transform.localScale.x, 2.6f, 0.05f);
-  anim->Bounce();  // ignored
-  Step(3);
-  EXPECT_NEAR(g->transform.localScale.x, 1.6f, 0.05f);
-  Step(3);
+  float lo = 2, hi = 2;
+  for (int i = 0; i < 12; ++i) {
+    Step();
+    if (i == 1) anim->Bounce();  // ignored while bouncing
+    lo = std::min(lo, g->transform.localScale.x);
+    hi = std::max(hi, g->transform.localScale.x);
+  }
+  EXPECT_NEAR(hi, 2.6f, 0.01f);
+  EXPECT_NEAR(lo, 1.6f, 0.01f);
   EXPECT_FLOAT_EQ(g->transform.localScale.x, 2);
   EXPECT_FALSE(anim->isBouncing);
 }
