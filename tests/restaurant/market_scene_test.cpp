@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/MainManager.h"
 #include "engine/Camera.h"
@@ -17,6 +18,7 @@
 #include "restaurant/Player.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
+#include "engine/Renderer.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -406,6 +408,19 @@ TEST_F(MarketScene, TheNewRiceDishIsAnnouncedOnce) {
   eng::SceneManager::LoadScene("Market");
   ASSERT_TRUE(StepUntil([this] { return M() && Shown(M()->ui->panelStart); }, 10));
   EXPECT_FALSE(Shown(M()->ui->panelDampokhtak));
+}
+
+// The restaurant's look follows the saved design flag; the design button switches it.
+TEST_F(MarketScene, TheNewLookShowsItsOwnScenery) {
+  PlayerPrefs::SetInt("IsNewLookMarket", 1);
+  OpenMarket();
+  for (auto* g : M()->NewMarket) EXPECT_TRUE(g->activeSelf()) << g->name();
+  for (auto* g : M()->oldMarket) EXPECT_FALSE(g->activeSelf()) << g->name();
+  if (const char* dir = std::getenv("SAFFRON_SHOT_DIR")) {
+    StartShift();
+    StepSeconds(20);
+    eng::Renderer::SaveScreenshot(std::string(dir) + "/new_look.png");
+  }
 }
 
 }  // namespace
