@@ -4,10 +4,16 @@
 #include <limits>
 #include <utility>
 
+#include "core/MainMusic.h"
 #include "core/MathHelper.h"
 #include "core/UserData.h"
 #include "economy/EventCollector.h"
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
 #include "engine/Time.h"
 
 using saffron::MathHelper;
@@ -44,21 +50,28 @@ void CoinSystem_AddNumber::Active(int num, eng::RectTransform* pos, std::functio
   if (MyGameObject->activeSelf()) num = CoinSystem::ClampedSum(num, _number);
   _number = num;
   _aend = std::move(end);
-  (void)pos;  // placed by the presentation layer
+  eng::Rect at;
+  if (pos && MyRect && pos->ScreenRect(at)) MyRect->SetAnchoredPosition(at.Center());
   if (_number > 0) {
-    text_ = "+" + MathHelper::GetStringWithComma(_number);
+    text_.assign(1, '+');
+    text_.append(MathHelper::GetStringWithComma(_number));
     color_ = eng::Color(0, 1, 0, 1);
   } else {
     text_ = MathHelper::GetStringWithComma(_number);
     color_ = eng::Color(1, 0, 0, 1);
   }
+  if (MyText) {
+    MyText->text = text_;
+    MyText->color = eng::Color(color_.r, color_.g, color_.b, MyText->color.a);
+  }
   if (!MyGameObject->activeSelf()) {
     age_ = 0;
-    MyGameObject->SetActive(true);
+    MyGameObject->SetActive(true);  // starts the label's rise-and-fade
   }
 }
 
 void CoinSystem_AddNumber::Update() {
+  if (gameObject()->GetComponent<eng::Animator>()) return;  // its clip ends the label
   age_ += eng::Time::unscaledDeltaTime;
   if (age_ >= Lifetime) OnEnd();
 }
@@ -111,6 +124,7 @@ void CoinSystem::Add(int index, int32_t value, bool mute) {
   EventCollector::AddCurrency(CurrencyOf(index), EventCollector::ResourceItem::Reward, credited, "none");
 
   if (!IsVisible()) {
+    DropCountUps(index);
     RefreshText(index, now);
     return;
   }
@@ -137,6 +151,7 @@ void CoinSystem::Use(int index, int32_t value, bool showStoreNotEnough, std::fun
   const int32_t now = old - value;
   Store(index, now);
   if (!IsVisible()) {
+    DropCountUps(index);
     RefreshText(index, now);
   } else {
     PlaySfx();
@@ -202,11 +217,13 @@ void CoinSystem::RefreshText(int index, int32_t value) {
 }
 
 void CoinSystem::goLerp(int index, int32_t start, int32_t end, std::function<void()> result) {
-  if (eng::Time::timeScale <= 0) {  // paused: nothing can count, show the end at once
+  // A new change replaces the board's running count-up, which would otherwise go on writing its
+  // older target over the new value.
+  DropCountUps(index);
+  if (eng::Time::timeScale <= 0) {  // paused: no count-up for this change, show the end at once
     RefreshText(index, end);
     return;
   }
-  std::erase_if(Lerps, [index](const lerpClass& l) { return l.index == index; });
   lerpClass l;
   l.index = index;
   l.lerpStart = start;
@@ -214,6 +231,10 @@ void CoinSystem::goLerp(int index, int32_t start, int32_t end, std::function<voi
   l.lerpCurrent = start;
   l.goLerp_result = std::move(result);
   Lerps.push_back(std::move(l));
+}
+
+void CoinSystem::DropCountUps(int index) {
+  std::erase_if(Lerps, [index](const lerpClass& l) { return l.index == index; });
 }
 
 void CoinSystem::Update() {
@@ -270,23 +291,38 @@ void CoinSystem::OnDestroy() {
 // Presentation
 
 std::string CoinSystem::BoardText(int index) const { return shownText_[index == kGemBoard]; }
-float CoinSystem::BoardWidth(int index) const { return shownWidth_[index == kGemBoard]; }
-void CoinSystem::SetBoardText(int index, const std::string& text) { shownText_[index == kGemBoard] = text; }
-void CoinSystem::SetBoardWidth(int index, float width) { shownWidth_[index == kGemBoard] = width; }
-void CoinSystem::PlaySfx() {}
-void CoinSystem::ClickSound() {}
-void CoinSystem::ApplyVisibility() {}
-void CoinSystem::DevKeys() {}
 
-CoinSystem* BuildWallet(eng::GameObject* coreRoot) {
-  auto* root = eng::GameObject::Create("CoinSystem", coreRoot);
-  auto* wallet = root->AddComponent<CoinSystem>();
-  for (int i = 0; i < 4; ++i) {
-    auto* obj = eng::GameObject::Create("AddNumber" + std::to_string(i), root);
-    auto* label = obj->AddComponent<CoinSystem_AddNumber>();
-    label->MyGameObject = obj;
-    obj->SetActive(false);
-    wallet->AddNumbers.push_back(label);
-  }
-  return wallet;
+float CoinSystem::BoardWidth(int index) const {
+  eng::RectTransform* board = index == kGemBoard ? GemBoardTransform : CoinBoardTransform;
+  return board ? board->sizeDelta.x : shownWidth_[index == kGemBoard];
+}
+
+void CoinSystem::SetBoardText(int index, const std::string& text) {
+  shownText_[index == kGemBoard] = text;
+  if (eng::Text* t = index == kGemBoard ? GemText : CoinText) t->text = text;
+}
+
+void CoinSystem::SetBoardWidth(int index, float width) {
+  shownWidth_[index == kGemBoard] = width;
+  if (eng::RectTransform* board = index == kGemBoard ? GemBoardTransform : CoinBoardTransform)
+    board->sizeDelta.x = width;  // the height is kept
+}
+
+void CoinSystem::PlaySfx() {
+  if (Sfx) Sfx->Play();
+}
+
+void CoinSystem::ClickSound() {
+  if (MainMusic* music = MainMusic::Instance()) music->Click();
+}
+
+void CoinSystem::ApplyVisibility() {
+  if (BaseAnimator) BaseAnimator->SetBool("IsShowen", _currentState == VisibilityState::IsShowen);
+}
+
+void CoinSystem::DevKeys() {
+#ifdef SAFFRON_DEV
+  if (eng::Input::GetKeyDown("left alt")) AddCoin(1000, false);
+  if (eng::Input::GetKeyDown("right ctrl")) AddGem(1000);
+#endif
 }

@@ -155,6 +155,7 @@ class CoinSystem : public eng::Component {
   void Add(int index, int32_t value, bool mute);
   void Use(int index, int32_t value, bool showStoreNotEnough, std::function<void(bool)> onResult);
   void RefreshText(int index, int32_t value);
+  void DropCountUps(int index);
   void ShowLabel(CoinSystem_AddNumber*& slot, int number, eng::RectTransform* at);
   void PlaySfx();
   void OpenShop(CurrencyType tab);
@@ -170,6 +171,6 @@ class CoinSystem : public eng::Component {
   static inline CoinSystem* _refrence = nullptr;
 };
 
-// Makes the wallet's objects under the Core root (boards, labels, sound, show/hide animation) and
-// returns its CoinSystem. Editor values come from the Core scene's "CoinSystem" values.
+// Makes the wallet's objects under the Core root (boards, labels, sound, show/hide animation, and
+// the EventCollector beside it) and returns its CoinSystem. Editor values come from the Core scene's "CoinSystem" values.
 CoinSystem* BuildWallet(eng::GameObject* coreRoot);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/MathHelper.h"
 #include "core/UserData.h"
 #include "economy/CoinSystem.h"
 #include "economy/wallet_fixture.h"
@@ -13,7 +14,8 @@ using State = CoinSystem::VisibilityState;
 
 namespace {
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-}
+std::string MathHelperText(int v) { return saffron::MathHelper::GetStringWithComma(v); }
+}  // namespace
 
 TEST_F(WalletTest, FreshProfileReadsThousandCoinsAndNoGems) {
   CoinSystem* w = LoadCore();
@@ -143,6 +145,29 @@ TEST_F(WalletTest, PausedGameShowsTheNewValueAtOnce) {
   ASSERT_NE(w->AN_AC, nullptr) << "the label still shows";
   StepSeconds(3);
   EXPECT_EQ(w->AN_AC, nullptr) << "and ends in real time while paused";
+}
+
+TEST_F(WalletTest, ChangeShownAtOnceIsNotOverwrittenByAnEarlierCountUp) {
+  CoinSystem* w = LoadCore();
+  const struct {
+    const char* how;
+    bool pause;
+  } cases[] = {{"hidden", false}, {"paused", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    w->SetState(State::IsShowen);
+    eng::Time::timeScale = 1;
+    int32_t before = w->Coin();
+    w->AddCoin(500, false);
+    StepSeconds(0.3f);
+    if (c.pause)
+      eng::Time::timeScale = 0;
+    else
+      w->SetState(State::IsHidden);
+    w->AddCoin(100, false);
+    StepSeconds(1.5f);
+    EXPECT_EQ(w->BoardText(0), MathHelperText(before + 600));
+  }
 }
 
 TEST_F(WalletTest, CountUpRunsInRealTimeWhateverTheGameSpeed) {
