@@ -15,5 +15,9 @@ inline constexpr const char* kRestartLine2 = ".ﻪﺸﯿﻣ کﺎﭘ ﺖﺘﻓ�
 inline constexpr const char* kTestLine1 = ".ﻦﻛ ﻊﻤﺟ ﻝﻮﭘ ﻭ ﻦﻛ ﺭﺎﻛ ﻩﺯﺎﻐﻣ ﻮﺗ .ﺪﺷ ﻡﺎﻤﺗ ﻝﻭﺍ ﺖﻤﺴﻗ";
 // تا آپدیت بازی نیومده بازی رو پاک نکن تا پیشرفتت پاک نشه
 inline constexpr const char* kTestLine2 = "ﻪﺸﻧ کﺎﭘ ﺖﺘﻓﺮﺸﯿﭘ ﺎﺗ ﻦﻜﻧ کﺎﭘ ﻭﺭ ىﺯﺎﺑ ﻩﺪﻣﻮﯿﻧ ىﺯﺎﺑ ﺖﯾﺪﭘﺍ ﺎﺗ";
+// The message box's buttons: باشه / آره / نه
+inline constexpr const char* kOk = "ﻪﺷﺎﺑ";
+inline constexpr const char* kYes = "ﻩﺭﺁ";
+inline constexpr const char* kNo = "ﻪﻧ";
 
 }  // namespace menutexts

@@ -1,7 +1,14 @@
 #include "core/MessageBox.h"
 
 #include "core/MainMusic.h"
+#include "core/MenuTexts.h"
 #include "core/MenuUi.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
 
 void MessageBox::Awake() { _refrence = this; }
 
@@ -76,4 +83,48 @@ void MessageBox::OnNoClick() {
   auto cb = std::move(_AskMessageEnd);
   _AskMessageEnd = nullptr;
   if (cb) cb(false);
+}
+
+// ---- Building ----
+
+
+#ifdef SAFFRON_DEV
+void TestMessageBox::Update() {
+  if (eng::Input::GetKeyDown("space"))
+    if (MessageBox* box = MessageBox::Instance()) box->ShowMessage(menutexts::kTestLine1, menutexts::kTestLine2, nullptr);
+}
+#endif
+
+MessageBox* BuildMessageBox(eng::GameObject* coreRoot) {
+  using eng::Color;
+  const Color ink = Color::FromHex("#3D2B1F");
+  const Color cream = Color::FromHex("#FFF3DC");
+  auto* root = eng::GameObject::Create("MessageBox", coreRoot);
+  root->AddComponent<eng::RectTransform>()->Stretch();
+  // Above every scene's own canvases; the fade page still covers it.
+  root->AddComponent<eng::Canvas>()->sortOrder = 900;
+  auto* box = root->AddComponent<MessageBox>();
+
+  eng::GameObject* dialog = menuui::Fill(root, "Dialog");
+  menuui::Cover(dialog, "Cover", 0.55f);
+  menuui::Box(dialog, "Border", {282, 192, 716, 336}, Color::FromHex("#B5523B"), "roundrect");
+  eng::GameObject* card = menuui::Box(dialog, "Card", {290, 200, 700, 320}, cream, "roundrect")->gameObject();
+  card->GetComponent<eng::Image>()->raycastTarget = true;
+  box->UpLineText = menuui::Label(card, "UpLine", {20, 36, 660, 60}, "", 32, ink, true);
+  box->CenterLineText = menuui::Label(card, "CenterLine", {20, 70, 660, 90}, "", 34, ink, true);
+  box->DownLineText = menuui::Label(card, "DownLine", {20, 110, 660, 60}, "", 28, ink);
+  const Color saffron = Color::FromHex("#F4A300");
+  const Color brick = Color::FromHex("#B5523B");
+  box->OkButtonObj = menuui::MakeButton(card, "Ok", {200, 206, 300, 80}, menutexts::kOk, 34, saffron, ink,
+                                        [box] { box->OnOkClick(); })->gameObject();
+  // Read right to left: yes on the right.
+  box->YesButtonObj = menuui::MakeButton(card, "Yes", {380, 206, 250, 80}, menutexts::kYes, 34, saffron, ink,
+                                         [box] { box->OnYesClick(); })->gameObject();
+  box->NoButtonObj = menuui::MakeButton(card, "No", {70, 206, 250, 80}, menutexts::kNo, 34, brick, cream,
+                                        [box] { box->OnNoClick(); })->gameObject();
+  box->DialogObj = dialog;
+#ifdef SAFFRON_DEV
+  root->AddComponent<TestMessageBox>();
+#endif
+  return box;
 }
