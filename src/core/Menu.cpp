@@ -6,6 +6,7 @@
 #include "core/MessageBox.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "platform/Device.h"
 #include "story/Story_Database.h"
