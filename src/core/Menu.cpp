@@ -79,6 +79,7 @@ void Menu_SelectEpisode::Active() {
     if (!hasEpisode) continue;
     bool locked = i > 0 && !list[i - 1].IsDone();
     _buttons[i]->Active(int(i), locked, list[i].IsDone());
+    menuui::SetText(_buttons[i]->_nameText, list[i].FarsiName);
   }
 }
 

@@ -28,6 +28,7 @@ class Menu_SelectEpisode_Button : public eng::Component {
  public:
   eng::GameObject* _lockObj = nullptr;
   eng::GameObject* _tickObj = nullptr;
+  eng::Text* _nameText = nullptr;  // shows the episode's Persian name
   bool _isLock = false;
   int _index = 0;
 

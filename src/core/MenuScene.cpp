@@ -44,8 +44,9 @@ struct Texts {
 // A card with a brick border, the page's title, and a close button in its top-left corner.
 GameObject* Card(GameObject* page, Rect r, const std::string& title, const std::string& close,
                  std::function<void()> onClose) {
-  Box(page, "Border", {r.x - 8, r.y - 8, r.w + 16, r.h + 16}, kBrick, "roundrect");
-  GameObject* card = Box(page, "Card", r, kCream, "roundrect")->gameObject();
+  Box(page, "Border", {r.x - 8, r.y - 8, r.w + 16, r.h + 16}, kBrick);
+  Box(page, "Inlay", {r.x - 3, r.y - 3, r.w + 6, r.h + 6}, kGold);
+  GameObject* card = Box(page, "Card", r, kCream)->gameObject();
   card->GetComponent<eng::Image>()->raycastTarget = true;  // taps on the card stay on the card
   Label(card, "Title", {0, 16, r.w, 60}, title, 44, kDeep, true);
   MakeButton(card, "Close", {20, 20, 120, 52}, close, 26, kBrick, kCream, std::move(onClose));
@@ -103,9 +104,9 @@ void BuildFirstRoom(GameObject* room, Menu* menu, const Texts& tx) {
   auto* hit = Fill(room, "Enter")->AddComponent<eng::Image>();
   hit->color = Color::Clear();
   hit->gameObject()->AddComponent<eng::Button>()->onClick.AddListener([menu] { menu->OnFirstScreenClick(); });
-  Label(room, "TitleShadow", {404, 22, 480, 150}, tx("Title"), 120, Color(0.35f, 0.12f, 0.05f, 0.55f), true);
-  Label(room, "Title", {400, 16, 480, 150}, tx("Title"), 120, kCream, true);
-  Label(room, "Saffron", {400, 150, 480, 30}, "S A F F R O N", 22, kDeep, true);
+  Label(room, "TitleShadow", {404, 4, 480, 130}, tx("Title"), 108, Color(0.35f, 0.12f, 0.05f, 0.55f), true);
+  Label(room, "Title", {400, 0, 480, 130}, tx("Title"), 108, kCream, true);
+  Label(room, "Saffron", {400, 124, 480, 28}, "S A F F R O N", 20, kDeep, true);
   Box(room, "TaglineBand", {240, 612, 800, 52}, Color(0.16f, 0.10f, 0.08f, 0.55f), "roundrect");
   Label(room, "Tagline", {240, 612, 800, 52}, tx("Tagline"), 30, kCream);
   auto* hint = Label(room, "TapHint", {440, 668, 400, 44}, tx("TapHint"), 30, kGold, true);
@@ -115,8 +116,8 @@ void BuildFirstRoom(GameObject* room, Menu* menu, const Texts& tx) {
 void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   Label(room, "TitleShadow", {522, 14, 240, 90}, tx("Title"), 72, Color(0.35f, 0.12f, 0.05f, 0.55f), true);
   Label(room, "Title", {520, 10, 240, 90}, tx("Title"), 72, kCream, true);
-  Box(room, "BoardBorder", {422, 292, 436, 376}, kGold, "roundrect");
-  Box(room, "Board", {428, 298, 424, 364}, Color(0.24f, 0.17f, 0.12f, 0.92f), "roundrect");
+  Box(room, "BoardBorder", {422, 292, 436, 376}, kGold);
+  Box(room, "Board", {428, 298, 424, 364}, Color(0.24f, 0.17f, 0.12f, 0.94f));
   auto* play = MakeButton(room, "Play", {460, 322, 360, 100}, tx("Play"), 46, kSaffron, kInk, [menu] { menu->OnPlayClick(); });
   Emoji(play->gameObject(), "Icon", {26, 22, 56, 56}, "▶️");
   auto* options = MakeButton(room, "Options", {460, 442, 360, 86}, tx("Options"), 36, kCream, kInk, [menu] { menu->OnOptionClick(); });
@@ -158,6 +159,7 @@ Menu_SelectEpisode* BuildEpisodeList(GameObject* canvas, const Texts& tx) {
     auto* name = Label(g, "Name", {160, 40, 456, 50}, "", 36, kInk, true);
     name->alignment = eng::Text::HAlign::Right;
     auto* b = g->AddComponent<Menu_SelectEpisode_Button>();
+    b->_nameText = name;
     b->_lockObj = Emoji(g, "Lock", {24, 20, 56, 56}, "🔒")->gameObject();
     b->_tickObj = Emoji(g, "Tick", {92, 20, 56, 56}, "✅")->gameObject();
     row->onClick.AddListener([b] { b->OnClick(); });

@@ -107,8 +107,9 @@ MessageBox* BuildMessageBox(eng::GameObject* coreRoot) {
 
   eng::GameObject* dialog = menuui::Fill(root, "Dialog");
   menuui::Cover(dialog, "Cover", 0.55f);
-  menuui::Box(dialog, "Border", {282, 192, 716, 336}, Color::FromHex("#B5523B"), "roundrect");
-  eng::GameObject* card = menuui::Box(dialog, "Card", {290, 200, 700, 320}, cream, "roundrect")->gameObject();
+  menuui::Box(dialog, "Border", {282, 192, 716, 336}, Color::FromHex("#B5523B"));
+  menuui::Box(dialog, "Inlay", {287, 197, 706, 326}, Color::FromHex("#FFD166"));
+  eng::GameObject* card = menuui::Box(dialog, "Card", {290, 200, 700, 320}, cream)->gameObject();
   card->GetComponent<eng::Image>()->raycastTarget = true;
   box->UpLineText = menuui::Label(card, "UpLine", {20, 36, 660, 60}, "", 32, ink, true);
   box->CenterLineText = menuui::Label(card, "CenterLine", {20, 70, 660, 90}, "", 34, ink, true);

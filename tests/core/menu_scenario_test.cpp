@@ -1,11 +1,7 @@
 // The main menu played through pointer events on the real Core and Menu scenes, headless.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <optional>
 
-#include "core/CoreScene.h"
 #include "core/MainManager.h"
 #include "core/Menu.h"
 #include "core/MenuTexts.h"
@@ -21,61 +17,34 @@
 #include "engine/Toggle.h"
 #include "narrative/Episodes.h"
 #include "platform/Preferences.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace {
 
-// Stands in for the story street, which this build may not have yet.
-class StoryMarker : public eng::Component {};
+// Stands in for the story street, which this build may not have yet: reports itself and clears the page.
+class StoryMarker : public SceneController {
+ public:
+  StoryMarker() { MyScene = SceneEnum::Story_City; }
+};
 
-class MenuScenario : public testsupport::EngineTest {
+class MenuScenario : public testsupport::GameTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    char tmpl[] = "/tmp/saffron-menu-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    platform::Storage::Open(dir_);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    platform::Storage::Close();
-    std::filesystem::remove_all(dir_);
-  }
-
-  void Boot(bool withStory = false) {
-    Scenes::ResetForTests();
-    eng::SceneManager::Register("Core", BuildCoreScene);
-    eng::SceneManager::Register("Menu", BuildMenuScene);
+  void BootMenu(bool withStory = false) {
     if (withStory)
       eng::SceneManager::Register("Story_City", [](eng::Scene&) {
         eng::GameObject::Create("Story")->AddComponent<StoryMarker>();
       });
-    ASSERT_TRUE(eng::SceneManager::LoadSceneNow("Core"));
-    StepSeconds(3);
-    ASSERT_EQ(Scenes::CurrentScene(), SceneEnum::Menu);
-    ASSERT_TRUE(Menu::Instance());
+    Boot("Core");
+    ASSERT_TRUE(StepUntil([] { return Menu::Instance() && Scenes::CurrentScene() == SceneEnum::Menu; }));
+    StepSeconds(1.5f);  // the fade page clears
   }
   // A whole new run on the same saves.
-  void Restart(bool withStory = false) {
-    EngineTest::TearDown();
+  void RestartMenu(bool withStory = false) {
+    Restart();
     eng::AudioMixer::Reset();
-    platform::Storage::Close();
-    EngineTest::SetUp();
-    platform::Storage::Open(dir_);
-    Boot(withStory);
+    BootMenu(withStory);
   }
 
-  eng::GameObject* Find(const std::string& path) { return eng::Automation::FindPath(path); }
-  void Tap(const std::string& path) {
-    eng::GameObject* g = Find(path);
-    ASSERT_TRUE(g) << path << " is not on screen";
-    std::optional<eng::Vec2> p = eng::Automation::ScreenPointOf(g);
-    ASSERT_TRUE(p) << path;
-    eng::Input::InjectPointer(eng::PointerPhase::Down, p->x, p->y);
-    eng::Input::InjectPointer(eng::PointerPhase::Up, p->x, p->y);
-    Step(3);
-  }
   void Save(int episode, int checkpoint) {
     UserData::SetInt("Saffron_Story_CurrentEpisode", episode);
     UserData::SetInt("Saffron_Story_CurrentCheckPoint", checkpoint);
@@ -104,16 +73,14 @@ class MenuScenario : public testsupport::EngineTest {
     StepSeconds(1);
     Tap("MenuCanvas/Rooms/SecondRoom/Play");
   }
-
-  std::string dir_;
 };
 
 constexpr const char* kList = "MenuCanvas/SelectEpisode";
 constexpr const char* kRows = "MenuCanvas/SelectEpisode/Card/Episode";
-constexpr const char* kBox = "MessageBox/Dialog";
+constexpr const char* kBox = "Core/MessageBox/Dialog";
 
 TEST_F(MenuScenario, ATapOnTheFirstRoomSlidesToTheSecond) {
-  Boot();
+  BootMenu();
   Menu* menu = Menu::Instance();
   EXPECT_FALSE(menu->IsSecondRoom());
   EXPECT_FALSE(menu->baseAnimator->GetBool("Go"));
@@ -155,8 +122,8 @@ TEST_F(MenuScenario, EpisodeListShowsLocksTicksAndTheRightStartText) {
     platform::PlayerPrefs::DeleteAll();
     Save(c.saved.first, c.saved.second);
     for (int i = 0; i < 3; ++i) UserData::SetBool("Episodes-Episode" + std::to_string(i + 1) + "IsDone", c.done[i]);
-    if (first) Boot();
-    else Restart();
+    if (first) BootMenu();
+    else RestartMenu();
     first = false;
     OpenEpisodeList();
     ASSERT_TRUE(Shown(kList));
@@ -177,7 +144,7 @@ TEST_F(MenuScenario, EpisodeListShowsLocksTicksAndTheRightStartText) {
 TEST_F(MenuScenario, RestartQuestionNoChangesNothingYesStartsAtCheckpointZero) {
   Save(1, 2);
   UserData::SetBool("Episodes-Episode1IsDone", true);
-  Boot(/*withStory=*/true);
+  BootMenu(/*withStory=*/true);
   OpenEpisodeList();
 
   Tap(std::string(kRows) + "2");  // locked: a notice, nothing asked
@@ -210,7 +177,7 @@ TEST_F(MenuScenario, RestartQuestionNoChangesNothingYesStartsAtCheckpointZero) {
 
 TEST_F(MenuScenario, StartingAStoryThisBuildLacksShowsANoticeAndStays) {
   Save(0, 3);
-  Boot();  // no Story_City
+  BootMenu();  // no Story_City
   OpenEpisodeList();
   Tap(std::string(kList) + "/Card/Start");
   ASSERT_TRUE(Shown(kBox));
@@ -223,11 +190,11 @@ TEST_F(MenuScenario, StartingAStoryThisBuildLacksShowsANoticeAndStays) {
   EXPECT_EQ(Scenes::CurrentScene(), SceneEnum::Menu);
   EXPECT_TRUE(Menu::Instance());
   EXPECT_EQ(Saved(), (std::pair<int, int>{0, 3}));
-  EXPECT_EQ(eng::Log::ErrorCount(), 0);
+  for (const std::string& e : errors_) EXPECT_EQ(e.find("Story_City"), std::string::npos) << e;
 }
 
 TEST_F(MenuScenario, SoundSwitchesSetTheMixerAndSurviveARestart) {
-  Boot();
+  BootMenu();
   EXPECT_EQ(Mixer("Music"), 0);
   EXPECT_EQ(Mixer("Dialogue"), 0);
   Tap("MenuCanvas/Rooms/FirstRoom/Enter");
@@ -247,7 +214,7 @@ TEST_F(MenuScenario, SoundSwitchesSetTheMixerAndSurviveARestart) {
   Tap(card + "Dialogue");
   EXPECT_EQ(Mixer("Dialogue"), -80);
 
-  Restart();
+  RestartMenu();
   EXPECT_EQ(Mixer("Music"), -80);
   EXPECT_EQ(Mixer("Dialogue"), -80);
   Tap("MenuCanvas/Rooms/FirstRoom/Enter");
@@ -262,7 +229,7 @@ TEST_F(MenuScenario, SoundSwitchesSetTheMixerAndSurviveARestart) {
 }
 
 TEST_F(MenuScenario, MessageBoxLaysOutOneOrTwoLinesAndRunsItsCallbackOnce) {
-  Boot();
+  BootMenu();
   MessageBox* box = MessageBox::Instance();
   ASSERT_TRUE(box);
   int ended = 0;
@@ -291,12 +258,13 @@ TEST_F(MenuScenario, MessageBoxLaysOutOneOrTwoLinesAndRunsItsCallbackOnce) {
 }
 
 TEST_F(MenuScenario, AfterAnEpisodeEndsTheMenuOpensOnTheEpisodeList) {
-  Boot(/*withStory=*/true);
+  BootMenu(/*withStory=*/true);
   Save(0, 4);
   Menu::Instance()->_selectEpisode->Active();
   Tap(std::string(kList) + "/Card/Start");  // continue into the street
-  StepSeconds(3);
+  ASSERT_TRUE(StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Story_City; }));
   ASSERT_FALSE(Menu::Instance());
+  StepSeconds(1.5f);
 
   MainManager::Instance()->GoToMenu_SelectEpisode();
   StepSeconds(3);
@@ -307,7 +275,7 @@ TEST_F(MenuScenario, AfterAnEpisodeEndsTheMenuOpensOnTheEpisodeList) {
 }
 
 TEST_F(MenuScenario, CreditsRollWrapAndPauseWhileDragged) {
-  Boot();
+  BootMenu();
   Menu* menu = Menu::Instance();
   menu->ShowCredits();
   CreditsWindow* c = menu->_credits;

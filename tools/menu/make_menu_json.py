@@ -88,12 +88,12 @@ def label(key, x, y, w, h, size, color, bold=False):
     return {"text": key, "rect": [x, y, w, h], "size": size, "color": color, "bold": bold}
 
 scenery = []
-# Saffron sky: twelve bands from a warm orange down to saffron gold at the horizon.
+# Saffron sky: bands from a warm orange down to saffron gold at the horizon.
 top, bottom = (0xE0, 0x6C, 0x3A), (0xFF, 0xD4, 0x6E)
-for i in range(12):
-    f = i / 11
+for i in range(24):
+    f = i / 23
     c = tuple(round(a + (b - a) * f) for a, b in zip(top, bottom))
-    scenery.append(rect(0, i * 38, 1280, 39, "#%02X%02X%02X" % c))
+    scenery.append(rect(0, i * 19, 1280, 20, "#%02X%02X%02X" % c))
 scenery += [rect(950, 50, 200, 200, "#FFF1C1", "circle", 0.35), rect(990, 90, 120, 120, "#FFF6D8", "circle")]
 # Far city: domes and minarets.
 far = "#C4623F"
@@ -127,12 +127,12 @@ for x in (380, 790):  # windows
     scenery += [rect(x, 300, 110, 110, "#6B2E20", "circle"), rect(x, 355, 110, 125, "#6B2E20"),
                 rect(x + 10, 310, 90, 90, "#FFE5A8", "circle"), rect(x + 10, 355, 90, 115, "#FFE5A8"),
                 rect(x, 470, 110, 14, "#7F3424")]
-scenery += [emoji("🍲", 435, 420, 56), emoji("🍢", 845, 405, 50), emoji("🍚", 845, 445, 44)]
+scenery += [emoji("🍲", 435, 420, 56), emoji("🥘", 845, 405, 50), emoji("🍚", 845, 445, 44)]
 scenery += [rect(570, 330, 140, 140, "#3D2B1F", "circle"), rect(570, 400, 140, 160, "#3D2B1F"),
             rect(582, 342, 116, 116, "#FFB347", "circle"), rect(582, 400, 116, 160, "#FFB347"), rect(638, 400, 4, 160, "#3D2B1F")]
-# Lanterns on strings across the front.
-scenery.append(rect(300, 150, 690, 3, "#3D2B1F"))
-scenery += [emoji("🏮", x, 178, 42) for x in (345, 455, 565, 715, 825, 935)]
+# Lanterns hanging from the cornice, either side of the sign.
+for x in (365, 415, 865, 915):
+    scenery += [rect(x - 1, 182, 2, 10, "#3D2B1F"), emoji("🏮", x, 212, 40)]
 # Lamp posts, a tree, people and a car.
 for x in (315, 965):
     scenery += [rect(x - 4, 420, 8, 150, "#2B2B2B"), rect(x - 16, 400, 32, 32, "#FFE8A3", "circle")]
