@@ -177,7 +177,7 @@ Menu_SelectEpisode* BuildEpisodeList(GameObject* canvas, const Texts& tx) {
   return list;
 }
 
-CreditsWindow* BuildCredits(GameObject* canvas, const eng::Scene& scene) {
+CreditsWindow* BuildCredits(GameObject* canvas, const eng::Scene& scene, const std::string& close) {
   GameObject* page = Fill(canvas, "Credits");
   auto* cover = Cover(page, "Cover", 0.94f);
   auto* credits = page->AddComponent<CreditsWindow>();
@@ -205,6 +205,7 @@ CreditsWindow* BuildCredits(GameObject* canvas, const eng::Scene& scene) {
   credits->speed = eng::SceneValue(scene, "CreditsWindow/speed", 55);
   auto* drag = cover->gameObject()->AddComponent<CreditsDrag>();
   drag->window = credits;
+  MakeButton(page, "Close", {24, 24, 160, 60}, close, 28, kBrick, kCream, [credits] { credits->Deactivate(); });
   return credits;
 }
 
@@ -254,7 +255,7 @@ void BuildMenuScene(eng::Scene& scene) {
   menu->baseAnimator = rooms->AddComponent<eng::Animator>(RoomsController(eng::SceneValue(scene, "Menu/RoomSlideSeconds", 0.45f)));
 
   menu->_selectEpisode = BuildEpisodeList(canvasObj, tx);
-  menu->_credits = BuildCredits(canvasObj, scene);
+  menu->_credits = BuildCredits(canvasObj, scene, tx("Close"));
   // The options page opens its credits above itself, so the credits are built last (drawn on top).
   GameObject* credits = menu->_credits->gameObject();
   menu->_options = BuildOptions(canvasObj, scene, menu->_credits, tx);

@@ -77,9 +77,10 @@ eng::Toggle* MakeToggle(eng::GameObject* parent, const std::string& name, eng::R
   auto* hit = g->AddComponent<eng::Image>();
   hit->color = eng::Color::Clear();
   auto* track = Box(g, "Track", {0, (r.h - 44) / 2, 96, 44}, eng::Color::FromHex("#6B4F3A"), "roundrect");
+  // Off: a grey knob on the left; on: the saffron fill with its knob on the right covers it.
+  Box(track->gameObject(), "OffKnob", {4, 4, 36, 36}, eng::Color::FromHex("#D9C7A7"), "circle");
   auto* on = Box(track->gameObject(), "On", {0, 0, 96, 44}, eng::Color::FromHex("#F4A300"), "roundrect");
   Box(on->gameObject(), "Knob", {56, 4, 36, 36}, eng::Color::FromHex("#FFF8EC"), "circle");
-  Box(track->gameObject(), "OffKnob", {4, 4, 36, 36}, eng::Color::FromHex("#D9C7A7"), "circle");
   auto* label = Label(g, "Label", {110, 0, r.w - 110, r.h}, caption, 32, eng::Color::FromHex("#3D2B1F"), true);
   label->alignment = eng::Text::HAlign::Right;
   auto* t = g->AddComponent<eng::Toggle>();

@@ -107,21 +107,22 @@ MessageBox* BuildMessageBox(eng::GameObject* coreRoot) {
 
   eng::GameObject* dialog = menuui::Fill(root, "Dialog");
   menuui::Cover(dialog, "Cover", 0.55f);
-  menuui::Box(dialog, "Border", {282, 192, 716, 336}, Color::FromHex("#B5523B"));
-  menuui::Box(dialog, "Inlay", {287, 197, 706, 326}, Color::FromHex("#FFD166"));
-  eng::GameObject* card = menuui::Box(dialog, "Card", {290, 200, 700, 320}, cream)->gameObject();
+  menuui::Box(dialog, "Border", {212, 192, 856, 336}, Color::FromHex("#B5523B"));
+  menuui::Box(dialog, "Inlay", {217, 197, 846, 326}, Color::FromHex("#FFD166"));
+  eng::GameObject* card = menuui::Box(dialog, "Card", {220, 200, 840, 320}, cream)->gameObject();
   card->GetComponent<eng::Image>()->raycastTarget = true;
-  box->UpLineText = menuui::Label(card, "UpLine", {20, 36, 660, 60}, "", 32, ink, true);
-  box->CenterLineText = menuui::Label(card, "CenterLine", {20, 70, 660, 90}, "", 34, ink, true);
-  box->DownLineText = menuui::Label(card, "DownLine", {20, 110, 660, 60}, "", 28, ink);
+  box->UpLineText = menuui::Label(card, "UpLine", {30, 36, 780, 60}, "", 30, ink, true);
+  box->CenterLineText = menuui::Label(card, "CenterLine", {30, 70, 780, 90}, "", 32, ink, true);
+  box->DownLineText = menuui::Label(card, "DownLine", {30, 110, 780, 60}, "", 28, ink);
+  for (eng::Text* t : {box->UpLineText, box->CenterLineText, box->DownLineText}) t->wrap = true;
   const Color saffron = Color::FromHex("#F4A300");
   const Color brick = Color::FromHex("#B5523B");
-  box->OkButtonObj = menuui::MakeButton(card, "Ok", {200, 206, 300, 80}, menutexts::kOk, 34, saffron, ink,
+  box->OkButtonObj = menuui::MakeButton(card, "Ok", {270, 206, 300, 80}, menutexts::kOk, 34, saffron, ink,
                                         [box] { box->OnOkClick(); })->gameObject();
   // Read right to left: yes on the right.
-  box->YesButtonObj = menuui::MakeButton(card, "Yes", {380, 206, 250, 80}, menutexts::kYes, 34, saffron, ink,
+  box->YesButtonObj = menuui::MakeButton(card, "Yes", {470, 206, 250, 80}, menutexts::kYes, 34, saffron, ink,
                                          [box] { box->OnYesClick(); })->gameObject();
-  box->NoButtonObj = menuui::MakeButton(card, "No", {70, 206, 250, 80}, menutexts::kNo, 34, brick, cream,
+  box->NoButtonObj = menuui::MakeButton(card, "No", {120, 206, 250, 80}, menutexts::kNo, 34, brick, cream,
                                         [box] { box->OnNoClick(); })->gameObject();
   box->DialogObj = dialog;
 #ifdef SAFFRON_DEV
