@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/Input.h"
 #include "narrative/StoryData.h"
 
 namespace GameEvents {
@@ -11,6 +12,12 @@ void EventManager::Awake() { _refrence = this; }
 
 void EventManager::OnDestroy() {
   if (_refrence == this) _refrence = nullptr;
+}
+
+void EventManager::Update() {
+#ifdef SAFFRON_DEV
+  if (eng::Input::GetKeyDown("a")) ShowEvents = Events;
+#endif
 }
 
 std::string EventManager::Normalize(const std::string& name) {

@@ -27,6 +27,7 @@ class EventManager : public eng::Component {
   static EventManager* Instance() { return _refrence; }
   void Awake() override;
   void OnDestroy() override;
+  void Update() override;  // development builds: key A copies Events into ShowEvents
 
   // Raises an event: appends it when new (and offers it to the story's recording), else repeats it.
   void AddEvent(const std::string& eventName, bool isAuto);

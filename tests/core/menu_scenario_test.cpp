@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/MainManager.h"
+#include "core/MainMusic.h"
 #include "core/Menu.h"
 #include "core/MenuTexts.h"
 #include "core/MessageBox.h"
@@ -10,6 +11,7 @@
 #include "core/UserData.h"
 #include "engine/Animator.h"
 #include "engine/AudioMixer.h"
+#include "engine/AudioSource.h"
 #include "engine/Automation.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -86,6 +88,9 @@ TEST_F(MenuScenario, ATapOnTheFirstRoomSlidesToTheSecond) {
   EXPECT_FALSE(menu->baseAnimator->GetBool("Go"));
   EXPECT_FALSE(Shown(kList));
   EXPECT_FALSE(Shown(kBox)) << "the message box hides itself at start";
+  eng::AudioSource* music = MainMusic::Instance()->MyAudioSource;
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_FLOAT_EQ(music->volume, MainMusic::Instance()->MaxVolume) << "the menu's music has faded in";
 
   Tap("MenuCanvas/Rooms/FirstRoom/Enter");
   EXPECT_TRUE(menu->IsSecondRoom());
@@ -115,6 +120,8 @@ TEST_F(MenuScenario, EpisodeListShowsLocksTicksAndTheRightStartText) {
       // Reaching episode 2's start marks episode 1 done as the menu starts.
       {"finished episode 1", {1, 0}, {false, false, false}, {false, false, true}, {true, false, false}, 1, true},
       {"finished the story", {2, 2}, {true, true, true}, {false, false, false}, {true, true, true}, -1, false},
+      // A save from a longer story reads as this one's end, never past the lists.
+      {"tampered save", {99, -5}, {false, false, false}, {false, false, true}, {true, false, false}, -1, false},
   };
   bool first = true;
   for (const Case& c : cases) {
@@ -233,7 +240,10 @@ TEST_F(MenuScenario, MessageBoxLaysOutOneOrTwoLinesAndRunsItsCallbackOnce) {
   MessageBox* box = MessageBox::Instance();
   ASSERT_TRUE(box);
   int ended = 0;
+  eng::AudioSource* click = MainMusic::Instance()->ClickAudioSource;
+  ASSERT_FALSE(click->isPlaying());
   box->ShowMessage("centre", "", [&] { ++ended; });
+  EXPECT_TRUE(click->isPlaying()) << "the message box clicks as it opens";
   Step();
   EXPECT_EQ(TextAt(std::string(kBox) + "/Card/CenterLine"), "centre");
   EXPECT_EQ(TextAt(std::string(kBox) + "/Card/UpLine"), "");
@@ -255,6 +265,15 @@ TEST_F(MenuScenario, MessageBoxLaysOutOneOrTwoLinesAndRunsItsCallbackOnce) {
   Tap(std::string(kBox) + "/Card/No");
   EXPECT_EQ(answer, false);
   EXPECT_EQ(ended, 1);
+
+#ifdef SAFFRON_DEV
+  eng::Input::InjectKey("space", true);
+  Step();
+  eng::Input::InjectKey("space", false);
+  Step();
+  EXPECT_EQ(TextAt(std::string(kBox) + "/Card/UpLine"), menutexts::kTestLine1);
+  EXPECT_EQ(TextAt(std::string(kBox) + "/Card/DownLine"), menutexts::kTestLine2);
+#endif
 }
 
 TEST_F(MenuScenario, AfterAnEpisodeEndsTheMenuOpensOnTheEpisodeList) {
@@ -265,6 +284,7 @@ TEST_F(MenuScenario, AfterAnEpisodeEndsTheMenuOpensOnTheEpisodeList) {
   ASSERT_TRUE(StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Story_City; }));
   ASSERT_FALSE(Menu::Instance());
   StepSeconds(1.5f);
+  EXPECT_FALSE(MainMusic::Instance()->MyAudioSource->isPlaying()) << "the menu's music fades out in the street";
 
   MainManager::Instance()->GoToMenu_SelectEpisode();
   StepSeconds(3);

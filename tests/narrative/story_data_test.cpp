@@ -7,6 +7,7 @@
 
 #include "core/UserData.h"
 #include "engine/Scene.h"
+#include "narrative/Episodes.h"
 #include "narrative/EventManager.h"
 #include "platform/Preferences.h"
 #include "support/EngineFixture.h"
@@ -224,6 +225,34 @@ TEST_F(StoryDataTest, RegistryKeepsEachExactNameOnceAndNotifiesLowerCased) {
   registry->AddEvent("a", false);
   EXPECT_EQ(registry->Events.back(), "b");
   EXPECT_EQ(second, 0);
+}
+
+TEST_F(StoryDataTest, EpisodesOffersNewAtAnUnlockPointAndMarksTheFirstDoneOnceTheSecondIsReached) {
+  auto* e = eng::GameObject::Create("Episodes")->AddComponent<Episodes>();
+  e->SaveName = "T";
+  e->CheckPointCounts = {2, 3, 2};
+  for (int i = 0; i < 3; ++i) e->GameEpisodes.push_back({"E" + std::to_string(i), "name" + std::to_string(i), i, 0, i, 0, 2, 0});
+
+  Save(2, 0);  // the third episode's start, which the last entry also names as the end
+  Episodes::EpisodeState s = e->GetCurrentEpisode();
+  EXPECT_TRUE(s.IsNew);
+  EXPECT_FALSE(s.IsLastEpisode);
+  EXPECT_EQ(s.episodeIndex, 2);
+  EXPECT_EQ(s.FarsiName, "name2");
+  Save(1, 1);
+  s = e->GetCurrentEpisode();
+  EXPECT_FALSE(s.IsNew);
+  EXPECT_EQ(s.episodeIndex, 1);
+  EXPECT_EQ(s.FarsiName, "name1");
+
+  struct Case { StoryPosition saved; bool firstDone; };
+  for (Case c : {Case{{0, 1}, false}, Case{{1, 0}, true}, Case{{1, 2}, false}, Case{{2, 1}, true}}) {
+    e->GameEpisodes[0].SetIsDone(false);
+    Save(c.saved.episode, c.saved.checkpoint);
+    e->FirstInit();
+    EXPECT_EQ(e->GameEpisodes[0].IsDone(), c.firstDone) << c.saved.episode << ":" << c.saved.checkpoint;
+  }
+  EXPECT_TRUE(e->IsFirstInited());
 }
 
 TEST(StoryAssetTest, TheAuthoredStoryHasThreeEpisodesWithStartsAndPersianNames) {
