@@ -141,7 +141,7 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   menu->promotionButton = promo->gameObject();
   menu->promotedGamesObj = games;
 #ifdef SAFFRON_DEV
-  MakeButton(room, "DevAddCoin", {1180, 110, 80, 44}, "+coin", 18, Color(1, 1, 1, 0.5f), kInk, [menu] { menu->AddCoin(); });
+  MakeButton(room, "DevAddCoin", {1190, 666, 80, 44}, "+coin", 18, Color(1, 1, 1, 0.5f), kInk, [menu] { menu->AddCoin(); });
 #endif
 }
 

@@ -51,5 +51,6 @@ SceneEnum Story_Database::SceneOf(int index) const {
 }
 
 bool Story_Database::IsSceneReady(int index) const {
+  if (index >= 0 && index < int(Episodes.size()) && !Episodes[index].IsAvailble) return false;
   return eng::SceneManager::IsRegistered(Scenes::GetSceneName(SceneOf(index)));
 }

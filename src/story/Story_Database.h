@@ -30,7 +30,8 @@ class Story_Database : public eng::Component {
   void DoneEpisode(int index);
   // The scene an episode is played in; Story_City for an index outside the list.
   SceneEnum SceneOf(int index) const;
-  // Whether that scene exists in this build (a story whose scene is missing cannot be started).
+  // Whether the episode can be played in this build: it is marked available and its scene is
+  // built. The menu asks before it changes anything, so a missing scene costs no progress.
   bool IsSceneReady(int index) const;
 
  private:
