@@ -1,5 +1,6 @@
 #include "core/MenuUi.h"
 
+#include "economy/CoinSystem.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -20,9 +21,14 @@ void SetIsOn(eng::Toggle* t, bool on) {
   if (t) t->SetIsOnWithoutNotify(on);
 }
 
-void SetWalletShown(bool shown) {}
+void SetWalletShown(bool shown) {
+  if (CoinSystem* wallet = CoinSystem::Instance())
+    wallet->SetState(shown ? CoinSystem::VisibilityState::IsShowen : CoinSystem::VisibilityState::IsHidden);
+}
 
-void AddCoins(int coins) {}
+void AddCoins(int coins) {
+  if (CoinSystem* wallet = CoinSystem::Instance()) wallet->AddCoin(coins, false);
+}
 
 eng::GameObject* Node(eng::GameObject* parent, const std::string& name, eng::Rect r) {
   auto* g = eng::GameObject::Create(name, parent);

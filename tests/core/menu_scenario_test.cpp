@@ -9,6 +9,7 @@
 #include "core/MessageBox.h"
 #include "core/Scenes.h"
 #include "core/UserData.h"
+#include "economy/CoinSystem.h"
 #include "engine/Animator.h"
 #include "engine/AudioMixer.h"
 #include "engine/AudioSource.h"
@@ -84,6 +85,9 @@ constexpr const char* kBox = "Core/MessageBox/Dialog";
 TEST_F(MenuScenario, ATapOnTheFirstRoomSlidesToTheSecond) {
   BootMenu();
   Menu* menu = Menu::Instance();
+  CoinSystem* wallet = CoinSystem::Instance();
+  ASSERT_TRUE(wallet);
+  EXPECT_FALSE(wallet->IsVisible()) << "the first room hides the counter";
   EXPECT_FALSE(menu->IsSecondRoom());
   EXPECT_FALSE(menu->baseAnimator->GetBool("Go"));
   EXPECT_FALSE(Shown(kList));
@@ -94,6 +98,7 @@ TEST_F(MenuScenario, ATapOnTheFirstRoomSlidesToTheSecond) {
 
   Tap("MenuCanvas/Rooms/FirstRoom/Enter");
   EXPECT_TRUE(menu->IsSecondRoom());
+  EXPECT_TRUE(wallet->IsVisible());
   EXPECT_TRUE(menu->baseAnimator->GetBool("Go"));
   StepSeconds(1);
   EXPECT_FLOAT_EQ(Find("MenuCanvas/Rooms/SecondRoom")->transform.localPosition.x, 0);
@@ -103,6 +108,7 @@ TEST_F(MenuScenario, ATapOnTheFirstRoomSlidesToTheSecond) {
 
   Tap("MenuCanvas/Rooms/SecondRoom/Back");
   EXPECT_FALSE(menu->IsSecondRoom());
+  EXPECT_FALSE(wallet->IsVisible());
 }
 
 TEST_F(MenuScenario, EpisodeListShowsLocksTicksAndTheRightStartText) {
@@ -290,6 +296,7 @@ TEST_F(MenuScenario, AfterAnEpisodeEndsTheMenuOpensOnTheEpisodeList) {
   StepSeconds(3);
   ASSERT_TRUE(Menu::Instance());
   EXPECT_TRUE(Menu::Instance()->IsSecondRoom());
+  EXPECT_TRUE(CoinSystem::Instance()->IsVisible());
   EXPECT_TRUE(Shown(kList));
   EXPECT_FALSE(MainManager::Instance()->GoToEpisodes) << "the flag is used once";
 }
