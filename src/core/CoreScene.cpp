@@ -3,6 +3,9 @@
 #include "core/Core.h"
 #include "core/MainManager.h"
 #include "core/MainMusic.h"
+#include "core/MessageBox.h"
+#include "economy/CoinSystem.h"
+#include "economy/CoinVisualizer.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -10,6 +13,7 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "narrative/Episodes.h"
 #include "narrative/LanguageHandler.h"
 #include "narrative/PersianLang.h"
 #include "narrative/StringTable.h"
@@ -65,6 +69,11 @@ void BuildCoreScene(eng::Scene& scene) {
   auto* audio = GameObject::Create("Audio", root);
   music->MyAudioSource = MakeSource(audio, "Music", "Sounds/Music/Menu", "Music", true);
   music->ClickAudioSource = MakeSource(audio, "Click", "Sounds/Sfx/Click", "", false);
+
+  BuildWallet(root);
+  BuildCoinVisualizer(root);
+  BuildEpisodes(root);
+  BuildMessageBox(root);
 
   core->BlackPageRefrence = BuildBlackPage(root);
 }

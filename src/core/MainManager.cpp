@@ -2,11 +2,13 @@
 
 #include "core/Scenes.h"
 #include "core/UserData.h"
+#include "economy/CoinSystem.h"
 #include "engine/AudioMixer.h"
 #include "engine/Log.h"
 #include "platform/AndroidIntent.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
+#include "story/Story_Database.h"
 
 namespace {
 bool GetFlag(const char* key) { return platform::PlayerPrefs::GetInt(key, 0) == 1; }
@@ -37,15 +39,15 @@ bool MainManager::AudioVolume_Dialogues_Mute() const { return GetFlag("AudioVolu
 void MainManager::SetAudioVolume_Dialogues_Mute(bool v) { SetFlag("AudioVolume_Dialogues_Mute", v); }
 
 void MainManager::AddCoin(int coin) {
-  if (AddCoinHook) AddCoinHook(coin);
+  if (CoinSystem* wallet = CoinSystem::Instance()) wallet->AddCoin(coin, false);
 }
 
 void MainManager::UseCoin(int coin, std::function<void(bool)> onResult) {
-  if (UseCoinHook) {
-    UseCoinHook(coin, std::move(onResult));
+  if (CoinSystem* wallet = CoinSystem::Instance()) {
+    wallet->UseCoin(coin, true, std::move(onResult));
     return;
   }
-  if (onResult) onResult(false);
+  if (onResult) onResult(false);  // no wallet, no spending
 }
 
 void MainManager::PlayMarketGame() { Scenes::Load(SceneEnum::Market, true); }
@@ -56,11 +58,9 @@ void MainManager::OnPlayedMarketGame() {
 void MainManager::SetStoryEpisode(int c) { CurrentStoryEpisode = c; }
 
 void MainManager::PlayStory() {
-  std::string scene = StorySceneForEpisode ? StorySceneForEpisode(CurrentStoryEpisode) : "Story_City";
-  if (scene == "Story_City") Scenes::Load(SceneEnum::Story_City, true);
-  else if (scene == "Market") Scenes::Load(SceneEnum::Market, true);
-  else if (scene == "Menu") Scenes::Load(SceneEnum::Menu, true);
-  else eng::Log::Error("PlayStory: episode " + std::to_string(CurrentStoryEpisode) + " has no scene");
+  Story_Database* db = Story_Database::Instance();
+  if (!db) eng::Log::Error("PlayStory: no story database; opening Story_City");
+  Scenes::Load(db ? db->SceneOf(CurrentStoryEpisode) : SceneEnum::Story_City, true);
   UnMuteCars();
 }
 
