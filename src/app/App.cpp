@@ -1,6 +1,8 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -53,7 +55,36 @@ class RunLimiter {
 
 }  // namespace
 
+void WireAutomation() {
+  eng::Automation::SetHooks({
+    [](int kind, float x, float y) { eng::Input::InjectPointer(eng::PointerPhase(kind), x, y); },
+    [](const std::string& key, bool down) { eng::Input::InjectKey(key, down); },
+    [](const std::string& file) {
+      eng::Engine::RequestDraw();
+      eng::Renderer::RequestScreenshot(file);
+    },
+    [](eng::GameObject* g) -> std::optional<eng::Vec2> {
+      eng::Camera* cam = eng::Camera::Main();
+      if (!cam) return std::nullopt;
+      return cam->WorldToScreen(g->position());
+    },
+  });
+}
+
+// SAFFRON_TRACE_STARTUP=1 prints how long each start-up phase took (for the start-up benchmark).
+struct StartupTrace {
+  bool on = std::getenv("SAFFRON_TRACE_STARTUP") != nullptr;
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  void Mark(const char* phase) {
+    if (!on) return;
+    auto now = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "startup %-10s %7.2f ms\n", phase, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  }
+};
+
 int RunApp(int argc, char** argv) {
+  StartupTrace trace;
   std::string error;
   auto parsed = ParseCommandLine(argc, argv, error);
   if (!parsed) {
@@ -68,6 +99,7 @@ int RunApp(int argc, char** argv) {
 
   platform::Storage::Open(opt.dataDir.empty() ? platform::DefaultDataDir() : opt.dataDir);
   if (opt.seed) eng::Random::Seed(*opt.seed);
+  trace.Mark("store");
 
   eng::EngineConfig config;
   config.headless = opt.headless;
@@ -77,8 +109,10 @@ int RunApp(int argc, char** argv) {
     std::fprintf(stderr, "saffron: could not open a window\n");
     return 1;
   }
+  trace.Mark("video");
   eng::Input::Init();
   eng::Audio::Init(opt.headless);
+  trace.Mark("audio");
 
   GameOptions game;
   game.autoplay = opt.autoplay;
@@ -86,19 +120,7 @@ int RunApp(int argc, char** argv) {
   RegisterScenes(game);
 
   if (!opt.script.empty() && !eng::Automation::LoadFile(opt.script)) return 2;
-  eng::Automation::SetHooks({
-      [](int kind, float x, float y) { eng::Input::InjectPointer(eng::PointerPhase(kind), x, y); },
-      [](const std::string& key, bool down) { eng::Input::InjectKey(key, down); },
-      [](const std::string& file) {
-        eng::Engine::RequestDraw();
-        eng::Renderer::RequestScreenshot(file);
-      },
-      [](eng::GameObject* g) -> std::optional<eng::Vec2> {
-        eng::Camera* cam = eng::Camera::Main();
-        if (!cam) return std::nullopt;
-        return cam->WorldToScreen(g->position());
-      },
-  });
+  WireAutomation();
 
   // The first scene: a scene opened without Core hands over to Core itself.
   std::string first = opt.scene.empty() ? "Core" : opt.scene;
@@ -107,16 +129,19 @@ int RunApp(int argc, char** argv) {
     first = "Core";
   }
   eng::SceneManager::LoadSceneNow(first);
+  trace.Mark("scene");
 
   RunLimiter limiter(opt);
   eng::Engine::SetAfterFrame([&] { limiter.AfterFrame(); });
   eng::Engine::SetBeforeFrame([] { eng::Automation::Tick(); });
   eng::Engine::Run();
+  trace.Mark("run");
 
   eng::Engine::Shutdown();
   eng::Audio::Shutdown();
   eng::Renderer::Shutdown();
   platform::Storage::Close();
+  trace.Mark("shutdown");
   return 0;
 }
 

@@ -3,6 +3,8 @@
 #include "core/Core.h"
 #include "core/MainManager.h"
 #include "core/MainMusic.h"
+#include "economy/CoinSystem.h"
+#include "economy/CoinVisualizer.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -65,6 +67,9 @@ void BuildCoreScene(eng::Scene& scene) {
   auto* audio = GameObject::Create("Audio", root);
   music->MyAudioSource = MakeSource(audio, "Music", "Sounds/Music/Menu", "Music", true);
   music->ClickAudioSource = MakeSource(audio, "Click", "Sounds/Sfx/Click", "", false);
+
+  BuildWallet(root);
+  BuildCoinVisualizer(root);
 
   core->BlackPageRefrence = BuildBlackPage(root);
 }

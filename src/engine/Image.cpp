@@ -114,7 +114,7 @@ void Image::Draw(const UISpace& space, float groupAlpha) {
     return;
   }
   float f = Clamp01(fillAmount);
-  if (f <= 0) return;
+  if (!(f > 0)) return;  // also NaN from a bad curve
   Quad q{dst, src.x / float(t->width), src.y / float(t->height), (src.x + src.w) / float(t->width),
          (src.y + src.h) / float(t->height)};
   std::vector<SDL_Vertex> v;

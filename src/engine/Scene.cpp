@@ -115,14 +115,18 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
   }
   if (mode == LoadSceneMode::Single || !g_active) g_active = s;
   Scene* prevBuilding = g_building;
+  Scene* persistent = PersistentScene();
+  size_t survivorsBefore = persistent->roots_.size();
   g_building = s;
   World::BeginBuild();
   it->second(*s);
   World::EndBuild();
   g_building = prevBuilding;
-  // Awake and enable what the builder made, roots in order.
+  // Awake and enable what the builder made, roots in order; roots it marked to survive loads
+  // have moved to the persistent scene but are just as new.
   std::vector<Weak<GameObject>> roots;
   for (auto& r : s->roots_) roots.emplace_back(r.get());
+  for (size_t i = survivorsBefore; i < persistent->roots_.size(); ++i) roots.emplace_back(persistent->roots_[i].get());
   for (auto& w : roots)
     if (GameObject* g = w.get()) World::Awaken(g);
   return s;

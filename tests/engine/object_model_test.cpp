@@ -238,3 +238,14 @@ TEST_F(ObjectModelTest, PathsAndTransforms) {
   b->SetPosition({0, 0});
   EXPECT_EQ(b->transform.localPosition, (Vec2{-5, 0}));
 }
+
+TEST_F(ObjectModelTest, RootMarkedToSurviveDuringItsBuildStillWakes) {
+  SceneManager::Register("S", [](Scene&) {
+    auto* root = GameObject::Create("Keeper");
+    root->AddComponent<Recorder>("k");
+    root->DontDestroyOnLoad();
+  });
+  SceneManager::LoadSceneNow("S");
+  Step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"k.Awake", "k.OnEnable", "k.Start"}));
+}

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "engine/Camera.h"
@@ -197,7 +199,16 @@ TEST_F(RenderTest, ScreenshotIsWrittenAfterTheNextDrawnFrame) {
   EXPECT_EQ(mid.b, 0);
   EXPECT_EQ(corner.b, 255);
   EXPECT_EQ(corner.r, 0);
+  // The file decodes back into a picture of the frame's size (downloaded pictures take this path too).
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Texture* back = Textures::LoadFromMemory("shot", bytes.data(), bytes.size());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->width, 1280);
+  EXPECT_EQ(back->height, 720);
+  EXPECT_FALSE(back->placeholder);
   std::filesystem::remove(path);
+  EXPECT_EQ(Textures::LoadFromMemory("broken", "not a picture", 13), nullptr);
 }
 
 TEST_F(RenderTest, MissingPictureDrawsPlaceholderAndComplainsOnce) {
