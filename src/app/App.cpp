@@ -1,9 +1,148 @@
 #include "app/App.h"
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/SceneRegistry.h"
+#include "engine/Audio.h"
+#include "engine/Automation.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "platform/Preferences.h"
 
 namespace saffron {
+namespace {
+
+// Ends the run at --frames / --seconds / quit, taking the closing screenshot on a drawn frame first.
+class RunLimiter {
+ public:
+  explicit RunLimiter(const Options& o) : opt_(o) {}
+  void AfterFrame() {
+    if (closing_) {
+      if (--closingFrames_ <= 0) eng::Engine::Quit();
+      return;
+    }
+    bool done = eng::Automation::QuitRequested();
+    if (opt_.frames >= 0 && eng::Time::frameCount >= opt_.frames) done = true;
+    if (opt_.seconds >= 0 && eng::Time::unscaledTime + 1e-4 >= opt_.seconds) done = true;
+    if (!done) return;
+    if (opt_.screenshot.empty()) {
+      eng::Engine::Quit();
+      return;
+    }
+    // One more frame, drawn, then the picture is written.
+    closing_ = true;
+    closingFrames_ = 1;
+    eng::Engine::RequestDraw();
+    eng::Renderer::RequestScreenshot(opt_.screenshot);
+  }
+
+ private:
+  const Options& opt_;
+  bool closing_ = false;
+  int closingFrames_ = 0;
+};
+
+}  // namespace
+
+void WireAutomation() {
+  eng::Automation::SetHooks({
+    [](int kind, float x, float y) { eng::Input::InjectPointer(eng::PointerPhase(kind), x, y); },
+    [](const std::string& key, bool down) { eng::Input::InjectKey(key, down); },
+    [](const std::string& file) {
+      eng::Engine::RequestDraw();
+      eng::Renderer::RequestScreenshot(file);
+    },
+    [](eng::GameObject* g) -> std::optional<eng::Vec2> {
+      eng::Camera* cam = eng::Camera::Main();
+      if (!cam) return std::nullopt;
+      return cam->WorldToScreen(g->position());
+    },
+  });
+}
+
+// SAFFRON_TRACE_STARTUP=1 prints how long each start-up phase took (for the start-up benchmark).
+struct StartupTrace {
+  bool on = std::getenv("SAFFRON_TRACE_STARTUP") != nullptr;
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  void Mark(const char* phase) {
+    if (!on) return;
+    auto now = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "startup %-10s %7.2f ms\n", phase, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  }
+};
+
 int RunApp(int argc, char** argv) {
-  std::puts("saffron: starting");
+  StartupTrace trace;
+  std::string error;
+  auto parsed = ParseCommandLine(argc, argv, error);
+  if (!parsed) {
+    std::fprintf(stderr, "saffron: %s\n", error.c_str());
+    return 2;
+  }
+  Options opt = *parsed;
+  if (opt.help) {
+    std::fputs(HelpText(), stdout);
+    return 0;
+  }
+
+  platform::Storage::Open(opt.dataDir.empty() ? platform::DefaultDataDir() : opt.dataDir);
+  if (opt.seed) eng::Random::Seed(*opt.seed);
+  trace.Mark("store");
+
+  eng::EngineConfig config;
+  config.headless = opt.headless;
+  config.drawEveryFrame = opt.drawEveryFrame;
+  eng::Engine::Init(config);
+  if (!eng::Renderer::Init(config)) {
+    std::fprintf(stderr, "saffron: could not open a window\n");
+    return 1;
+  }
+  trace.Mark("video");
+  eng::Input::Init();
+  eng::Audio::Init(opt.headless);
+  trace.Mark("audio");
+
+  GameOptions game;
+  game.autoplay = opt.autoplay;
+  game.servicesUrl = opt.services;
+  RegisterScenes(game);
+
+  if (!opt.script.empty() && !eng::Automation::LoadFile(opt.script)) return 2;
+  WireAutomation();
+
+  // The first scene: a scene opened without Core hands over to Core itself.
+  std::string first = opt.scene.empty() ? "Core" : opt.scene;
+  if (!eng::SceneManager::IsRegistered(first)) {
+    eng::Log::Error("Scene '" + first + "' is not built yet; starting from Core");
+    first = "Core";
+  }
+  eng::SceneManager::LoadSceneNow(first);
+  trace.Mark("scene");
+
+  RunLimiter limiter(opt);
+  eng::Engine::SetAfterFrame([&] { limiter.AfterFrame(); });
+  eng::Engine::SetBeforeFrame([] { eng::Automation::Tick(); });
+  eng::Engine::Run();
+  trace.Mark("run");
+
+  eng::Engine::Shutdown();
+  eng::Audio::Shutdown();
+  eng::Renderer::Shutdown();
+  platform::Storage::Close();
+  trace.Mark("shutdown");
   return 0;
 }
+
 }  // namespace saffron

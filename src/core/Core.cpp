@@ -16,6 +16,9 @@ void BlackPage::Show(std::function<void()> end) {
 void BlackPage::Hide(std::function<void()> end) {
   if (MyAnimator) MyAnimator->SetBool("Show", false);
   _hideAnimation = std::move(end);
+  // Hidden again before the fade-in began: there is no fade-out to wait for, and a page left
+  // up (even transparent) would swallow every tap.
+  if (!MyAnimator || MyAnimator->IsInState("Hidden")) OnAnimationHideEnd();
 }
 
 bool BlackPage::IsBlack() const { return MyAnimator && MyAnimator->GetBool("Show"); }

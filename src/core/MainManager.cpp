@@ -2,6 +2,7 @@
 
 #include "core/Scenes.h"
 #include "core/UserData.h"
+#include "economy/CoinSystem.h"
 #include "engine/AudioMixer.h"
 #include "engine/Log.h"
 #include "platform/AndroidIntent.h"
@@ -37,15 +38,15 @@ bool MainManager::AudioVolume_Dialogues_Mute() const { return GetFlag("AudioVolu
 void MainManager::SetAudioVolume_Dialogues_Mute(bool v) { SetFlag("AudioVolume_Dialogues_Mute", v); }
 
 void MainManager::AddCoin(int coin) {
-  if (AddCoinHook) AddCoinHook(coin);
+  if (CoinSystem* wallet = CoinSystem::Instance()) wallet->AddCoin(coin, false);
 }
 
 void MainManager::UseCoin(int coin, std::function<void(bool)> onResult) {
-  if (UseCoinHook) {
-    UseCoinHook(coin, std::move(onResult));
+  if (CoinSystem* wallet = CoinSystem::Instance()) {
+    wallet->UseCoin(coin, true, std::move(onResult));
     return;
   }
-  if (onResult) onResult(false);
+  if (onResult) onResult(false);  // no wallet, no spending
 }
 
 void MainManager::PlayMarketGame() { Scenes::Load(SceneEnum::Market, true); }

@@ -66,9 +66,6 @@ class MainManager : public eng::Component {
   void OpenRateWindow();
   std::string GetStoreURL() const;
 
-  // The wallet plugs in here when it exists (both are skipped without it).
-  static inline std::function<void(int)> AddCoinHook;
-  static inline std::function<void(int, std::function<void(bool)>)> UseCoinHook;
   // The scene that PlayStory opens for an episode comes from the story database once it exists.
   static inline std::function<std::string(int)> StorySceneForEpisode;
 

@@ -2,6 +2,7 @@
 
 #include "core/Core.h"
 #include "core/MainMusic.h"
+#include "economy/CoinSystem.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -49,7 +50,10 @@ void Scenes::SceneLoaded(SceneEnum scene) {
     if (music) m->Play();
     else m->Stop();
   }
-
+  // The wallet is out of the way only during the shift's play.
+  if (CoinSystem* wallet = CoinSystem::Instance())
+    wallet->SetState(scene == SceneEnum::Market ? CoinSystem::VisibilityState::IsHidden
+                                                : CoinSystem::VisibilityState::IsShowen);
 }
 
 void Scenes::HideBlackPage() {

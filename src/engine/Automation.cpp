@@ -117,8 +117,7 @@ void RunCommands() {
     } else if (cmd == "dump") {
       std::cout << Automation::Dump().dump() << std::endl;
     } else if (cmd == "quit") {
-      g_quit = true;
-      Engine::Quit();
+      g_quit = true;  // the app ends the run (after its closing screenshot, if any)
       return;
     } else {
       Log::Error("automation: unknown command '" + cmd + "'");

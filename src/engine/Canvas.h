@@ -8,7 +8,9 @@
 //
 // A CanvasGroup affects its whole subtree: alpha multiplies every graphic's alpha,
 // interactable = false disables buttons and toggles, blocksRaycasts = false makes its
-// graphics transparent to pointer presses.
+// graphics transparent to pointer presses. Fades (ColorTarget) change its alpha; put the group
+// before any graphic on the same object so a tween finds the group first.
+#include "engine/Animatable.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -25,12 +27,15 @@ class Canvas : public Component {
   static Canvas* RootOf(const GameObject* g);
 };
 
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public ColorTarget {
  public:
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
+
+  Color GetColor() const override { return {1, 1, 1, alpha}; }
+  void SetColor(Color c) override { alpha = c.a; }
 
   // The combined effect of every group above (and on) an object.
   struct State {

@@ -3,13 +3,15 @@
 // `color` is the author's colour; `stateTint` is multiplied in by selectables (a pressed or
 // disabled button) so it never fights tweens and animators that set `color`.
 // raycastTarget: the graphic catches pointer presses (and with them, hides the world below).
+// Animators and tweens reach `color` through ColorTarget.
+#include "engine/Animatable.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/UILayout.h"
 
 namespace eng {
 
-class Graphic : public Component {
+class Graphic : public Component, public ColorTarget {
  public:
   Color color;
   bool raycastTarget = true;
@@ -19,6 +21,8 @@ class Graphic : public Component {
   Color DrawColor() const {
     return {color.r * stateTint.r, color.g * stateTint.g, color.b * stateTint.b, color.a * stateTint.a};
   }
+  Color GetColor() const override { return color; }
+  void SetColor(Color c) override { color = c; }
   bool ScreenRect(Rect& out) const override;
   // Renderer's pass: draw into `space` with the groups' alpha.
   virtual void Draw(const UISpace& space, float groupAlpha) = 0;

@@ -74,6 +74,12 @@ void Image::SetSprite(const std::string& key) {
   sprite.source = {};
 }
 
+bool Image::SetAnimatedFloat(const std::string& property, float value) {
+  if (property != "fillAmount") return false;
+  fillAmount = value;
+  return true;
+}
+
 const Texture* Image::Resolve() {
   const std::string& key = sprite.texture.empty() ? std::string("shape:rect") : sprite.texture;
   unsigned epoch = Textures::Epoch();
@@ -108,7 +114,7 @@ void Image::Draw(const UISpace& space, float groupAlpha) {
     return;
   }
   float f = Clamp01(fillAmount);
-  if (f <= 0) return;
+  if (!(f > 0)) return;  // also NaN from a bad curve
   Quad q{dst, src.x / float(t->width), src.y / float(t->height), (src.x + src.w) / float(t->width),
          (src.y + src.h) / float(t->height)};
   std::vector<SDL_Vertex> v;

@@ -3,6 +3,7 @@
 // Filled images show `fillAmount` (0..1) of themselves: horizontally, vertically, or as a
 // clockwise (or counter-clockwise) sweep around the centre (Radial360, a timer dial).
 // preserveAspect fits the picture inside the rect without stretching it.
+// Animators: "sprite" curves swap the texture, a "fillAmount" curve drives the fill.
 #include <string>
 
 #include "engine/Graphic.h"
@@ -12,7 +13,7 @@ namespace eng {
 
 struct Texture;
 
-class Image : public Graphic {
+class Image : public Graphic, public SpriteTarget, public FloatPropertyTarget {
  public:
   enum class Type { Simple, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
@@ -31,6 +32,8 @@ class Image : public Graphic {
   bool preserveAspect = false;
 
   void SetSprite(const std::string& key);
+  void SetSpriteName(const std::string& key) override { SetSprite(key); }
+  bool SetAnimatedFloat(const std::string& property, float value) override;
   void Draw(const UISpace& space, float groupAlpha) override;
 
  private:

@@ -26,6 +26,7 @@ SDL_Renderer* g_renderer = nullptr;
 int g_w = 1280, g_h = 720;
 bool g_headless = false;
 bool g_fullscreen = false;
+int g_vsync = 0;
 Color g_clear{0, 0, 0, 1};
 std::vector<std::string> g_screenshotQueue;
 bool g_captureNext = false;
@@ -50,39 +51,30 @@ void DrawFrame() {
   for (const UIItem& it : g_ui) it.graphic->Draw(it.space, it.alpha);
 }
 
-// Reads the frame just drawn (before present) at the logical size, opaque.
-bool ReadBack(FramePixels& out) {
-  SDL_Rect vp;
-  float sx = 1, sy = 1;
-  SDL_RenderGetViewport(g_renderer, &vp);
-  SDL_RenderGetScale(g_renderer, &sx, &sy);
-  int pw = int(float(vp.w) * sx), ph = int(float(vp.h) * sy);
-  if (pw <= 0 || ph <= 0) return false;
-  SDL_Surface* phys = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!phys) return false;
-  if (SDL_RenderReadPixels(g_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, phys->pixels, phys->pitch) != 0) {
-    Log::Error(std::string("Reading the frame back failed: ") + SDL_GetError());
-    SDL_FreeSurface(phys);
+// Draws a frame into an offscreen picture of exactly the logical size and reads it back, so the
+// result does not depend on the window's size or letterboxing. Leaves the picture in g_captureTarget.
+SDL_Texture* g_captureTarget = nullptr;
+
+bool DrawAndReadBack(FramePixels& out) {
+  if (!g_captureTarget)
+    g_captureTarget = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, g_w, g_h);
+  if (!g_captureTarget || SDL_SetRenderTarget(g_renderer, g_captureTarget) != 0) {
+    Log::Error(std::string("Cannot draw for a screenshot: ") + SDL_GetError());
+    DrawFrame();
     return false;
   }
-  SDL_Surface* frame = phys;
-  if (pw != g_w || ph != g_h) {  // a resized window: bring it back to the logical frame
-    frame = SDL_CreateRGBSurfaceWithFormat(0, g_w, g_h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!frame || SDL_SoftStretchLinear(phys, nullptr, frame, nullptr) != 0) {
-      if (frame) SDL_FreeSurface(frame);
-      SDL_FreeSurface(phys);
-      return false;
-    }
-    SDL_FreeSurface(phys);
+  DrawFrame();
+  out.width = g_w;
+  out.height = g_h;
+  out.rgba.resize(size_t(g_w) * size_t(g_h) * 4);
+  bool ok = SDL_RenderReadPixels(g_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), g_w * 4) == 0;
+  SDL_SetRenderTarget(g_renderer, nullptr);
+  if (!ok) {
+    Log::Error(std::string("Reading the frame back failed: ") + SDL_GetError());
+    out = {};
+    return false;
   }
-  out.width = frame->w;
-  out.height = frame->h;
-  out.rgba.resize(size_t(frame->w) * size_t(frame->h) * 4);
-  for (int y = 0; y < frame->h; ++y)
-    std::memcpy(&out.rgba[size_t(y) * size_t(frame->w) * 4], static_cast<Uint8*>(frame->pixels) + y * frame->pitch,
-                size_t(frame->w) * 4);
   for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
-  SDL_FreeSurface(frame);
   return true;
 }
 
@@ -100,14 +92,21 @@ class RenderSystem : public FrameSystem {
  public:
   void Render() override {
     if (!g_renderer) return;
-    DrawFrame();
+    if (!g_headless && Engine::VSyncCount() != g_vsync) {  // the game may change it after start-up
+      g_vsync = Engine::VSyncCount();
+      SDL_RenderSetVSync(g_renderer, g_vsync > 0 ? 1 : 0);
+    }
     if (g_captureNext || !g_screenshotQueue.empty()) {
-      if (ReadBack(g_lastFrame)) {
+      if (DrawAndReadBack(g_lastFrame)) {
         for (auto& path : g_screenshotQueue)
           if (SavePng(g_lastFrame, path)) Log::Info("Screenshot saved: " + path);
+        // Show the same picture in the window.
+        SDL_RenderCopy(g_renderer, g_captureTarget, nullptr, nullptr);
       }
       g_screenshotQueue.clear();
       g_captureNext = false;
+    } else {
+      DrawFrame();
     }
     SDL_RenderPresent(g_renderer);
     g_lastDrawCalls = gfx::DrawCalls();
@@ -125,7 +124,12 @@ bool Renderer::Init(const EngineConfig& config) {
   g_w = config.width;
   g_h = config.height;
   // The dummy video driver cannot make a renderer; offscreen can, without a display.
-  if (g_headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (g_headless) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Otherwise SDL copies each software frame through an OpenGL texture (Mesa's llvmpipe here),
+    // which costs more than the drawing itself and starts a thread per core.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // touches arrive as the one pointer
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
@@ -158,6 +162,7 @@ bool Renderer::Init(const EngineConfig& config) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
+  g_vsync = g_headless ? 0 : Engine::VSyncCount();
   SDL_RenderSetLogicalSize(g_renderer, g_w, g_h);
   SDL_SetRenderDrawBlendMode(g_renderer, SDL_BLENDMODE_BLEND);
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -179,6 +184,8 @@ void Renderer::Shutdown() {
   Engine::RemoveSystem(&g_system);
   Textures::Clear();
   Fonts::Shutdown();
+  if (g_captureTarget) SDL_DestroyTexture(g_captureTarget);
+  g_captureTarget = nullptr;
   gfx::Detach();
   SDL_DestroyRenderer(g_renderer);
   SDL_DestroyWindow(g_window);
@@ -216,8 +223,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     Log::Error("Cannot save screenshot '" + path + "': no renderer");
     return false;
   }
-  DrawFrame();
-  if (!ReadBack(g_lastFrame)) return false;
+  if (!DrawAndReadBack(g_lastFrame)) return false;
   return SavePng(g_lastFrame, path);
 }
 

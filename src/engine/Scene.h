@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Object.h"
+
 namespace eng {
 
-class GameObject;
 
 enum class LoadSceneMode { Single, Additive };
 

@@ -3,8 +3,10 @@
 // Size: `size` in world units when set (one side 0 keeps the picture's aspect), else the
 // picture's pixels / pixelsPerUnit. A negative object scale mirrors it, like flipX/flipY.
 // Drawing order: sortingLayer, then sortingOrder, then tree order (later objects on top).
+// Animators and tweens reach `color` (ColorTarget) and swap frames through SpriteTarget.
 #include <string>
 
+#include "engine/Animatable.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Sprite.h"
@@ -14,7 +16,7 @@ namespace eng {
 class Camera;
 struct Texture;
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public ColorTarget, public SpriteTarget {
  public:
   SpriteRenderer() = default;
   explicit SpriteRenderer(Sprite s) : sprite(std::move(s)) {}
@@ -30,6 +32,10 @@ class SpriteRenderer : public Component {
   // Shows another texture, keeping pivot and pixels per unit (animators swap frames this way).
   void SetSprite(const std::string& key);
   void SetSortingLayer(const std::string& name);
+
+  Color GetColor() const override { return color; }
+  void SetColor(Color c) override { color = c; }
+  void SetSpriteName(const std::string& key) override { SetSprite(key); }
 
   // Unscaled size in world units.
   Vec2 LocalSize() const;

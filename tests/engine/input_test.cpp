@@ -1,6 +1,8 @@
 // Pointer and keys through the real input queue, and UI dispatch against world dispatch.
 #include <gtest/gtest.h>
 
+#include "engine/Automation.h"
+#include "engine/AutomationInput.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -263,6 +265,36 @@ TEST_F(PointerTest, FocusEventsReachTheEngine) {
   EXPECT_TRUE(Engine::IsFocused());
   EXPECT_EQ(seen, (std::vector<bool>{false, true}));
   Engine::RemoveFocusListener(id);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PointerTest, AutomationTapsByPathThroughTheRealInputPath) {
+  BuildButtonOverCollider();
+  Automation::SetHooks(PresentationAutomationHooks());
+  Automation::LoadLines({"tap Canvas/Start", "tap Counter", "key x"});
+  bool sawX = false;
+  for (int i = 0; i < 10 && !Automation::Finished(); ++i) {
+    Automation::Tick();
+    Step();
+    sawX = sawX || Input::GetKeyDown("x");
+  }
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(tapper->hits, 1);  // "Counter" has nothing on a canvas: found through its sprite
+  EXPECT_TRUE(sawX);
+  // The dump knows where drawn things are and what texts say.
+  auto dump = Automation::Dump();
+  bool labelled = false;
+  for (auto& o : dump["objects"])
+    if (o["path"] == "Canvas/Start/Label") {
+      labelled = o["text"] == "ﻉﻭﺮﺷ";
+      EXPECT_EQ(o["rect"][0].get<float>(), 700);
+      EXPECT_EQ(o["rect"][2].get<float>(), 200);
+    }
+  EXPECT_TRUE(labelled);
+  Automation::SetHooks({});
 }
 
 }  // namespace

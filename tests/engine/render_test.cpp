@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "engine/Camera.h"
@@ -16,6 +18,7 @@
 #include "engine/Text.h"
 #include "engine/TextRaster.h"
 #include "engine/Textures.h"
+#include "engine/Tween.h"
 #include "support/RenderFixture.h"
 
 using namespace eng;
@@ -141,6 +144,29 @@ TEST_F(RenderTest, UnchangedTextsAreNotRasterisedAgain) {
   EXPECT_EQ(Text::RasterCount(), rasters + 2);
 }
 
+TEST_F(RenderTest, FadingATextWithATweenDrawsItFainterWithoutRasterising) {
+  Text* label = nullptr;
+  LoadScene([&](Scene&) {
+    GameObject::Create("Camera")->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    auto* cv = GameObject::Create("Canvas");
+    cv->AddComponent<Canvas>();
+    auto* g = GameObject::Create("Title", cv);
+    g->AddComponent<RectTransform>()->Stretch();
+    label = g->AddComponent<Text>("████", 120);  // solid blocks: easy to sample
+  });
+  Capture();
+  int rasters = Text::RasterCount();
+  Pixel full = Renderer::ReadPixel(640, 360);
+  Tween::Fade(label->gameObject(), 0.5f, 0.2f);
+  StepSeconds(0.3f);
+  Capture();
+  Pixel half = Renderer::ReadPixel(640, 360);
+  EXPECT_NEAR(label->color.a, 0.5f, 1e-3f);
+  EXPECT_EQ(full.r, 255);
+  EXPECT_NEAR(half.r, 128, 3);
+  EXPECT_EQ(Text::RasterCount(), rasters);
+}
+
 TEST_F(RenderTest, HeadlessFramesDrawOnlyWhenAsked) {
   LoadScene([](Scene&) { GameObject::Create("Camera")->AddComponent<Camera>(); });
   Step();  // the first frame always draws
@@ -173,7 +199,16 @@ TEST_F(RenderTest, ScreenshotIsWrittenAfterTheNextDrawnFrame) {
   EXPECT_EQ(mid.b, 0);
   EXPECT_EQ(corner.b, 255);
   EXPECT_EQ(corner.r, 0);
+  // The file decodes back into a picture of the frame's size (downloaded pictures take this path too).
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Texture* back = Textures::LoadFromMemory("shot", bytes.data(), bytes.size());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->width, 1280);
+  EXPECT_EQ(back->height, 720);
+  EXPECT_FALSE(back->placeholder);
   std::filesystem::remove(path);
+  EXPECT_EQ(Textures::LoadFromMemory("broken", "not a picture", 13), nullptr);
 }
 
 TEST_F(RenderTest, MissingPictureDrawsPlaceholderAndComplainsOnce) {

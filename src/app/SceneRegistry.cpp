@@ -1,0 +1,18 @@
+#include "app/SceneRegistry.h"
+
+#include "core/CoreScene.h"
+#include "engine/Scene.h"
+
+namespace saffron {
+namespace {
+GameOptions g_options;
+}
+
+const GameOptions& CurrentGameOptions() { return g_options; }
+
+void RegisterScenes(const GameOptions& options) {
+  g_options = options;
+  eng::SceneManager::Register("Core", BuildCoreScene);
+}
+
+}  // namespace saffron

@@ -1,0 +1,75 @@
+#include "core/CoreScene.h"
+
+#include "core/Core.h"
+#include "core/MainManager.h"
+#include "core/MainMusic.h"
+#include "economy/CoinSystem.h"
+#include "economy/CoinVisualizer.h"
+#include "engine/Animator.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "narrative/LanguageHandler.h"
+#include "narrative/PersianLang.h"
+#include "narrative/StringTable.h"
+
+using eng::GameObject;
+
+namespace {
+
+eng::AudioSource* MakeSource(GameObject* parent, const char* name, const std::string& clip, const char* group,
+                             bool loop) {
+  auto* src = GameObject::Create(name, parent)->AddComponent<eng::AudioSource>();
+  src->clip = eng::AudioClip::Load(clip);
+  src->outputGroup = group;
+  src->loop = loop;
+  return src;
+}
+
+// The full-screen fade page: BlackPage/Black (canvas, inactive while idle)/Animated (animator)/Page (image).
+BlackPage* BuildBlackPage(GameObject* root) {
+  auto* pageRoot = GameObject::Create("BlackPage", root);
+  auto* page = pageRoot->AddComponent<BlackPage>();
+  auto* black = GameObject::Create("Black", pageRoot);
+  black->AddComponent<eng::Canvas>()->sortOrder = 1000;  // above every scene's screens
+  black->AddComponent<eng::RectTransform>()->Stretch();
+  auto* animated = GameObject::Create("Animated", black);
+  animated->AddComponent<eng::RectTransform>()->Stretch();
+  page->MyAnimator = animated->AddComponent<eng::Animator>("Animations/BlackPage");
+  animated->AddComponent<BlackPageAnimatorHandler>()->BlackParent = page;
+  auto* img = GameObject::Create("Page", animated);
+  img->AddComponent<eng::RectTransform>()->Stretch();
+  auto* image = img->AddComponent<eng::Image>();
+  image->color = {0.08f, 0.05f, 0.03f, 0};  // a warm black; raycasts block taps during a change
+  page->BlackObject = black;
+  black->SetActive(false);
+  return page;
+}
+
+}  // namespace
+
+void BuildCoreScene(eng::Scene& scene) {
+  auto* root = GameObject::Create("Core");
+  auto* core = root->AddComponent<Core>();
+  core->MyScene = SceneEnum::Core;
+  root->AddComponent<MainManager>();
+  root->AddComponent<NecessaryInfo>();
+  root->AddComponent<LanguageHandler>();
+  root->AddComponent<PersianLang>();
+  root->AddComponent<LanguageTools::LanguageSystem>();
+
+  auto* music = root->AddComponent<MainMusic>();
+  music->MaxVolume = eng::SceneValue(scene, "MainMusic/MaxVolume", 0.6f);
+  music->FadeTime = eng::SceneValue(scene, "MainMusic/FadeTime", 1.0f);
+  auto* audio = GameObject::Create("Audio", root);
+  music->MyAudioSource = MakeSource(audio, "Music", "Sounds/Music/Menu", "Music", true);
+  music->ClickAudioSource = MakeSource(audio, "Click", "Sounds/Sfx/Click", "", false);
+
+  BuildWallet(root);
+  BuildCoinVisualizer(root);
+
+  core->BlackPageRefrence = BuildBlackPage(root);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The Core scene: the persistent root with the managers that live for the whole run.
+namespace eng {
+class Scene;
+class GameObject;
+}
+
+void BuildCoreScene(eng::Scene& scene);
