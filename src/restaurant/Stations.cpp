@@ -31,8 +31,15 @@ DataFood::FoodStructure* PickFood(const Item* item) {
 
 bool HoldsSprite(const eng::SpriteRenderer* sr) { return sr && !sr->sprite.empty(); }
 
-void SetSlot(eng::SpriteRenderer* sr, const std::string& sprite) {
-  if (sr) sr->SetSprite(sprite);
+// Shows a food in a tray slot (or clears it). Foods that share a glyph are told apart by their tint,
+// which a running colour flash returns to when it ends.
+void SetSlot(eng::SpriteRenderer* sr, TrayItem* slot, const DataFood::FoodStructure* food) {
+  if (!sr) return;
+  sr->SetSprite(food ? food->spriteForTray : std::string());
+  eng::Color tint = (food && !food->tint.empty()) ? eng::Color::FromHex(food->tint) : eng::Color::White();
+  ItemAnimation* anim = slot ? slot->_animation : nullptr;
+  if (anim) anim->restColor = tint;
+  if (!anim || !anim->isColoring) sr->color = tint;
 }
 
 bool Shown(const eng::GameObject* obj) { return obj && obj->activeSelf(); }
@@ -109,7 +116,7 @@ eng::Tween ColorTo(eng::GameObject* obj, eng::Color to, float seconds, float del
                                *from = ReadColor(obj);
                                *started = true;
                              }
-                             WriteColor(obj, eng::Color::Lerp(*from, to, t));
+                             WriteColor(obj, t >= 1 ? to : eng::Color::Lerp(*from, to, t));
                            })
       .SetDelay(delay);
 }
@@ -128,7 +135,9 @@ void ItemAnimation::Bounce() {
       [obj, s] { return ScaleTo(obj, s * 0.8f, 0.1f); },
       [obj, s] { return ScaleTo(obj, s, 0.05f); },
   };
-  chain->done = [this] { isBouncing = false; };
+  chain->done = [self = eng::Weak<ItemAnimation>(this)] {
+    if (self) self->isBouncing = false;
+  };
   RunChain(chain, 0);
 }
 
@@ -144,7 +153,9 @@ void ItemAnimation::Bounce(float bigScale) {
       [obj, s, bigScale] { return ScaleTo(obj, s * bigScale, 0.2f); },
       [obj, s] { return ScaleTo(obj, s, 0.1f, 0.1f); },  // held big for 0.1 s first
   };
-  chain->done = [this] { isBouncing = false; };
+  chain->done = [self = eng::Weak<ItemAnimation>(this)] {
+    if (self) self->isBouncing = false;
+  };
   RunChain(chain, 0);
 }
 
@@ -156,9 +167,13 @@ void ItemAnimation::ChangeColor(eng::Color color) {
   eng::GameObject* obj = _gameObject;
   chain->steps = {
       [obj, color] { return ColorTo(obj, color, 0.2f); },
-      [obj] { return ColorTo(obj, eng::Color::White(), 0.1f); },
+      [self = eng::Weak<ItemAnimation>(this), obj] {
+        return ColorTo(obj, self ? self->restColor : eng::Color::White(), 0.1f);
+      },
   };
-  chain->done = [this] { isColoring = false; };
+  chain->done = [self = eng::Weak<ItemAnimation>(this)] {
+    if (self) self->isColoring = false;
+  };
   RunChain(chain, 0);
 }
 
@@ -173,8 +188,9 @@ void ItemAnimation::ChangeColorWithAlpha(eng::Color color, std::function<void()>
       [obj, color] { return ColorTo(obj, color, 0.2f); },
       [obj] { return ColorTo(obj, kClearWhite, 0.2f, 0.1f); },  // held for 0.1 s first
   };
-  chain->done = [this, end = std::move(end)] {
-    isColoring = false;
+  chain->done = [self = eng::Weak<ItemAnimation>(this), end = std::move(end)] {
+    if (!self) return;
+    self->isColoring = false;
     if (end) end();
   };
   RunChain(chain, 0);
@@ -365,7 +381,15 @@ void TrayItem::IsNotSelect(eng::Color color) {
 void Tray::Start() {
   if (plate) plate->SetActive(false);
   if (bowl) bowl->SetActive(false);
-  for (auto* sr : {srMainFood, srStew, srDrink, srWithFood, srKebab}) SetSlot(sr, "");
+  ClearSlots();
+}
+
+void Tray::ClearSlots() {
+  SetSlot(srMainFood, trayItem_mainFood, nullptr);
+  SetSlot(srStew, trayItem_stew, nullptr);
+  SetSlot(srDrink, trayItem_drink, nullptr);
+  SetSlot(srWithFood, trayItem_WithFood, nullptr);
+  SetSlot(srKebab, trayItem_kebab, nullptr);
 }
 
 void Tray::ActiveSpriteFood(Item* item) {
@@ -375,27 +399,27 @@ void Tray::ActiveSpriteFood(Item* item) {
 
   if (item->mainFood) {
     if (!HoldsSprite(srMainFood) && Shown(plate)) {
-      SetSlot(srMainFood, item->mainFood->spriteForTray);
+      SetSlot(srMainFood, trayItem_mainFood, item->mainFood);
       FullTray = true;
     }
   } else if (item->stew) {
     if (Shown(bowl) && !HoldsSprite(srStew)) {
-      SetSlot(srStew, item->stew->spriteForTray);
+      SetSlot(srStew, trayItem_stew, item->stew);
       FullTray = true;
     }
   } else if (item->kebab) {
     if (Shown(plate) && !HoldsSprite(srKebab)) {
-      SetSlot(srKebab, item->kebab->spriteForTray);
+      SetSlot(srKebab, trayItem_kebab, item->kebab);
       FullTray = true;
     }
   } else if (item->drinks) {
     if (!HoldsSprite(srDrink)) {
-      SetSlot(srDrink, item->drinks->spriteForTray);
+      SetSlot(srDrink, trayItem_drink, item->drinks);
       FullTray = true;
     }
   } else if (item->withFood) {
     if (!HoldsSprite(srWithFood)) {
-      SetSlot(srWithFood, item->withFood->spriteForTray);
+      SetSlot(srWithFood, trayItem_WithFood, item->withFood);
       FullTray = true;
     }
   }
@@ -443,5 +467,5 @@ void Tray::DoEmptyTheTray() {
   FullTray = false;
   if ((HoldsSprite(srMainFood) || HoldsSprite(srKebab)) && plate) plate->SetActive(false);
   if (HoldsSprite(srStew) && bowl) bowl->SetActive(false);
-  for (auto* sr : {srMainFood, srStew, srDrink, srWithFood, srKebab}) SetSlot(sr, "");
+  ClearSlots();
 }

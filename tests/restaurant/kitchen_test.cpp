@@ -52,6 +52,7 @@ class KitchenTest : public testsupport::RenderTest {
 
     rice.Name = "Polo";
     rice.spriteForTray = "emoji:🍚";
+    rice.tint = "#e4573d";
     dampokhtak.Name = "Dampokhtak";
     dampokhtak.addPrice = 300;
     dampokhtak.spriteForTray = "emoji:🍛";
@@ -270,6 +271,9 @@ TEST_F(KitchenTest, PlateThenRiceAndKebabFillThePlateAndTheSmokeEmptiesTheTray) 
   EXPECT_EQ(player->kebab, &kebab);
   EXPECT_EQ(tray->srMainFood->sprite.texture, rice.spriteForTray);
   EXPECT_EQ(tray->srKebab->sprite.texture, kebab.spriteForTray);
+  StepSeconds(0.6f);  // after the success flash the rice keeps the tint that tells it from other rice
+  EXPECT_EQ(tray->srMainFood->color, eng::Color::FromHex(rice.tint));
+  EXPECT_EQ(tray->srKebab->color, eng::Color::White());
 
   // The smoke clip's events: the first empties the tray, the second hides the smoke.
   market->smoke->SetActive(true);
