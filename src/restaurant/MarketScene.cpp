@@ -213,8 +213,10 @@ void BuildOldLook(GameObject* set, float counterTopY, float shelfY) {
   Rect(set, "Shelf", {3.2f, shelfY - 0.55f}, {21.6f, 0.22f}, kWood, -50);
   Spr(set, "Clock", "emoji:🕰️", {13.2f, 3.9f}, {1.1f, 1.1f}, -90);
   Spr(set, "Plant", "emoji:🪴", {14.0f, -2.3f}, {1.3f, 1.3f}, -30);
-  Spr(set, "Lamp", "emoji:💡", {0.0f, 4.4f}, {0.7f, 0.7f}, -90);
-  Spr(set, "Lamp", "emoji:💡", {8.0f, 4.4f}, {0.7f, 0.7f}, -90);
+  for (float x : {-1.0f, 6.0f, 12.0f}) {
+    Rect(set, "Cord", {x, 4.4f}, {0.05f, 1.2f}, Rgb(60, 50, 40), -91);
+    Spr(set, "Lamp", "emoji:💡", {x, 3.6f}, {0.7f, 0.7f}, -90);
+  }
 }
 
 // A Persian arch (a pointed top over a panel), built from shapes.
@@ -287,7 +289,8 @@ const std::vector<StationSpec> kStations = {
     {"ZeytoonParvardeh", 12, true},
 };
 
-Item* BuildStation(GameObject* parent, const StationSpec& spec, Vec2 pos, float size, eng::AudioClip* select) {
+Item* BuildStation(GameObject* parent, const StationSpec& spec, Vec2 pos, float size, eng::AudioClip* select,
+                   eng::AudioSource* audio) {
   DataFood& df = DataFood::Instance();
   DataDish& dd = DataDish::Instance();
   std::string sprite;
@@ -352,7 +355,7 @@ Item* BuildStation(GameObject* parent, const StationSpec& spec, Vec2 pos, float 
   auto* box = g->AddComponent<eng::BoxCollider2D>();
   box->size = {size * 1.1f, size * 1.25f};
   item->an = g->AddComponent<eng::Animator>("Animations/Station");
-  item->audio = Source(g, "");
+  item->audio = audio;
   item->clipSelect = select;
   return item;
 }
@@ -426,7 +429,7 @@ void BuildMarketScene(eng::Scene& scene) {
   voicePlayer->mainAudio = Source(audioRoot, "", "Dialogue");
   market->voicePlayer = voicePlayer;
   GameObject* clockSfx = GameObject::Create("Clock", audioRoot);
-  market->marketSfx = Source(clockSfx, "Sounds/Sfx/ClockTick");
+  market->marketSfx = Source(clockSfx, "Sounds/Sfx/Clock");
   market->bellClip = eng::AudioClip::Load("Sounds/Sfx/Bell");
   GameObject* readerObj = GameObject::Create("OrderReader", audioRoot);
   auto* describer = readerObj->AddComponent<OrderDescriber>();
@@ -441,11 +444,14 @@ void BuildMarketScene(eng::Scene& scene) {
   const float x0 = val("Kitchen/firstColumnX", -6.8f), dx = val("Kitchen/columnSpacing", 1.6f);
   const float stationSize = val("Kitchen/stationSize", 1.25f);
   const float lowY = val("Kitchen/counterRowY", -0.35f);
+  // One source for every station's sounds: a station hidden again when the shop closes still
+  // plays its closing sound.
+  eng::AudioSource* stationAudio = Source(GameObject::Create("StationAudio", kitchen), "");
   std::map<std::string, Item*> byName;
   int maxColumn = 0;
   for (auto& spec : kStations) {
     Vec2 pos{x0 + spec.column * dx, spec.upper ? shelfY : lowY};
-    Item* it = BuildStation(stations, spec, pos, stationSize, clipPick);
+    Item* it = BuildStation(stations, spec, pos, stationSize, clipPick, stationAudio);
     if (!it) continue;
     byName[spec.name] = it;
     maxColumn = std::max(maxColumn, spec.column);
@@ -459,7 +465,8 @@ void BuildMarketScene(eng::Scene& scene) {
   for (auto* f : df.AllFoods()) {
     if (byName.count(f->Name)) continue;
     ++maxColumn;
-    Item* it = BuildStation(stations, {f->Name, maxColumn, false}, {x0 + maxColumn * dx, lowY}, stationSize, clipPick);
+    Item* it = BuildStation(stations, {f->Name, maxColumn, false}, {x0 + maxColumn * dx, lowY}, stationSize, clipPick,
+                            stationAudio);
     if (!it) continue;
     byName[f->Name] = it;
     itemManager->items.push_back(it);
@@ -753,29 +760,29 @@ void BuildMarketScene(eng::Scene& scene) {
   ui->txtShowAddCoin = addCoin->Find("Label")->GetComponent<eng::Text>();
   ui->anButyCoins = addCoin->AddComponent<eng::Animator>("Animations/AddCoin");
   ui->showAddCoin = addCoin;
-  ui->AudioCoin = Source(addCoin, "Sounds/Sfx/Coin");
+  ui->AudioCoin = Source(canvasObj, "Sounds/Sfx/Coin");  // still heard when the display hides at the bell
 
   // Patience: the customer's face beside a bar.
-  GameObject* patience = UiObj(hud, "Patience", {0, 0}, {250, 110}, {360, 90});
+  GameObject* patience = UiObj(hud, "Patience", {0.5f, 0}, {0, 122}, {380, 90});
   customerManager->objPatience = patience;
   customerManager->AnObjPatience = patience->AddComponent<eng::Animator>("Animations/Patience");
-  GameObject* barBack = UiObj(patience, "BarBack", {0, 0.5f}, {210, 0}, {250, 34});
+  GameObject* barBack = UiObj(patience, "BarBack", {1, 0.5f}, {0, 0}, {284, 36});
   Img(barBack, "shape:roundrect", Rgb(40, 30, 24, 0.85f), false);
-  GameObject* bar = UiObj(barBack, "Bar", {0.5f, 0.5f}, {0, 0}, {240, 24});
+  GameObject* bar = UiObj(barBack, "Bar", {0.5f, 0.5f}, {0, 0}, {270, 24});
   auto* barImg = Img(bar, "shape:rect", Rgb(90, 200, 80), false);
   barImg->type = eng::Image::Type::Filled;
   barImg->fillMethod = eng::Image::FillMethod::Horizontal;
   customerManager->imagePatience = barImg;
-  GameObject* headFrame = UiObj(patience, "HeadFrame", {0, 0.5f}, {45, 0}, {84, 84});
+  GameObject* headFrame = UiObj(patience, "HeadFrame", {0, 0.5f}, {0, 0}, {88, 88});
   customerManager->imagePatienceHead = Img(headFrame, "shape:circle", Color::White(), false);
-  GameObject* head = UiObj(headFrame, "Head", {0.5f, 0.5f}, {0, 0}, {66, 66});
+  GameObject* head = UiObj(headFrame, "Head", {0.5f, 0.5f}, {0, 0}, {68, 68});
   customerManager->imageHeadCustomer = Img(head, "", Color::White(), false);
   customerManager->headCustomer = head;
   customerManager->anHeadCustomer = head->AddComponent<eng::Animator>("Animations/HeadCustomer");
   patience->SetActive(false);
 
   // Pause.
-  Btn(hud, "Pause", {0, 0}, {50, 44}, {70, 70}, Rgb(40, 30, 24, 0.8f), "II", 34, [ui] { ui->DoPauseGame(); });
+  Btn(hud, "Pause", {0, 0}, {16, 44}, {70, 70}, Rgb(40, 30, 24, 0.8f), "II", 34, [ui] { ui->DoPauseGame(); });
   // Walk buttons, held.
   auto hold = [&](const std::string& n, Vec2 pos, const std::string& glyph, std::function<void()> press,
                   std::function<void()> release) {
@@ -784,14 +791,14 @@ void BuildMarketScene(eng::Scene& scene) {
     b->onPressed.AddListener(std::move(press));
     b->onReleased.AddListener(std::move(release));
   };
-  hold("WalkLeft", {90, -90}, "emoji:⬅️", [player] { player->GotoLeft(); }, [player] { player->DonotMoveLeft(); });
-  hold("WalkRight", {240, -90}, "emoji:➡️", [player] { player->GoToRight(); }, [player] { player->DonotMoveRight(); });
-  eng::Button* deliver = Btn(hud, "Deliver", {1, 1}, {-110, -90}, {170, 130}, Rgb(46, 150, 70), "", 0, [ui] { ui->OrderDelivery(); });
+  hold("WalkLeft", {20, -20}, "emoji:⬅️", [player] { player->GotoLeft(); }, [player] { player->DonotMoveLeft(); });
+  hold("WalkRight", {170, -20}, "emoji:➡️", [player] { player->GoToRight(); }, [player] { player->DonotMoveRight(); });
+  eng::Button* deliver = Btn(hud, "Deliver", {1, 1}, {-20, -20}, {170, 130}, Rgb(46, 150, 70), "", 0, [ui] { ui->OrderDelivery(); });
   Img(UiObj(deliver->gameObject(), "Icon", {0.5f, 0.5f}, {0, -14}, {64, 64}), "emoji:🛎️", Color::White(), false);
   Label(deliver->gameObject(), "Caption", Fa("تحویل"), 26, {0.5f, 1}, {0, -22}, {160, 36}, Color::White(), true);
   ui->buttonOrderDelivery = deliver->gameObject();
   deliver->gameObject()->SetActive(false);
-  eng::Button* recycle = Btn(hud, "Recycle", {1, 1}, {-290, -90}, {130, 130}, Rgb(150, 70, 50), "", 0, [ui] { ui->RecycleBin(); });
+  eng::Button* recycle = Btn(hud, "Recycle", {1, 1}, {-210, -20}, {130, 130}, Rgb(150, 70, 50), "", 0, [ui] { ui->RecycleBin(); });
   Img(UiObj(recycle->gameObject(), "Icon", {0.5f, 0.5f}, {0, -12}, {60, 60}), "emoji:🗑️", Color::White(), false);
   Label(recycle->gameObject(), "Caption", Fa("دور بریز"), 22, {0.5f, 1}, {0, -20}, {130, 32}, Color::White(), true);
   ui->buttonRecycleBin = recycle->gameObject();

@@ -6,7 +6,10 @@
 
 #include "core/Core.h"
 #include "core/MainManager.h"
+#if __has_include("economy/CoinSystem.h")
 #include "economy/CoinSystem.h"
+#define SAFFRON_HAS_WALLET 1
+#endif
 #include "restaurant/DataFood.h"  // before Market.h, which names MainFood
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
@@ -39,8 +42,21 @@ void SetText(eng::Text* t, const std::string& s) {
 }
 
 void ShowWallet(bool show) {
+#ifdef SAFFRON_HAS_WALLET
   if (auto* w = CoinSystem::Instance())
     w->SetState(show ? CoinSystem::VisibilityState::IsShowen : CoinSystem::VisibilityState::IsHidden);
+#endif
+}
+
+// Where the wallet's coin board is on screen (the flying coins land there).
+eng::Vec2 WalletCoinPosition() {
+#ifdef SAFFRON_HAS_WALLET
+  if (auto* w = CoinSystem::Instance()) {
+    eng::Rect tr;
+    if (w->CoinPos && w->CoinPos->ScreenRect(tr)) return {tr.x + tr.w / 2, tr.y + tr.h / 2};
+  }
+#endif
+  return {110, 40};
 }
 
 // Shared by both speakers: take the first entry of the state, say its next clip, cycle.
@@ -75,24 +91,14 @@ std::string Ui::FormatClock(float t) {
 
 std::string Ui::PriceText(int price) { return " ﻪﻜﺳ " + std::to_string(price) + " ﺎﺑ ﺪﯾﺮﺧ "; }
 
-void Ui::Start() {
+// The screen's set-up runs when the scene is built, before any first frame: the shift's own start
+// (which opens the start panel) may run before or after this component's first frame.
+void Ui::Awake() {
   for (auto* g : {panelStart, panelDampokhtak, panelHud, panelPause, objNameItem, confirmationEndGame,
                   imageBuyingItem, panelBlack})
     SetActive(g, false);
   if (endGamePanel) SetActive(endGamePanel->gameObject(), false);
   if (blackPanel) blackPanel->ActiveHidePanel();
-  // A window that loses focus mid-shift pauses as the pause button does.
-  focusListener_ = eng::Engine::AddFocusListener([w = eng::Weak<Ui>(this)](bool focused) {
-    Ui* ui = w.get();
-    if (!ui || focused) return;
-    Market* m = Market::instance;
-    if (m && m->isPlaying && !m->pause) ui->DoPauseGame();
-  });
-}
-
-void Ui::OnDestroy() {
-  if (focusListener_ >= 0) eng::Engine::RemoveFocusListener(focusListener_);
-  focusListener_ = -1;
 }
 
 void Ui::Update() {
@@ -339,11 +345,7 @@ void EndGamePanel::FlyCoins() {
   eng::Rect fr;
   if (!from || !from->ScreenRect(fr)) return;
   eng::Vec2 start{fr.x + fr.w / 2, fr.y + fr.h / 2};
-  eng::Vec2 target{110, 40};
-  if (auto* w = CoinSystem::Instance()) {
-    eng::Rect tr;
-    if (w->CoinPos && w->CoinPos->ScreenRect(tr)) target = {tr.x + tr.w / 2, tr.y + tr.h / 2};
-  }
+  eng::Vec2 target = WalletCoinPosition();
   for (int i = 0; i < 5; ++i) {
     eng::GameObject* c = i < int(flightCoins.size()) ? flightCoins[i] : nullptr;
     if (!c) continue;

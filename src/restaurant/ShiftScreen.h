@@ -43,9 +43,8 @@ class Ui : public eng::Component {
   bool changeDesign = true;
   eng::Button* buyButton = nullptr;
 
-  void Start() override;
+  void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   void StartGamePlay();
   void ActivePanelStart();
@@ -85,7 +84,6 @@ class Ui : public eng::Component {
 
  private:
   void ShowOffer(Item* item);
-  int focusListener_ = -1;
 };
 
 class EndGamePanel : public eng::Component {
