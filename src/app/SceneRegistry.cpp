@@ -2,6 +2,7 @@
 
 #include "core/CoreScene.h"
 #include "engine/Scene.h"
+#include "restaurant/MarketScene.h"
 
 namespace saffron {
 namespace {
@@ -13,6 +14,7 @@ const GameOptions& CurrentGameOptions() { return g_options; }
 void RegisterScenes(const GameOptions& options) {
   g_options = options;
   eng::SceneManager::Register("Core", BuildCoreScene);
+  eng::SceneManager::Register("Market", BuildMarketScene);
 }
 
 }  // namespace saffron

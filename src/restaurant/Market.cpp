@@ -174,7 +174,8 @@ void Market::SendCustomerOut() {
   Customer* c = customerManager ? customerManager->customer : nullptr;
   if (!c) return;
   if (!c->active) {
-    AvailableCustomer = true;
+    // Already on its way out; a figure that has gone, or stands at the door, is left alone.
+    if (c->move && c->gameObject()->activeSelf()) AvailableCustomer = true;
     return;
   }
   if (player && player->delivery) return;
@@ -184,6 +185,7 @@ void Market::SendCustomerOut() {
 }
 
 eng::Routine Market::EndGame(float time) {
+  if (!isPlaying) co_return;  // one end per shift: the game-over screen pays the tally once
   isPlaying = false;
   if (ui && ui->txtTime) ui->txtTime->text = "0";
   if (finalOrders) finalOrders->Hide();
