@@ -1,6 +1,8 @@
 #include "app/SceneRegistry.h"
 
 #include "core/CoreScene.h"
+#include "core/Menu.h"
+#include "engine/Object.h"
 #include "engine/Scene.h"
 #include "restaurant/MarketScene.h"
 
@@ -14,6 +16,7 @@ const GameOptions& CurrentGameOptions() { return g_options; }
 void RegisterScenes(const GameOptions& options) {
   g_options = options;
   eng::SceneManager::Register("Core", BuildCoreScene);
+  eng::SceneManager::Register("Menu", BuildMenuScene);
   eng::SceneManager::Register("Market", BuildMarketScene);
 }
 

@@ -3,6 +3,7 @@
 #include "core/Core.h"
 #include "core/MainManager.h"
 #include "core/MainMusic.h"
+#include "core/MessageBox.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinVisualizer.h"
 #include "engine/Animator.h"
@@ -12,6 +13,7 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "narrative/Episodes.h"
 #include "narrative/LanguageHandler.h"
 #include "narrative/PersianLang.h"
 #include "narrative/StringTable.h"
@@ -70,6 +72,8 @@ void BuildCoreScene(eng::Scene& scene) {
 
   BuildWallet(root);
   BuildCoinVisualizer(root);
+  BuildEpisodes(root);
+  BuildMessageBox(root);
 
   core->BlackPageRefrence = BuildBlackPage(root);
 }

@@ -8,6 +8,7 @@
 #include "platform/AndroidIntent.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
+#include "story/Story_Database.h"
 
 namespace {
 bool GetFlag(const char* key) { return platform::PlayerPrefs::GetInt(key, 0) == 1; }
@@ -57,11 +58,9 @@ void MainManager::OnPlayedMarketGame() {
 void MainManager::SetStoryEpisode(int c) { CurrentStoryEpisode = c; }
 
 void MainManager::PlayStory() {
-  std::string scene = StorySceneForEpisode ? StorySceneForEpisode(CurrentStoryEpisode) : "Story_City";
-  if (scene == "Story_City") Scenes::Load(SceneEnum::Story_City, true);
-  else if (scene == "Market") Scenes::Load(SceneEnum::Market, true);
-  else if (scene == "Menu") Scenes::Load(SceneEnum::Menu, true);
-  else eng::Log::Error("PlayStory: episode " + std::to_string(CurrentStoryEpisode) + " has no scene");
+  Story_Database* db = Story_Database::Instance();
+  if (!db) eng::Log::Error("PlayStory: no story database; opening Story_City");
+  Scenes::Load(db ? db->SceneOf(CurrentStoryEpisode) : SceneEnum::Story_City, true);
   UnMuteCars();
 }
 

@@ -66,9 +66,6 @@ class MainManager : public eng::Component {
   void OpenRateWindow();
   std::string GetStoreURL() const;
 
-  // The scene that PlayStory opens for an episode comes from the story database once it exists.
-  static inline std::function<std::string(int)> StorySceneForEpisode;
-
  private:
   static inline MainManager* _refrence = nullptr;
 };

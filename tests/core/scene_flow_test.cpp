@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Core.h"
+#include "core/CoreScene.h"
 #include "core/MainManager.h"
 #include "core/MainMusic.h"
 #include "core/UserData.h"
@@ -87,7 +88,9 @@ TEST_F(SceneFlowTest, ChangesHappenOnlyOnceThePageIsBlack) {
 }
 
 TEST_F(SceneFlowTest, UnbuiltSceneIsRefusedBeforeThePageDarkens) {
-  Boot("Core");  // Menu is not registered here: Core's own load is refused
+  eng::SceneManager::ClearRegistry();  // Menu is not registered here: Core's own load is refused
+  eng::SceneManager::Register("Core", BuildCoreScene);
+  Boot("Core");
   Step(3);
   ASSERT_NE(Page(), nullptr);
   EXPECT_TRUE(PageIdle());

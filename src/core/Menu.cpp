@@ -1,0 +1,238 @@
+#include "core/Menu.h"
+
+#include "core/MainManager.h"
+#include "core/MenuTexts.h"
+#include "core/MenuUi.h"
+#include "core/MessageBox.h"
+#include "engine/Animator.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "platform/Device.h"
+#include "story/Story_Database.h"
+
+namespace {
+
+// "*" in a shaped caption becomes the episode's (shaped) name.
+std::string Fill(const std::string& text, const std::string& name) {
+  std::string out = text;
+  if (auto at = out.find('*'); at != std::string::npos) out.replace(at, 1, name);
+  return out;
+}
+
+Episodes* TheEpisodes() {
+  Episodes* e = Episodes::Instance();
+  if (!e) eng::Log::Error("Menu: no Episodes under the Core root");
+  return e;
+}
+
+}  // namespace
+
+// ---- Episode buttons ----
+
+void Menu_SelectEpisode_Button::Active(int index, bool isLock, bool isDone) {
+  _index = index;
+  _isLock = isLock;
+  if (_lockObj) _lockObj->SetActive(isLock);
+  if (_tickObj) _tickObj->SetActive(isDone);
+}
+
+void Menu_SelectEpisode_Button::OnClick() {
+  MessageBox* box = MessageBox::Instance();
+  Episodes* episodes = TheEpisodes();
+  if (!box || !episodes) return;
+  if (_isLock) {
+    box->ShowMessage(menutexts::kLockedLine1, menutexts::kLockedLine2, nullptr);
+    return;
+  }
+  if (_index < 0 || _index >= int(episodes->GameEpisodes.size())) return;
+  const int index = _index;
+  box->AskMeessage(Fill(menutexts::kRestartLine1, episodes->GameEpisodes[index].FarsiName), menutexts::kRestartLine2,
+                   [index](bool yes) {
+                     if (!yes) return;
+                     Menu* menu = Menu::Instance();
+                     Episodes* e = Episodes::Instance();
+                     if (!menu || !e || !menu->_selectEpisode) return;
+                     // Checked before the saved position changes: a scene that is not there must
+                     // not cost the player their progress.
+                     if (!menu->_selectEpisode->CheckStoryReady(index)) return;
+                     e->StartNewEpisode(index);
+                   });
+}
+
+// ---- Episode list ----
+
+void Menu_SelectEpisode::Active() {
+  if (_obj) _obj->SetActive(true);
+  Episodes* episodes = TheEpisodes();
+  if (!episodes) return;
+  state = episodes->GetCurrentEpisode();
+  std::string caption;
+  if (state.IsLastEpisode) caption = freePlayText;
+  else caption = Fill(state.IsNew ? newEpisodeText : contuneEpisodeText, state.FarsiName);
+  menuui::SetText(_startButtonText, caption);
+  const auto& list = episodes->GameEpisodes;
+  for (size_t i = 0; i < _buttons.size(); ++i) {
+    if (!_buttons[i]) continue;
+    bool hasEpisode = i < list.size();
+    _buttons[i]->gameObject()->SetActive(hasEpisode);
+    if (!hasEpisode) continue;
+    bool locked = i > 0 && !list[i - 1].IsDone();
+    _buttons[i]->Active(int(i), locked, list[i].IsDone());
+    menuui::SetText(_buttons[i]->_nameText, list[i].FarsiName);
+  }
+}
+
+void Menu_SelectEpisode::Deactive() {
+  if (_obj) _obj->SetActive(false);
+}
+
+bool Menu_SelectEpisode::IsShowen() const { return _obj && _obj->activeInHierarchy(); }
+
+bool Menu_SelectEpisode::CheckStoryReady(int episode) const {
+  Story_Database* db = Story_Database::Instance();
+  if (db ? db->IsSceneReady(episode) : eng::SceneManager::IsRegistered("Story_City")) return true;
+  eng::Log::Info("Menu: the story scene of episode " + std::to_string(episode) + " is not in this build");
+  if (MessageBox* box = MessageBox::Instance()) box->ShowMessage(notReadyLine1, notReadyLine2, nullptr);
+  return false;
+}
+
+void Menu_SelectEpisode::OnClickContune() {
+  Episodes* episodes = TheEpisodes();
+  if (!episodes) return;
+  int episode = state.IsNew ? state.episodeIndex : episodes->CurrentEpisode();
+  if (!CheckStoryReady(episode)) return;
+  if (state.IsNew) episodes->StartNewEpisode(state.episodeIndex);
+  else episodes->OnContuneGameClick();
+}
+
+// ---- Credits ----
+
+void CreditsWindow::Activate() {
+  if (_window) _window->SetActive(true);
+  isDragging = false;
+  if (contentTransform) contentTransform->transform.localPosition.y = startY;
+}
+
+void CreditsWindow::Deactivate() {
+  if (_window) _window->SetActive(false);
+}
+
+void CreditsWindow::DragStarted() { isDragging = true; }
+void CreditsWindow::DragEnded() { isDragging = false; }
+
+bool CreditsWindow::IsShowen() const { return _window && _window->activeInHierarchy(); }
+
+void CreditsWindow::Update() {
+  if (!contentTransform || isDragging || !IsShowen()) return;
+  // UI y grows downwards: rolling up means y falls from startY towards endY.
+  float& y = contentTransform->transform.localPosition.y;
+  y -= speed * eng::Time::deltaTime;
+  if (y <= endY) y = startY;
+}
+
+// ---- Options ----
+
+std::string Menu_Options::VersionLine() const {
+  // The backend's title and player ids come with the backend; until then both parts are empty.
+  std::string titleId, playerId;
+  return "Version: " + platform::AppVersion() + " - " + titleId + BuildTag + playerId;
+}
+
+void Menu_Options::Active() {
+  if (_obj) _obj->SetActive(true);
+  menuui::SetText(_versionText, VersionLine());
+  MainManager* m = MainManager::Instance();
+  if (!m) return;
+  menuui::SetIsOn(_musicToggle, !m->AudioVolume_Musics_Mute());
+  menuui::SetIsOn(_dialogueToggle, !m->AudioVolume_Dialogues_Mute());
+}
+
+void Menu_Options::Deactive() {
+  if (_obj) _obj->SetActive(false);
+}
+
+bool Menu_Options::IsShowen() const { return _obj && _obj->activeInHierarchy(); }
+
+void Menu_Options::OnMusicToggleClick() {
+  MainManager* m = MainManager::Instance();
+  if (!m || !_musicToggle) return;
+  m->SetAudioVolume_Musics_Mute(!menuui::IsOn(_musicToggle));
+  m->RefreshAudioMixer();
+}
+
+void Menu_Options::OnDialoguesToggleClick() {
+  MainManager* m = MainManager::Instance();
+  if (!m || !_dialogueToggle) return;
+  m->SetAudioVolume_Dialogues_Mute(!menuui::IsOn(_dialogueToggle));
+  m->RefreshAudioMixer();
+}
+
+void Menu_Options::OnCreditsClick() {
+  if (_credits) _credits->Activate();
+}
+
+// ---- Menu ----
+
+void Menu::Awake() { _refrence = this; }
+
+void Menu::OnDestroy() {
+  if (_refrence == this) _refrence = nullptr;
+}
+
+bool Menu::StartUp() {
+  if (!SceneController::StartUp()) return false;
+  if (_options) _options->Deactive();
+  if (_credits) _credits->Deactivate();
+  if (_selectEpisode) _selectEpisode->Deactive();
+  MainManager* m = MainManager::Instance();
+  if (m && m->GoToEpisodes) {
+    setRoom(true);
+    if (_selectEpisode) _selectEpisode->Active();
+    m->GoToEpisodes = false;
+  } else {
+    setRoom(false);
+  }
+  // Gift codes, the shop and cross-promotion are services this build does not have yet: their
+  // buttons stay hidden rather than doing nothing when tapped.
+  for (eng::GameObject* g : {promotionButton, phoneButton, storeButton, promotedGamesObj})
+    if (g) g->SetActive(false);
+  return true;
+}
+
+void Menu::setRoom(bool second) {
+  _secondRoom = second;
+  menuui::SetWalletShown(second);
+  if (baseAnimator) baseAnimator->SetBool("Go", second);
+}
+
+void Menu::OnFirstScreenClick() { setRoom(true); }
+void Menu::OnBackToFirstScreenClick() { setRoom(false); }
+
+void Menu::OnPlayClick() {
+  if (_selectEpisode) _selectEpisode->Active();
+}
+
+void Menu::OnOptionClick() {
+  if (_options) _options->Active();
+}
+
+void Menu::ShowCredits() {
+  if (_credits) _credits->Activate();
+}
+
+void Menu::OnPhoneClick() { eng::Log::Info("Menu: gift codes are not in this build"); }
+void Menu::OnStoreClick() { eng::Log::Info("Menu: the shop is not in this build"); }
+void Menu::kovarAd() { eng::Log::Info("Menu: cross-promotion is not in this build"); }
+void Menu::OnDelmoAdClick() { eng::Log::Info("Menu: cross-promotion is not in this build"); }
+
+void Menu::OpenLink(const std::string& cafeBazaar, const std::string& myket) {
+  MainManager* m = MainManager::Instance();
+  bool isMyket = m && m->BuildStore == Stores::Myket;
+  platform::OpenURL(isMyket ? myket : cafeBazaar);
+}
+
+void Menu::OnGame1Click() { OpenLink(Game1_CafeBazaarLink, Game1_MyketLink); }
+void Menu::OnGame2Click() { OpenLink(Game2_CafeBazaarLink, Game2_MyketLink); }
+
+void Menu::AddCoin() { menuui::AddCoins(9999999); }

@@ -1,0 +1,63 @@
+#pragma once
+// The registry of named story events: a flat list of names raised by play (job ends, conversation
+// ends, episode script steps), rebuilt from the saved checkpoint when the story scene starts.
+// One instance in the story scene, reached through EventManager::Instance().
+//
+// Queries compare names loosely (trimmed, lower-cased); only AddEvent's duplicate test compares
+// exactly. Notifications are delivered synchronously inside AddEvent, in subscription order, and
+// always carry the stored name trimmed and lower-cased. A subscriber may raise another event.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace GameEvents {
+
+class EventManager : public eng::Component {
+ public:
+  using TriggerEventDelegate = std::function<void(const std::string& eventName, bool isAuto)>;
+
+  // The raised events in the order raised, each as its raiser wrote it.
+  std::vector<std::string> Events;
+  std::vector<std::string> ShowEvents;  // a copy for inspection (development builds)
+
+  static EventManager* Instance() { return _refrence; }
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;  // development builds: key A copies Events into ShowEvents
+
+  // Raises an event: appends it when new (and offers it to the story's recording), else repeats it.
+  void AddEvent(const std::string& eventName, bool isAuto);
+  // False for an empty name; otherwise whether any stored event matches loosely.
+  bool IsExistEvent(const std::string& name) const;
+  // The first stored event matching loosely, as stored; nullopt when none.
+  std::optional<std::string> GetEvent(const std::string& name) const;
+
+  // --- Notifications: Add* returns an id for the matching Remove* ---
+  // A new event raised by play.
+  int AddOnAddNewTriggerEvent(TriggerEventDelegate fn);
+  void RemoveOnAddNewTriggerEvent(int id);
+  // An event already in the list raised again.
+  int AddOnUpdateTriggerEvent(TriggerEventDelegate fn);
+  void RemoveOnUpdateTriggerEvent(int id);
+  // A new event added by the restore of a checkpoint.
+  int AddOnStartTriggerEvent(TriggerEventDelegate fn);
+  void RemoveOnStartTriggerEvent(int id);
+
+  // The loose form every comparison uses.
+  static std::string Normalize(const std::string& name);
+
+ private:
+  using Subscribers = std::map<int, TriggerEventDelegate>;
+  static void Raise(const Subscribers& subs, const std::string& name, bool isAuto);
+  int Subscribe(Subscribers& subs, TriggerEventDelegate fn);
+
+  Subscribers OnAddNewTriggerEvent, OnUpdateTriggerEvent, OnStartTriggerEvent;
+  int nextId_ = 1;
+  static inline EventManager* _refrence = nullptr;
+};
+
+}  // namespace GameEvents
