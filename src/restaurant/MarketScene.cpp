@@ -168,16 +168,16 @@ void LoadVoices(V* speaker, const DataVoices::Character* who, const std::vector<
 
 const Color kTileA = Rgb(236, 224, 200), kTileB = Rgb(222, 206, 176);
 const Color kWood = Rgb(140, 86, 44), kWoodDark = Rgb(102, 60, 30), kWoodLight = Rgb(176, 116, 62);
+const Color kPlaster = Rgb(236, 222, 194);
 const Color kTurquoise = Rgb(32, 142, 160), kLapis = Rgb(30, 62, 130), kGold = Rgb(226, 176, 58);
 
 // The floor, the door and the counter: the same in both looks.
 void BuildCommon(GameObject* root, float floorY, float counterTopY, float counterX) {
   // Floor: checked stone tiles.
   GameObject* floor = GameObject::Create("Floor", root);
-  Rect(floor, "Base", {0, floorY + 1}, {34, 2.2f}, Rgb(120, 96, 78), -90);
   for (int i = 0; i < 34; ++i)
     for (int j = 0; j < 2; ++j)
-      Rect(floor, "Tile", {-16.5f + i, floorY + 0.5f + j}, {0.96f, 0.96f}, ((i + j) % 2) ? Rgb(190, 160, 128) : Rgb(150, 118, 92), -89);
+      Rect(floor, "Tile", {-16.5f + i, floorY + 0.5f + j}, {1.0f, 1.0f}, ((i + j) % 2) ? Rgb(190, 160, 128) : Rgb(150, 118, 92), -89);
   // The door on the left wall, with its little sign.
   GameObject* door = GameObject::Create("Door", root);
   door->transform.localPosition = {-14.1f, floorY + 3.4f};
@@ -202,7 +202,6 @@ void BuildCommon(GameObject* root, float floorY, float counterTopY, float counte
 
 // The old look: plain tiles, a square window, a wall clock, a simple shelf.
 void BuildOldLook(GameObject* set, float counterTopY, float shelfY) {
-  Rect(set, "Wall", {0, 3}, {34, 12}, Rgb(226, 212, 184), -100);
   for (int i = 0; i < 17; ++i)
     for (int j = 0; j < 4; ++j)
       Rect(set, "Tile", {-16 + i * 2.0f, counterTopY + 0.6f + j * 0.8f}, {1.9f, 0.72f}, (i + j) % 2 ? kTileA : kTileB, -99);
@@ -213,10 +212,7 @@ void BuildOldLook(GameObject* set, float counterTopY, float shelfY) {
   Rect(set, "Shelf", {3.2f, shelfY - 0.55f}, {21.6f, 0.22f}, kWood, -50);
   Spr(set, "Clock", "emoji:🕰️", {13.2f, 3.9f}, {1.1f, 1.1f}, -90);
   Spr(set, "Plant", "emoji:🪴", {14.0f, -2.3f}, {1.3f, 1.3f}, -30);
-  for (float x : {-1.0f, 6.0f, 12.0f}) {
-    Rect(set, "Cord", {x, 4.4f}, {0.05f, 1.2f}, Rgb(60, 50, 40), -91);
-    Spr(set, "Lamp", "emoji:💡", {x, 3.6f}, {0.7f, 0.7f}, -90);
-  }
+  Spr(set, "Calendar", "emoji:📅", {-2.6f, 3.3f}, {0.9f, 0.9f}, -90);
 }
 
 // A Persian arch (a pointed top over a panel), built from shapes.
@@ -234,19 +230,18 @@ void Arch(GameObject* parent, const std::string& name, Vec2 pos, float w, float 
 // The new look: turquoise tiles with a band of lapis diamonds, a Persian arch with a window,
 // lanterns, a samovar and a carpet on the wall.
 void BuildNewLook(GameObject* set, float counterTopY, float shelfY) {
-  Rect(set, "Wall", {0, 3}, {34, 12}, Rgb(246, 236, 214), -100);
   for (int i = 0; i < 23; ++i)
     for (int j = 0; j < 4; ++j)
       Rect(set, "Tile", {-16 + i * 1.5f, counterTopY + 0.6f + j * 0.75f}, {1.42f, 0.68f}, (i + j) % 2 ? kTurquoise : Rgb(58, 170, 186), -99);
   Rect(set, "Band", {0, counterTopY + 3.5f}, {34, 0.5f}, kLapis, -98);
   for (int i = 0; i < 46; ++i)
     Spr(set, "Diamond", "shape:triangle", {-16.5f + i * 0.75f, counterTopY + 3.5f}, {0.4f, 0.36f}, -97, kGold);
-  Arch(set, "Arch", {-7.8f, 3.5f}, 2.6f, 2.4f, kLapis, Rgb(150, 205, 240), -95);
-  Spr(set, "Moon", "emoji:🌙", {-7.4f, 4.1f}, {0.6f, 0.6f}, -92);
+  Arch(set, "Arch", {-7.8f, 2.7f}, 2.4f, 1.9f, kLapis, Rgb(150, 205, 240), -95);
+  Spr(set, "Moon", "emoji:🌙", {-7.4f, 3.2f}, {0.6f, 0.6f}, -92);
   Rect(set, "Shelf", {3.2f, shelfY - 0.55f}, {21.6f, 0.22f}, kWoodDark, -50);
   for (float x : {-3.0f, 2.0f, 7.0f, 12.0f}) {
-    Rect(set, "Chain", {x, 4.55f}, {0.05f, 0.5f}, Rgb(80, 60, 40), -91);
-    Spr(set, "Lantern", "emoji:🏮", {x, 4.0f}, {0.8f, 0.8f}, -90);
+    Rect(set, "Chain", {x, 4.3f}, {0.05f, 2.0f}, Rgb(80, 60, 40), -91);
+    Spr(set, "Lantern", "emoji:🏮", {x, 3.1f}, {0.75f, 0.75f}, -90);
   }
   // Samovar on the far end, drawn from shapes, with a teapot on its crown.
   GameObject* sam = GameObject::Create("Samovar", set);
@@ -409,10 +404,11 @@ void BuildMarketScene(eng::Scene& scene) {
   GameObject* camObj = GameObject::Create("MainCamera");
   auto* cam = camObj->AddComponent<eng::Camera>();
   cam->orthographicSize = val("Camera/orthographicSize", 5);
-  cam->backgroundColor = Rgb(40, 30, 24);
+  // The plaster of the wall is the camera's clear colour: one full-screen fill less every frame.
+  cam->backgroundColor = kPlaster;
   auto* camera = camObj->AddComponent<CameraController>();
   camera->MyCamera = cam;
-  camera->offset = {val("Camera/offsetX", 0), val("Camera/offsetY", 1.9f)};
+  camera->offset = {val("Camera/offsetX", 0), val("Camera/offsetY", 2.2f)};
   camera->MoveSpeed = val("Camera/MoveSpeed", 4);
   camera->timeAutoMove = val("Camera/timeAutoMove", 0.8f);
   camera->timeSizeCamera = val("Camera/timeSizeCamera", 0.8f);
@@ -485,8 +481,8 @@ void BuildMarketScene(eng::Scene& scene) {
   itemManager->MainCountNotAvailable = int(df.saleOrder.size());
 
   // ---- The cook
-  Vec2 start = V2(s, "Player/pointStart", {-5.0f, -1.9f});
-  const float cookSize = val("Player/size", 2.4f);
+  Vec2 start = V2(s, "Player/pointStart", {-4.4f, -2.2f});
+  const float cookSize = val("Player/size", 2.2f);
   GameObject* cook = GameObject::Create("Player");
   cook->transform.localPosition = start;
   Spr(cook, "Shadow", "shape:circle", {0, -cookSize * 0.47f}, {cookSize * 0.7f, 0.25f}, 9, Rgb(0, 0, 0, 0.25f));
@@ -515,7 +511,7 @@ void BuildMarketScene(eng::Scene& scene) {
   GameObject* trayObj = GameObject::Create("Tray");
   auto* follow = trayObj->AddComponent<FollowObject>();
   follow->target = cook;
-  follow->offset = V2(s, "Tray/offset", {0, -1.2f});
+  follow->offset = V2(s, "Tray/offset", {0, -0.95f});
   trayObj->transform.localPosition = start + follow->offset;
   Rect(trayObj, "Board", {0, -0.05f}, {3.5f, 0.3f}, Rgb(120, 74, 38), 20, "shape:roundrect");
   Rect(trayObj, "Rim", {0, -0.2f}, {3.7f, 0.12f}, Rgb(90, 54, 26), 21, "shape:roundrect");
@@ -815,8 +811,8 @@ void BuildMarketScene(eng::Scene& scene) {
   GameObject* startPanel = Fill(canvasObj, "PanelStart", Rgb(0, 0, 0, 0.45f));
   ui->panelStart = startPanel;
   GameObject* mainStart = Card(startPanel, "MainStart", {560, 400});
-  ui->mainStart = mainStart;
-  ui->anUiMenuStart = mainStart->AddComponent<eng::Animator>("Animations/UiMenuStart");
+  ui->mainStart = mainStart->parent();  // the whole card, border included
+  ui->anUiMenuStart = mainStart->parent()->AddComponent<eng::Animator>("Animations/UiMenuStart");
   Img(UiObj(mainStart, "Icon", {0.5f, 0}, {0, 70}, {90, 90}), "emoji:🍲", Color::White(), false);
   Label(mainStart, "Title", Fa("رستوران زعفران"), 44, {0.5f, 0}, {0, 150}, {520, 60}, Rgb(110, 60, 20), true);
   Label(mainStart, "Hint", Fa("سفارش مشتری‌ها را آماده کن و سکه جمع کن"), 24, {0.5f, 0}, {0, 200}, {520, 40}, Rgb(110, 80, 50));
@@ -825,15 +821,16 @@ void BuildMarketScene(eng::Scene& scene) {
   Btn(mainStart, "DesignButton", {1, 0}, {-50, 45}, {70, 60}, Rgb(32, 142, 160), "", 0, [ui] { ui->ChangeDesign(); });
   Img(UiObj(mainStart->Find("DesignButton"), "Icon", {0.5f, 0.5f}, {0, 0}, {44, 44}), "emoji:🎨", Color::White(), false);
 
-  GameObject* offer = UiObj(startPanel, "BuyingItem", {0.5f, 1}, {0, -150}, {760, 240});
+  // The offer sits low on the screen: the camera glides to the station, which shows above it.
+  GameObject* offer = UiObj(startPanel, "BuyingItem", {0.5f, 1}, {0, -16}, {760, 240});
   Img(offer, "shape:roundrect", Rgb(253, 246, 227));
   ui->imageBuyingItem = offer;
   GameObject* offerPic = UiObj(offer, "Picture", {0, 0.5f}, {100, 0}, {130, 130});
   Img(offerPic, "", Color::White(), false);
   ui->mainImageBuyingItem = offerPic;
-  ui->nameItem = Label(offer, "Name", "", 40, {0.5f, 0}, {40, 60}, {420, 56}, Rgb(110, 60, 20), true);
-  ui->PriceItem = Label(offer, "Price", "", 30, {0.5f, 0}, {40, 115}, {420, 44}, Rgb(150, 90, 20));
-  ui->buyButton = Btn(offer, "BuyButton", {0.5f, 1}, {40, -45}, {220, 70}, Rgb(46, 150, 70), Fa("بخر"), 34, [ui] { ui->DoBuyingItem(); });
+  ui->nameItem = Label(offer, "Name", "", 40, {0.5f, 0}, {40, 24}, {420, 56}, Rgb(110, 60, 20), true);
+  ui->PriceItem = Label(offer, "Price", "", 30, {0.5f, 0}, {40, 84}, {420, 44}, Rgb(150, 90, 20));
+  ui->buyButton = Btn(offer, "BuyButton", {0.5f, 1}, {40, -18}, {220, 70}, Rgb(46, 150, 70), Fa("بخر"), 34, [ui] { ui->DoBuyingItem(); });
   Btn(offer, "Close", {1, 0}, {-40, 40}, {60, 60}, Rgb(180, 60, 50), "X", 30, [ui] { ui->DoNotBuyingItem(); });
   offer->SetActive(false);
 

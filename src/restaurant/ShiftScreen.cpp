@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/Core.h"
 #include "core/MainManager.h"
-#if __has_include("economy/CoinSystem.h")
 #include "economy/CoinSystem.h"
-#define SAFFRON_HAS_WALLET 1
-#endif
+#include "economy/CoinVisualizer.h"
 #include "restaurant/DataFood.h"  // before Market.h, which names MainFood
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
@@ -42,21 +41,24 @@ void SetText(eng::Text* t, const std::string& s) {
 }
 
 void ShowWallet(bool show) {
-#ifdef SAFFRON_HAS_WALLET
   if (auto* w = CoinSystem::Instance())
     w->SetState(show ? CoinSystem::VisibilityState::IsShowen : CoinSystem::VisibilityState::IsHidden);
-#endif
 }
 
 // Where the wallet's coin board is on screen (the flying coins land there).
 eng::Vec2 WalletCoinPosition() {
-#ifdef SAFFRON_HAS_WALLET
   if (auto* w = CoinSystem::Instance()) {
     eng::Rect tr;
     if (w->CoinPos && w->CoinPos->ScreenRect(tr)) return {tr.x + tr.w / 2, tr.y + tr.h / 2};
   }
-#endif
   return {110, 40};
+}
+
+// A food's "#rrggbb" tint; white when it has none.
+eng::Color TintOf(const std::string& hex) {
+  if (hex.size() != 7 || hex[0] != '#') return eng::Color::White();
+  auto c = [&](int i) { return float(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16)) / 255.0f; };
+  return {c(1), c(3), c(5), 1};
 }
 
 // Shared by both speakers: take the first entry of the state, say its next clip, cycle.
@@ -147,7 +149,10 @@ void Ui::ShowOffer(Item* item) {
   // The offer view shows the station's own food picture when it has one.
   if (mainImageBuyingItem) {
     if (auto* img = mainImageBuyingItem->GetComponent<eng::Image>())
-      if (auto* food = item->Food()) img->SetSprite(food->sprite);
+      if (auto* food = item->Food()) {
+        img->SetSprite(food->sprite);
+        img->color = TintOf(food->tint);
+      }
   }
 }
 
@@ -338,13 +343,19 @@ void EndGamePanel::Active(int c) {
 void EndGamePanel::DeActive() { gameObject()->SetActive(false); }
 
 void EndGamePanel::FlyCoins() {
-  if (!_coinRect || flightCoins.empty()) return;
-  // A short flight of coin pictures from the takings to the wallet's board; only a picture, the
-  // coins are already in the wallet.
+  if (!_coinRect) return;
+  // Coins fly from the takings to the wallet's board; only a picture: the coins are already in.
   eng::RectTransform* from = _coinRect->GetComponent<eng::RectTransform>();
   eng::Rect fr;
   if (!from || !from->ScreenRect(fr)) return;
   eng::Vec2 start{fr.x + fr.w / 2, fr.y + fr.h / 2};
+  CoinSystem* wallet = CoinSystem::Instance();
+  if (CoinVisualizer* v = CoinVisualizer::Instance(); v && wallet && wallet->CoinPos) {
+    v->ShowCoinFromUI("reward", start, wallet->CoinPos, 5, nullptr);
+    return;
+  }
+  // Without the wallet's visualiser, the panel's own coin pictures make the flight.
+  if (flightCoins.empty()) return;
   eng::Vec2 target = WalletCoinPosition();
   for (int i = 0; i < 5; ++i) {
     eng::GameObject* c = i < int(flightCoins.size()) ? flightCoins[i] : nullptr;
