@@ -247,6 +247,7 @@ void Ui::ShowNameItem(const std::string& name, eng::Vec2 screenPos) {
   eng::Vec2 screen = cam->WorldToScreen(world);
   if (auto* rt = trNameItem->GetComponent<eng::RectTransform>()) {
     rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0.5f, 0.5f};  // centred over the point
     rt->SetAnchoredPosition(screen);
   } else {
     trNameItem->transform.localPosition = screen;

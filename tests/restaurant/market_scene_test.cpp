@@ -182,6 +182,7 @@ TEST_F(MarketScene, HoldShowsTheNameAndTapSendsTheCook) {
   StepSeconds(M()->itemManager->timeClick + 0.2f);
   EXPECT_TRUE(M()->ui->IsNameItemActive());
   EXPECT_EQ(TextOf(M()->ui->itemName), DataFood::Instance().FindWithFood("MastoKhiar")->text);
+  if (const char* dir = std::getenv("SAFFRON_SHOT_DIR")) eng::Renderer::SaveScreenshot(std::string(dir) + "/name_popup.png");
   eng::Input::InjectPointer(eng::PointerPhase::Up, at->x, at->y);
   Step(2);
   EXPECT_FALSE(M()->ui->IsNameItemActive());
