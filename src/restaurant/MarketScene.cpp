@@ -7,7 +7,6 @@
 
 #include "app/SceneRegistry.h"
 #include "core/Core.h"
-#include "restaurant/DataFood.h"  // before Market.h, which names MainFood
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"

@@ -9,7 +9,6 @@
 #include "core/MainManager.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinVisualizer.h"
-#include "restaurant/DataFood.h"  // before Market.h, which names MainFood
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -274,11 +273,7 @@ void Ui::ConfirmationEndGame() { SetActive(confirmationEndGame, true); }
 
 void Ui::RestartByPause() {
   SetActive(panelPause, false);
-  if (Market* m = Market::instance) {
-    // The clock is frozen while paused; ending from here resumes it so nothing waits on it.
-    if (m->pause) m->DoNotPauseGame();
-    m->StartCoroutine(m->EndGame(0));
-  }
+  if (Market* m = Market::instance) m->StartCoroutine(m->EndGame(0));
   SetActive(confirmationEndGame, false);
 }
 

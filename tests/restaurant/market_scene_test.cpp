@@ -253,6 +253,11 @@ TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
 
   StartShift();
   EXPECT_NEAR(M()->coinCoefficient, M()->percentage * 1, 1e-6f);
+  // Random orders may now pair the plain rice with the new kebab.
+  if (auto* k = DataFood::Instance().FindKebab(first)) {
+    auto& allowed = DataFood::Instance().FindMainFood("Chelow")->listAllowChoiceKebab;
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), k), allowed.end());
+  }
   WaitForOrder();
   int value = OrderValue(Guest()->order);
   ServeAll();
