@@ -14,6 +14,7 @@
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
 #include "engine/RectTransform.h"
@@ -47,8 +48,12 @@ void FollowObject::LateUpdate() {
   if (GameObject* t = target.get()) gameObject()->SetPosition(t->position() + offset);
 }
 
-void OrderReaderButton::onClickUp() {
+void OrderReaderButton::onClickDown() {
   if (auto* d = OrderDescriber::Instance()) d->Play();
+}
+
+void OrderReaderButton::Update() {
+  if (eng::Input::GetKeyDown("o")) onClickDown();
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "restaurant/DataFood.h"
 #include "restaurant/Market.h"
 #include "restaurant/Order.h"
+#include "restaurant/Orders.h"
 #include "restaurant/Player.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
@@ -307,6 +308,28 @@ TEST_F(MarketScene, AnOrderDeliveredInTwoTrips) {
   // Tapping the coin on the counter collects it.
   ASSERT_TRUE(Tap("CounterCoin/Picture"));
   EXPECT_EQ(Tally(), M()->purchasePriceOfItems);
+}
+
+// The loudspeaker on the order list, or the O key, reads out the parts still missing.
+TEST_F(MarketScene, TheOrderReaderSpeaksFromItsButtonAndTheOKey) {
+  PlayerPrefs::SetInt("Tutorial_indexFirstOrder", 2);  // rice, kebab, drink
+  OpenMarket();
+  StartShift();
+  WaitForOrder();
+  OrderDescriber* reader = OrderDescriber::Instance();
+  ASSERT_NE(reader, nullptr);
+  ASSERT_TRUE(Tap("OrderList/Reader"));
+  EXPECT_TRUE(reader->IsPlaying());
+  EXPECT_EQ(reader->_clips.size(), 3u);
+  ASSERT_TRUE(StepUntil([&] { return !reader->IsPlaying(); }, 10));
+  Pick(Guest()->order->drinks->Name);
+  Deliver();
+  eng::Input::InjectKey("o", true);
+  Step();
+  eng::Input::InjectKey("o", false);
+  Step();
+  EXPECT_TRUE(reader->IsPlaying());
+  EXPECT_EQ(reader->_clips.size(), 2u) << "the drink is no longer missing";
 }
 
 // Wrong deliveries cost AmountLowPatience seconds: a plate without the ordered kebab sets no tick,
