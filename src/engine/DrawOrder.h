@@ -17,8 +17,11 @@ void ForEachActiveObject(const std::function<void(GameObject*)>& fn);
 // What one walk of the tree finds for the render pass: enabled sprites back to front
 // (sorting layer, order in layer, tree order) and active root canvases back to front
 // (sort order, tree order). A canvas inside another canvas draws as part of it.
+// `isStatic[i]` tells whether sprites[i] is static scenery (SpriteRenderer::isStatic, or under an
+// enabled StaticBatch), which the renderer may draw from its cached layer.
 struct DrawLists {
   std::vector<SpriteRenderer*> sprites;
+  std::vector<char> isStatic;
   std::vector<Canvas*> canvases;
 };
 void CollectDrawLists(DrawLists& out);

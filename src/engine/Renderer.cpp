@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/RenderDevice.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/StaticLayer.h"
 #include "engine/Textures.h"
 #include "engine/UILayout.h"
 
@@ -45,8 +46,11 @@ void DrawFrame() {
   SDL_SetRenderDrawColor(g_renderer, bg.r, bg.g, bg.b, 255);
   SDL_RenderClear(g_renderer);
   CollectDrawLists(g_lists);
-  if (cam)
-    for (SpriteRenderer* sr : g_lists.sprites) sr->Draw(*cam);
+  if (cam) {
+    // The scenery at the bottom comes from the static layer's one picture; the rest one by one.
+    size_t first = staticlayer::Draw(g_lists, *cam, bg);
+    for (size_t i = first; i < g_lists.sprites.size(); ++i) g_lists.sprites[i]->Draw(*cam);
+  }
   CollectUI(g_lists.canvases, g_ui);
   for (const UIItem& it : g_ui) it.graphic->Draw(it.space, it.alpha);
 }
@@ -183,6 +187,7 @@ void Renderer::Shutdown() {
   Input::Shutdown();
   Engine::RemoveSystem(&g_system);
   Textures::Clear();
+  staticlayer::Release();
   Fonts::Shutdown();
   if (g_captureTarget) SDL_DestroyTexture(g_captureTarget);
   g_captureTarget = nullptr;
@@ -236,6 +241,8 @@ Pixel Renderer::ReadPixel(int x, int y) {
 }
 
 int Renderer::DrawCallsLastFrame() { return g_lastDrawCalls; }
+int Renderer::StaticLayerBakes() { return staticlayer::Bakes(); }
+int Renderer::StaticSpritesLastFrame() { return staticlayer::SpritesLastFrame(); }
 long Renderer::FramesDrawn() { return g_framesDrawn; }
 
 }  // namespace eng

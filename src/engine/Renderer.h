@@ -5,7 +5,8 @@
 // F11 toggles full screen) and the SDL renderer, and starts input and UI pointer dispatch. Headless
 // runs use SDL's offscreen video driver, a hidden window and the software renderer, without vsync.
 // The render phase draws, in this order:
-//   1. world sprites through Camera::Main(), by (sorting layer, order in layer, tree order)
+//   1. world sprites through Camera::Main(), by (sorting layer, order in layer, tree order);
+//      the bottom-most run of static scenery comes from one cached picture (StaticBatch.h)
 //   2. every active root Canvas, by sort order then tree order; inside a canvas, tree order
 // then presents. Headless runs draw only the frames the engine asks for (Engine::RequestDraw).
 // Shutdown frees every texture and font; it may run before or after Engine::Shutdown.
@@ -59,6 +60,9 @@ class Renderer {
 
   // ---- Statistics ----
   static int DrawCallsLastFrame();
+  // The static layer (StaticBatch.h): pictures baked so far, sprites drawn from it last frame.
+  static int StaticLayerBakes();
+  static int StaticSpritesLastFrame();
   static long FramesDrawn();
 };
 

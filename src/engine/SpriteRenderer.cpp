@@ -109,3 +109,31 @@ void SpriteRenderer::Draw(const Camera& cam) {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+bool SpriteRenderer::Quad(const Camera& cam, SpriteQuad& q) {
+  const Texture* t = Resolve();
+  if (!t || !t->sdl || color.a <= 0) return false;
+  Placement pl = Place(*this, cam, LocalSize());
+  bool part = sprite.source.w > 0 && sprite.source.h > 0;
+  q.tex = t;
+  q.sx = part ? int(sprite.source.x) : 0;
+  q.sy = part ? int(sprite.source.y) : 0;
+  q.sw = part ? int(sprite.source.w) : 0;
+  q.sh = part ? int(sprite.source.h) : 0;
+  q.x = int(pl.dst.x);
+  q.y = int(pl.dst.y);
+  q.w = int(pl.dst.w);
+  q.h = int(pl.dst.h);
+  q.cx = pl.centre.x;
+  q.cy = pl.centre.y;
+  q.angle = pl.angle;
+  q.flipX = pl.flip & SDL_FLIP_HORIZONTAL;
+  q.flipY = pl.flip & SDL_FLIP_VERTICAL;
+  SDL_Color c = gfx::ToSdl(color);
+  q.r = c.r, q.g = c.g, q.b = c.b, q.a = c.a;
+  return true;
+}
+
+}  // namespace eng

@@ -20,6 +20,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/StaticBatch.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "narrative/PersianChar.h"
@@ -388,6 +389,7 @@ void BuildMarketScene(eng::Scene& scene) {
   market->tutorial = nullptr;  // the guided first shift is not part of this scene yet
 
   GameObject* kitchen = GameObject::Create("Kitchen");
+  kitchen->AddComponent<eng::StaticBatch>();  // the scenery, both looks: drawn from one cached picture
   auto* env = kitchen->AddComponent<Environment>();
   env->limitLeftCamera = val("Environment/limitLeftCamera", -14.5f);
   env->limitRightCamera = val("Environment/limitRightCamera", 14.5f);
