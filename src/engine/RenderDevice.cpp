@@ -38,6 +38,15 @@ void DrawTexture(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Co
   ++g_calls;
 }
 
+void FillRect(const SDL_Rect& r, SDL_Color c) {
+  if (!g_sdl) return;
+  SDL_SetRenderDrawBlendMode(g_sdl, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(g_sdl, c.r, c.g, c.b, 255);
+  SDL_RenderFillRect(g_sdl, &r);
+  SDL_SetRenderDrawBlendMode(g_sdl, SDL_BLENDMODE_BLEND);
+  ++g_calls;
+}
+
 void DrawGeometry(SDL_Texture* tex, const SDL_Vertex* vertices, int count) {
   if (!g_sdl || count < 3) return;
   SDL_RenderGeometry(g_sdl, tex, vertices, count, nullptr, 0);

@@ -27,6 +27,8 @@ void DrawTexture(const Texture& tex, const SDL_Rect* src, const SDL_FRect& dst, 
                  const SDL_FPoint* centre = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE);
 void DrawTexture(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Color tint, float angle = 0,
                  const SDL_FPoint* centre = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE);
+// An opaque rectangle of one colour, no blending (alpha ignored).
+void FillRect(const SDL_Rect& r, SDL_Color c);
 // Triangles with texture coordinates (radial fills).
 void DrawGeometry(SDL_Texture* tex, const SDL_Vertex* vertices, int count);
 
