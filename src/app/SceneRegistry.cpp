@@ -4,6 +4,7 @@
 #include "core/Menu.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "restaurant/MarketScene.h"
 
 namespace saffron {
 namespace {
@@ -16,6 +17,7 @@ void RegisterScenes(const GameOptions& options) {
   g_options = options;
   eng::SceneManager::Register("Core", BuildCoreScene);
   eng::SceneManager::Register("Menu", BuildMenuScene);
+  eng::SceneManager::Register("Market", BuildMarketScene);
 }
 
 }  // namespace saffron

@@ -19,13 +19,14 @@ class VoicePlayer : public eng::Component {
   bool playing = false;
 
   void Update() override;
-  // Starts the voice routine on this player; returns the length the hand-over should wait.
+  // Starts the voice routine on this player; it writes the length the hand-over should wait into
+  // Market::waitTimeHandOver.
   void Play(eng::AudioClip* _clip, bool _force, float _wait);
   void Stop();
   void CheckIsPlaying();
   void EndGame();
 
  private:
-  eng::Routine PlayRoutine(eng::AudioClip* clip, bool force, float wait);
+  eng::Routine PlayRoutine(eng::AudioClip* clip, bool force, float wait, bool fromQueue);
   void CheckList();
 };

@@ -3,6 +3,7 @@
 #include "restaurant/Clickable.h"
 #include "restaurant/ShiftTypes.h"
 
+// Animator events it answers (on its own object): "DeActiveCoin" at the end of the "Recive" clip.
 class Coin : public Clickable {
  public:
   float waitTime = 0;
@@ -13,7 +14,13 @@ class Coin : public Clickable {
   void ActiveCoin();
   void DeActiveCoin();
   void onClickDown() override;
+  // Shown and not yet collected: a coin pays once, even while its "Recive" clip still plays.
   bool IsShown() const;
+  // Marks the coin collected and plays "Recive" (hides it at once without an animator).
+  void Recive();
+
+ private:
+  bool shown_ = false;  // ActiveCoin ran since the coin was last collected
 };
 
 class CoinManager : public eng::Component {

@@ -96,4 +96,13 @@ class CustomerManager : public eng::Component {
   void BigPatience();
   void SmallPatience();
   void AddIndexFiestOrders();
+
+  // Every food unlocked, and no kebab without the rice it is served with.
+  static bool IsServable(const Order* order);
+
+ private:
+  void FillRandom(Order* order) const;
+  // What a customer orders when no template is servable: built from the open stations' foods.
+  Order* FallbackOrder();
+  Order* fallbackOrder = nullptr;
 };

@@ -3,11 +3,13 @@
 // of deliveries, the station shop, and the matching and serving operations the other shift
 // components call. Every shift component reaches it through Market::instance.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/Scenes.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "restaurant/DataFood.h"
 #include "restaurant/ShiftTypes.h"
 
 class Market : public SceneController {
@@ -89,6 +91,10 @@ class Market : public SceneController {
   bool IsEndGame() const;
   void ClearData();
   float RemainingTime() const;
+  // The restaurant tutorial counts as played when the scene has no tutorial root.
+  bool IsTutorialPlayed() const;
+  // The order of the customer at the counter (or the one being prepared); nullptr without one.
+  Order* CurrentOrder() const;
 
   // Payment.
   void AddCoinMarket();
@@ -132,6 +138,10 @@ class Market : public SceneController {
   // Shown tick marks (the tick objects' active flags).
   bool IsTickShown(int i) const;
   void ShowTick(int i);
+
+ private:
+  void SendCustomerOut();
+  int focusListener_ = -1;
 };
 
 // The shift's coin tally.

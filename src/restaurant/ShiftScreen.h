@@ -43,7 +43,7 @@ class Ui : public eng::Component {
   bool changeDesign = true;
   eng::Button* buyButton = nullptr;
 
-  void Start() override;
+  void Awake() override;
   void Update() override;
 
   void StartGamePlay();
@@ -81,14 +81,24 @@ class Ui : public eng::Component {
   static std::string FormatClock(float secondsLeft);
   // " ﻪﻜﺳ " + price + " ﺎﺑ ﺪﯾﺮﺧ " (stored shaped: "buy for N coins").
   static std::string PriceText(int price);
+
+ private:
+  void ShowOffer(Item* item);
 };
 
 class EndGamePanel : public eng::Component {
  public:
   eng::GameObject* _coinRect = nullptr;
   int coin = 0;
+  // Set once the takings are in the wallet: a second Active in the same scene pays nothing.
+  bool paid = false;
+  // UI coin pictures that fly from _coinRect to the wallet's board (only a picture of the payment).
+  std::vector<eng::GameObject*> flightCoins;
   void Active(int coin);
   void DeActive();
+
+ private:
+  void FlyCoins();
 };
 
 // One voice state of a speaker: its clips, cycled in order.

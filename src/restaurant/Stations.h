@@ -16,6 +16,8 @@ class ItemAnimation : public eng::Component {
   bool isBouncing = false, isColoring = false, isInit = false;
   eng::GameObject* _gameObject = nullptr;
   eng::Vec2 scale{1, 1};
+  // The colour ChangeColor returns to: white, or the tint of the food a tray slot shows.
+  eng::Color restColor = eng::Color::White();
   void Bounce();
   void Bounce(float bigScale);
   void ChangeColor(eng::Color color);
@@ -123,4 +125,7 @@ class Tray : public eng::Component {
   void ActiveSpriteFood(Item* item);
   void DoAnAddItem(Item* item, eng::Color color);
   void DoEmptyTheTray();
+
+ private:
+  void ClearSlots();
 };

@@ -1,0 +1,212 @@
+// The restaurant shift under the autoplayer, headless, as `saffron --headless --scene Market --autoplay`:
+//   BM_AutoplayShifts    simulated seconds per wall second, shifts and restarts included
+//   BM_DrawnShiftFrame   one frame of a running shift drawn (--draw-every-frame)
+//   BM_BareLoop          clear and present on the same SDL renderer
+// After the benchmarks, peak resident memory of 20 autoplayed shifts against a bare SDL program that
+// opens a renderer, each in its own child process (same run), with the resident size after the
+// 5th and the 20th shift.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/SceneRegistry.h"
+#include "core/Scenes.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/RenderDevice.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "platform/Preferences.h"
+#include "restaurant/Autoplay.h"
+#include "restaurant/Market.h"
+#include "restaurant/ShiftScreen.h"
+
+namespace {
+
+std::string g_dataDir;
+
+void StartGame(bool drawEveryFrame) {
+  if (g_dataDir.empty()) {
+    char tmpl[] = "/tmp/saffron-bench-XXXXXX";
+    g_dataDir = mkdtemp(tmpl);
+  }
+  eng::Log::SetQuiet(true);
+  platform::Storage::Open(g_dataDir);
+  eng::EngineConfig config;
+  config.headless = true;
+  config.drawEveryFrame = drawEveryFrame;
+  eng::Engine::Init(config);
+  eng::Renderer::Init(config);
+  eng::Input::Init();
+  eng::Audio::Init(true);
+  Scenes::ResetForTests();
+  saffron::GameOptions options;
+  options.autoplay = true;
+  saffron::RegisterScenes(options);
+  eng::SceneManager::LoadSceneNow("Market");
+}
+
+void StopGame() {
+  eng::Engine::Shutdown();
+  eng::SceneManager::ClearRegistry();
+  eng::Audio::Shutdown();
+  eng::Input::Shutdown();
+  eng::Renderer::Shutdown();
+  platform::Storage::Close();
+}
+
+void Frames(int n) {
+  for (int i = 0; i < n; ++i) eng::Engine::Frame(eng::Engine::kHeadlessStep);
+}
+
+// 60 simulated seconds per iteration.
+void BM_AutoplayShifts(benchmark::State& state) {
+  StartGame(false);
+  Autoplay::ResetCounters();
+  const int frames = int(60 / eng::Engine::kHeadlessStep);
+  double simulated = 0;
+  for (auto _ : state) {
+    Frames(frames);
+    simulated += 60;
+  }
+  state.counters["simulated_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["shifts"] = Autoplay::shiftsEnded;
+  state.counters["errors"] = eng::Log::ErrorCount();
+  StopGame();
+}
+
+void BM_DrawnShiftFrame(benchmark::State& state) {
+  StartGame(true);
+  Frames(30 * 20);  // into a running shift: a customer at the counter, the tray filling
+  for (auto _ : state) Frames(1);
+  state.counters["draws"] = eng::Renderer::DrawCallsLastFrame();
+  state.counters["playing"] = Market::instance && Market::instance->isPlaying;
+  StopGame();
+}
+
+void BM_BareLoop(benchmark::State& state) {
+  StartGame(true);
+  SDL_Renderer* r = eng::gfx::Sdl();
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(r, 20, 20, 26, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+  }
+  StopGame();
+}
+
+BENCHMARK(BM_AutoplayShifts)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_DrawnShiftFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> ms;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Get(const char* prefix) const {
+    for (auto& [name, t] : ms)
+      if (name.rfind(prefix, 0) == 0) return t;
+    return 0;
+  }
+};
+
+long ResidentKiB() {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// Runs this program again as a fresh process in the given role (so nothing of this process's
+// memory is counted); returns its peak resident size in KiB, and what it wrote to the pipe.
+long PeakOfChild(const char* role, std::string* out) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], 3);
+    std::string arg = std::string("--memory-child=") + role;
+    execl("/proc/self/exe", "bench_shift", arg.c_str(), nullptr);
+    _exit(127);
+  }
+  close(fds[1]);
+  char buf[256];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out->append(buf, size_t(n));
+  close(fds[0]);
+  int status = 0;
+  rusage ru{};
+  wait4(pid, &status, 0, &ru);
+  return ru.ru_maxrss;
+}
+
+void BareSdlProgram(int) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Init(SDL_INIT_VIDEO);
+  SDL_Window* w = SDL_CreateWindow("bare", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  SDL_RenderClear(r);
+  SDL_RenderPresent(r);
+  SDL_DestroyRenderer(r);
+  SDL_DestroyWindow(w);
+  SDL_Quit();
+}
+
+void TwentyShifts(int fd) {
+  StartGame(false);
+  Autoplay::ResetCounters();
+  long at5 = 0;
+  int frames = 0;
+  while (Autoplay::shiftsEnded < 20 && frames < 20 * 200 * 30) {
+    Frames(30);
+    frames += 30;
+    if (Autoplay::shiftsEnded == 5 && at5 == 0) at5 = ResidentKiB();
+  }
+  long at20 = ResidentKiB();
+  std::string line = std::to_string(Autoplay::shiftsEnded) + " " + std::to_string(at5) + " " + std::to_string(at20) +
+                     " " + std::to_string(eng::Log::ErrorCount());
+  (void)!write(fd, line.data(), line.size());
+  StopGame();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--memory-child=bare") return BareSdlProgram(3), 0;
+  if (argc == 2 && std::string(argv[1]) == "--memory-child=shifts") return TwentyShifts(3), 0;
+  benchmark::Initialize(&argc, argv);
+  RatioReporter rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  double drawn = rep.Get("BM_DrawnShiftFrame"), bare = rep.Get("BM_BareLoop");
+  if (drawn > 0 && bare > 0) std::printf("drawn shift frame / bare loop = %.2fx\n", drawn / bare);
+
+  std::string none, shifts;
+  long bareKiB = PeakOfChild("bare", &none);
+  long gameKiB = PeakOfChild("shifts", &shifts);
+  int ended = 0, errors = 0;
+  long at5 = 0, at20 = 0;
+  std::sscanf(shifts.c_str(), "%d %ld %ld %d", &ended, &at5, &at20, &errors);
+  std::printf("peak resident: bare SDL renderer %.1f MiB, %d autoplayed shifts %.1f MiB (+%.1f MiB); "
+              "resident after shift 5 %.1f MiB, after shift 20 %.1f MiB; %d error lines\n",
+              bareKiB / 1024.0, ended, gameKiB / 1024.0, (gameKiB - bareKiB) / 1024.0, at5 / 1024.0, at20 / 1024.0,
+              errors);
+  if (!g_dataDir.empty()) std::filesystem::remove_all(g_dataDir);
+  return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The Market scene: the kitchen, its stations, the counter, the customers, the order list, the
+// tray and the shift's screens, wired to the shift's components. Numbers come from
+// assets/scenes/Market.json; art is drawn from shapes and emoji.
+//
+// Object names the autoplayer, tests and scripts use (paths from the scene roots):
+//   Kitchen/Stations/<FoodName>, Kitchen/Stations/Plate, Kitchen/Stations/Bowl
+//   Canvas/PanelStart/MainStart/StartButton, .../ShopButton, Canvas/Hud/Deliver, Canvas/Hud/Recycle,
+//   Canvas/Hud/WalkLeft, Canvas/Hud/WalkRight, Canvas/Hud/Pause, Canvas/PanelGameOver/Restart ...
+#include "engine/Object.h"
+#include "restaurant/Clickable.h"
+
+namespace eng {
+class Scene;
+}
+
+void BuildMarketScene(eng::Scene& scene);
+
+// Keeps an object at a fixed offset from another without taking its mirroring (the tray in front
+// of the cook stays the right way round when the cook turns).
+class FollowObject : public eng::Component {
+ public:
+  eng::Weak<eng::GameObject> target;
+  eng::Vec2 offset;
+  void LateUpdate() override;
+};
+
+// The loudspeaker on the order list: a tap plays the order reader.
+class OrderReaderButton : public Clickable {
+ public:
+  void onClickUp() override;
+};

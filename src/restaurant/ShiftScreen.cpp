@@ -1,0 +1,456 @@
+#include "restaurant/ShiftScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/Core.h"
+#include "core/MainManager.h"
+#if __has_include("economy/CoinSystem.h")
+#include "economy/CoinSystem.h"
+#define SAFFRON_HAS_WALLET 1
+#endif
+#include "restaurant/DataFood.h"  // before Market.h, which names MainFood
+#include "engine/Animator.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Physics2D.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "narrative/VoicePlayer.h"
+#include "restaurant/Clickable.h"
+#include "restaurant/Market.h"
+#include "restaurant/Player.h"
+#include "restaurant/Stations.h"
+
+namespace {
+
+void SetActive(eng::GameObject* g, bool on) {
+  if (g) g->SetActive(on);
+}
+
+void SetText(eng::Text* t, const std::string& s) {
+  if (t) t->text = s;
+}
+
+void ShowWallet(bool show) {
+#ifdef SAFFRON_HAS_WALLET
+  if (auto* w = CoinSystem::Instance())
+    w->SetState(show ? CoinSystem::VisibilityState::IsShowen : CoinSystem::VisibilityState::IsHidden);
+#endif
+}
+
+// Where the wallet's coin board is on screen (the flying coins land there).
+eng::Vec2 WalletCoinPosition() {
+#ifdef SAFFRON_HAS_WALLET
+  if (auto* w = CoinSystem::Instance()) {
+    eng::Rect tr;
+    if (w->CoinPos && w->CoinPos->ScreenRect(tr)) return {tr.x + tr.w / 2, tr.y + tr.h / 2};
+  }
+#endif
+  return {110, 40};
+}
+
+// Shared by both speakers: take the first entry of the state, say its next clip, cycle.
+float PlayVoice(std::vector<Voice>& voices, int state, VoicePlayer* player, float& lengthClip) {
+  for (auto& v : voices) {
+    if (v.type != state) continue;
+    if (v.clip.empty()) return 0;
+    if (v.index < 0 || v.index >= int(v.clip.size())) v.index = 0;
+    eng::AudioClip* clip = v.clip[v.index];
+    if (player && clip) player->Play(clip, v.force, v.waitingTime);
+    lengthClip = clip ? clip->length() : 0;
+    v.index = (v.index + 1) % int(v.clip.size());
+    return lengthClip;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Ui
+
+std::string Ui::FormatClock(float t) {
+  int minutes = 0, seconds = 0;
+  if (t > 0) {
+    minutes = int(std::floor(t / 60));
+    seconds = int(std::floor(std::fmod(t, 60.0f)));
+  }
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d:%02d", minutes, seconds);
+  return buf;
+}
+
+std::string Ui::PriceText(int price) { return " ﻪﻜﺳ " + std::to_string(price) + " ﺎﺑ ﺪﯾﺮﺧ "; }
+
+// The screen's set-up runs when the scene is built, before any first frame: the shift's own start
+// (which opens the start panel) may run before or after this component's first frame.
+void Ui::Awake() {
+  for (auto* g : {panelStart, panelDampokhtak, panelHud, panelPause, objNameItem, confirmationEndGame,
+                  imageBuyingItem, panelBlack})
+    SetActive(g, false);
+  if (endGamePanel) SetActive(endGamePanel->gameObject(), false);
+  if (blackPanel) blackPanel->ActiveHidePanel();
+}
+
+void Ui::Update() {
+  Market* m = Market::instance;
+  if (!m) return;
+  if (m->isPlaying && !m->pause) SetText(txtTime, FormatClock(m->RemainingTime()));
+  if (buyButton) buyButton->interactable = !m->LuckBuying;
+}
+
+bool Ui::start() const { return Market::instance && Market::instance->isPlaying; }
+
+bool Ui::delivery() const {
+  Market* m = Market::instance;
+  return m && m->player && m->player->delivery;
+}
+
+float Ui::timeLeft() const { return Market::instance ? Market::instance->RemainingTime() : 0; }
+
+void Ui::StartGamePlay() {
+  MainManager* mm = MainManager::Instance();
+  if (mm && mm->IsDampokhtakAvailble() && !mm->IsDampokhtakShowed()) {
+    mm->SetIsDampokhtakShowed(true);
+    SetActive(panelDampokhtak, true);
+  } else {
+    SetActive(panelStart, true);
+  }
+  ShowWallet(true);
+}
+
+void Ui::ActivePanelStart() {
+  SetActive(panelDampokhtak, false);
+  SetActive(panelStart, true);
+  ShowWallet(true);
+}
+
+void Ui::StartGame() {
+  SetActive(panelStart, false);
+  SetActive(panelHud, true);
+  ShowWallet(false);
+  if (Market::instance) Market::instance->StartGame();
+}
+
+void Ui::ShowOffer(Item* item) {
+  SetText(nameItem, item->name);
+  SetText(PriceItem, PriceText(item->PriceAddItem()));
+  // The offer view shows the station's own food picture when it has one.
+  if (mainImageBuyingItem) {
+    if (auto* img = mainImageBuyingItem->GetComponent<eng::Image>())
+      if (auto* food = item->Food()) img->SetSprite(food->sprite);
+  }
+}
+
+void Ui::IsBuyingItem() {
+  Market* m = Market::instance;
+  if (!m) return;
+  if (!m->itemManager || m->itemManager->notAvailableItem.empty()) {
+    SetActive(mainStart, false);
+    SetActive(notAvalableItem, true);
+    return;
+  }
+  Item* offer = m->IsBuyingItem(m->bigSizeCamera, m->smallSizeCamera);
+  if (!offer) {
+    SetActive(mainStart, false);
+    SetActive(notAvalableItem, true);
+    return;
+  }
+  SetActive(mainStart, false);
+  SetActive(imageBuyingItem, true);
+  ShowOffer(offer);
+}
+
+void Ui::DoBuyingItem() {
+  Market* m = Market::instance;
+  if (!m || m->LuckBuying) return;
+  m->DoBuyingItem([w = eng::Weak<Ui>(this)](Item* item) {
+    if (Ui* ui = w.get()) ui->AcceptDoBuying(item);
+  });
+}
+
+void Ui::AcceptDoBuying(Item* item) {
+  if (!item) {
+    if (Market::instance) Market::instance->DoNotBuyingItem();
+    SetActive(mainStart, false);
+    SetActive(notAvalableItem, true);
+    SetActive(imageBuyingItem, false);
+    return;
+  }
+  ShowOffer(item);
+}
+
+void Ui::DoNotBuyingItem() {
+  Market* m = Market::instance;
+  if (!m || m->LuckBuying) return;
+  m->DoNotBuyingItem();
+  SetActive(mainStart, true);
+  SetActive(imageBuyingItem, false);
+}
+
+void Ui::DeActiveNotAvalableItem() {
+  SetActive(notAvalableItem, false);
+  SetActive(mainStart, true);
+}
+
+void Ui::OrderDelivery() {
+  Market* m = Market::instance;
+  if (!m || m->throwAway) return;
+  m->OrderDelivery();
+}
+
+void Ui::RecycleBin() {
+  Market* m = Market::instance;
+  if (!m || delivery()) return;
+  m->StartCoroutine(m->DoThrowAway());
+}
+
+void Ui::ActiveRecycleBin() { SetActive(buttonRecycleBin, true); }
+void Ui::DeActiveRecycleBin() { SetActive(buttonRecycleBin, false); }
+
+void Ui::ActiveOrderDelivery(bool active) {
+  if (active) SetActive(buttonOrderDelivery, true);
+}
+
+void Ui::DeActiveOrderDelivery() { SetActive(buttonOrderDelivery, false); }
+
+void Ui::ShowAddCoin(int numberCoin) {
+  SetActive(showAddCoin, true);
+  if (AudioCoin) AudioCoin->Play();
+  SetText(txtShowAddCoin, "+" + std::to_string(numberCoin));
+  if (anButyCoins) anButyCoins->SetTrigger("EnableCoin");
+}
+
+void Ui::ShowNameItem(const std::string& name, eng::Vec2 screenPos) {
+  SetActive(objNameItem, true);
+  SetText(itemName, name);
+  if (!trNameItem) return;
+  // The pop-up floats above the pressed point in the world; the UI rect follows it on screen.
+  eng::Camera* cam = eng::Camera::Main();
+  if (!cam) return;
+  float raise = Market::instance ? Market::instance->posYItemName : 0;
+  eng::Vec2 world = cam->ScreenToWorld(screenPos);
+  world.y += raise;
+  eng::Vec2 screen = cam->WorldToScreen(world);
+  if (auto* rt = trNameItem->GetComponent<eng::RectTransform>()) {
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->SetAnchoredPosition(screen);
+  } else {
+    trNameItem->transform.localPosition = screen;
+  }
+}
+
+void Ui::HideNameItem() { SetActive(objNameItem, false); }
+
+bool Ui::IsNameItemActive() const { return objNameItem && objNameItem->activeSelf(); }
+
+void Ui::DoPauseGame() {
+  if (Market::instance) Market::instance->DoPauseGame();
+  SetActive(panelPause, true);
+  SetActive(confirmationEndGame, false);
+}
+
+void Ui::DoNotPauseGame() {
+  if (Market::instance) Market::instance->DoNotPauseGame();
+  SetActive(panelPause, false);
+  SetActive(confirmationEndGame, false);
+}
+
+void Ui::ConfirmationEndGame() { SetActive(confirmationEndGame, true); }
+
+void Ui::RestartByPause() {
+  SetActive(panelPause, false);
+  if (Market* m = Market::instance) {
+    // The clock is frozen while paused; ending from here resumes it so nothing waits on it.
+    if (m->pause) m->DoNotPauseGame();
+    m->StartCoroutine(m->EndGame(0));
+  }
+  SetActive(confirmationEndGame, false);
+}
+
+void Ui::GameOver(int coin) {
+  SetText(txtTime, "0");
+  SetActive(panelHud, false);
+  // The wallet is shown before the payout so its board counts the takings in.
+  ShowWallet(true);
+  if (endGamePanel) endGamePanel->Active(coin);
+  SetText(txtSalary, "ﻪﻜﺳ " + std::to_string(coin));
+  if (MainManager* mm = MainManager::Instance()) mm->OnPlayedMarketGame();
+}
+
+void Ui::ReStart() {
+  if (blackPanel) blackPanel->Active();
+  if (Market* m = Market::instance) m->StartCoroutine(m->ReStart());
+  SetActive(confirmationEndGame, false);
+}
+
+void Ui::GoToStory() {
+  if (MainManager* mm = MainManager::Instance()) mm->PlayStory();
+}
+
+void Ui::DeActivePanelGameOver() {
+  if (endGamePanel) endGamePanel->DeActive();
+}
+
+void Ui::ChangeDesign() {
+  Market* m = Market::instance;
+  if (!m) return;
+  if (changeDesign) {
+    m->changeDesign = true;
+    changeDesign = false;
+    for (auto* g : m->NewMarket) SetActive(g, true);
+    for (auto* g : m->oldMarket) SetActive(g, false);
+  } else {
+    m->changeDesign = false;
+    changeDesign = true;
+    for (auto* g : m->NewMarket) SetActive(g, false);
+    for (auto* g : m->oldMarket) SetActive(g, true);
+  }
+}
+
+// ---------------------------------------------------------------- EndGamePanel
+
+void EndGamePanel::Active(int c) {
+  coin = c;
+  gameObject()->SetActive(true);
+  // The takings are credited as the panel opens, once: leaving the panel at once, restarting or
+  // closing the game during the coins' flight can then neither lose nor repeat the payment.
+  if (!paid && coin > 0) {
+    paid = true;
+    if (MainManager* mm = MainManager::Instance())
+      mm->AddCoin(coin);
+    else
+      eng::Log::Error("EndGamePanel: no MainManager, the shift's " + std::to_string(coin) + " coins were not paid");
+  }
+  if (coin <= 0) return;
+  Invoke("FlyCoins", 0.5f, [this] { FlyCoins(); });
+}
+
+void EndGamePanel::DeActive() { gameObject()->SetActive(false); }
+
+void EndGamePanel::FlyCoins() {
+  if (!_coinRect || flightCoins.empty()) return;
+  // A short flight of coin pictures from the takings to the wallet's board; only a picture, the
+  // coins are already in the wallet.
+  eng::RectTransform* from = _coinRect->GetComponent<eng::RectTransform>();
+  eng::Rect fr;
+  if (!from || !from->ScreenRect(fr)) return;
+  eng::Vec2 start{fr.x + fr.w / 2, fr.y + fr.h / 2};
+  eng::Vec2 target = WalletCoinPosition();
+  for (int i = 0; i < 5; ++i) {
+    eng::GameObject* c = i < int(flightCoins.size()) ? flightCoins[i] : nullptr;
+    if (!c) continue;
+    auto* rt = c->GetComponent<eng::RectTransform>();
+    if (!rt) continue;
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->SetAnchoredPosition(start);
+    c->SetActive(false);
+    float delay = 0.12f * i;
+    eng::Tween::Float(c, 0, 1, 0.55f, [rt, start, target, c](float f) {
+      c->SetActive(f < 1);
+      rt->SetAnchoredPosition({start.x + (target.x - start.x) * f, start.y + (target.y - start.y) * f});
+    }).SetDelay(delay).SetEase(eng::Ease::InQuad).SetUnscaled();
+  }
+}
+
+// ---------------------------------------------------------------- Voices
+
+float PlayerVoice::Play1(State state) { return PlayVoice(voice, int(state), voicePlayer, lengthClip); }
+
+float NpcVoice::Play1(State state) { return PlayVoice(voice, int(state), voicePlayer, lengthClip); }
+
+// ---------------------------------------------------------------- CameraController
+
+namespace {
+Clickable* ClickableUnder(eng::Camera* cam, eng::Vec2 screen) {
+  if (!cam) return nullptr;
+  eng::Collider2D* hit = eng::Physics2D::OverlapPoint(cam->ScreenToWorld(screen));
+  return hit ? hit->gameObject()->GetComponent<Clickable>() : nullptr;
+}
+}  // namespace
+
+void CameraController::Update() {
+  // The shift's touch dispatch: a press or release over the world (not over a control) goes to
+  // the Clickable under it. Runs before the stations' own release check.
+  bool down = eng::Input::GetPointerDown();
+  bool up = eng::Input::GetPointerUp();
+  if (!down && !up) return;
+  if (eng::Input::IsPointerOverUI()) return;
+  eng::Camera* cam = eng::Camera::Main();
+  if (!cam) cam = MyCamera;
+  eng::Vec2 p = eng::Input::PointerPosition();
+  if (down) {
+    Clickable* c = ClickableUnder(cam, p);
+    click = c;
+    if (c) c->onClickDown();
+  }
+  if (up) {
+    if (Clickable* c = ClickableUnder(cam, p)) c->onClickUp();
+  }
+}
+
+void CameraController::LateUpdate() {
+  float dt = eng::Time::deltaTime;
+  eng::GameObject* g = gameObject();
+  if (autoMove) {
+    tAutoMove += dt;
+    fAutoMove = timeAutoMove > 0 ? tAutoMove / timeAutoMove : 1;
+    float fa = std::min(fAutoMove, 1.0f);
+    g->SetPosition(startAutoMove + (endAutoMove - startAutoMove) * fa);
+    tSizeCamera += dt;
+    fSizeCamera = timeSizeCamera > 0 ? tSizeCamera / timeSizeCamera : 1;
+    float fs = std::min(fSizeCamera, 1.0f);
+    if (MyCamera) MyCamera->orthographicSize = startSizeCamera + (endSizeCamera - startSizeCamera) * fs;
+    if (fAutoMove >= 1 && fSizeCamera >= 1) {
+      autoMove = false;
+      tAutoMove = tSizeCamera = 0;
+    }
+  }
+  Market* m = Market::instance;
+  if (!m || m->IsEndGame() || !m->player) return;
+  eng::Vec2 goal = CheckPos(m->player->gameObject()->position());
+  eng::Vec2 cur = g->position();
+  float k = std::clamp(MoveSpeed * dt, 0.0f, 1.0f);
+  g->SetPosition(cur + (goal - cur) * k);
+}
+
+void CameraController::SetAreaCamera() {
+  if (!MyCamera) return;
+  height = 2 * MyCamera->orthographicSize;
+  width = height * MyCamera->Aspect();
+  halfWidth = width / 2;
+}
+
+void CameraController::SetLimit(float left, float right) {
+  limitLeft = left;
+  limitRight = right;
+}
+
+eng::Vec2 CameraController::CheckPos(eng::Vec2 position) const {
+  eng::Vec2 goal = position + offset;
+  if (limitRight < goal.x + halfWidth) goal.x = limitRight - halfWidth;
+  if (goal.x - halfWidth < limitLeft) goal.x = limitLeft + halfWidth;
+  return goal;
+}
+
+void CameraController::StartPos(eng::Vec2 position) {
+  StartPoint = CheckPos(position);
+  gameObject()->SetPosition(StartPoint);
+}
+
+void CameraController::StartAutoMove(eng::Vec2 end, float minSaizecamera, float maxSizeCamera) {
+  startAutoMove = gameObject()->position();
+  endAutoMove = end;
+  startSizeCamera = minSaizecamera;
+  endSizeCamera = maxSizeCamera;
+  autoMove = true;
+}

@@ -1,0 +1,426 @@
+// Scenario tests over the real Market scene, booted as the app boots it and driven only by pointer
+// events on the screen's buttons and the kitchen's stations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/MainManager.h"
+#include "engine/Camera.h"
+#include "engine/Text.h"
+#include "platform/Preferences.h"
+#include "restaurant/Coin.h"
+#include "restaurant/Customer.h"
+#include "restaurant/CustomerData.h"
+#include "restaurant/DataFood.h"
+#include "restaurant/Market.h"
+#include "restaurant/Order.h"
+#include "restaurant/Player.h"
+#include "restaurant/ShiftScreen.h"
+#include "restaurant/Stations.h"
+#include "engine/Renderer.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using platform::PlayerPrefs;
+
+class MarketScene : public testsupport::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    // A stand-in wallet behind MainManager's coin calls; every credit is recorded.
+    MainManager::AddCoinHook = [this](int c) {
+      wallet += c;
+      credits.push_back(c);
+    };
+    MainManager::UseCoinHook = [this](int c, std::function<void(bool)> done) {
+      bool ok = c >= 0 && c <= wallet;
+      if (ok) wallet -= c;
+      if (done) done(ok);
+    };
+  }
+  void TearDown() override {
+    MainManager::AddCoinHook = nullptr;
+    MainManager::UseCoinHook = nullptr;
+    GameTest::TearDown();
+  }
+
+  Market* M() { return Market::instance; }
+  Player* Cook() { return M()->player; }
+  Customer* Guest() { return M()->customerManager->customer; }
+  int Tally() { return M()->coinManager->coinMarket->coin; }
+  std::string TextOf(eng::Text* t) { return t ? t->text : "<none>"; }
+
+  void OpenMarket() {
+    Boot("Market");
+    ASSERT_TRUE(StepUntil(
+        [this] { return M() && (Shown(M()->ui->panelStart) || Shown(M()->ui->panelDampokhtak)); }, 10));
+    // The fade page of the scene change catches taps until it has cleared.
+    ASSERT_TRUE(StepUntil([this] { return !Find("Core/BlackPage/Black"); }, 10));
+  }
+  static bool Shown(eng::GameObject* g) { return g && g->activeInHierarchy(); }
+
+  void StartShift() {
+    ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/StartButton"));
+    ASSERT_TRUE(M()->isPlaying);
+  }
+  // Waits for the next customer to stand at the counter with its order open.
+  void WaitForOrder() {
+    ASSERT_TRUE(StepUntil([this] { return Guest() && Guest()->arrive && Guest()->startOrder; }, 20));
+  }
+  // Taps a station and waits until the cook has walked there and picked.
+  void Pick(const std::string& station) {
+    ASSERT_TRUE(StepUntil([this] { return !Cook()->GetTarget && !Cook()->delivery; }, 10));
+    ASSERT_TRUE(Tap("Kitchen/Stations/" + station)) << station;
+    ASSERT_TRUE(StepUntil([this] { return !Cook()->GetTarget; }, 10)) << station;
+    Step();
+  }
+  void Deliver() {
+    ASSERT_TRUE(Tap("Canvas/Hud/Deliver"));
+    ASSERT_TRUE(StepUntil([this] { return !Cook()->delivery; }, 10));
+    Step();
+  }
+  // Serves the order at the counter in one trip with the right foods.
+  void ServeAll() {
+    Order* o = Guest()->order;
+    ASSERT_NE(o, nullptr);
+    if (o->mainFood || o->kebab) Pick("Plate");
+    if (o->mainFood) Pick(o->mainFood->Name);
+    if (o->kebab) Pick(o->kebab->Name);
+    if (o->stew) Pick("Bowl"), Pick(o->stew->Name);
+    if (o->drinks) Pick(o->drinks->Name);
+    if (o->withFood) Pick(o->withFood->Name);
+    Deliver();
+  }
+  int OrderValue(const Order* o) {
+    int v = 0;
+    for (const DataFood::FoodStructure* f :
+         std::initializer_list<const DataFood::FoodStructure*>{o->mainFood, o->kebab, o->stew, o->drinks, o->withFood})
+      if (f) v += f->purchasePrice;
+    return v;
+  }
+  bool GameOverShown() { return Shown(M()->endGamePanel->gameObject()); }
+  float Patience() { return Guest()->timePatience - (eng::Time::time - Guest()->timerPatience); }
+
+  int wallet = 1000;
+  std::vector<int> credits;
+};
+
+// From the start button to the game-over payout: the wallet gets exactly the shift's tally, once,
+// as the panel opens, and a restart neither repeats nor loses it.
+TEST_F(MarketScene, AFullShiftPaysItsTallyIntoTheWalletOnce) {
+  OpenMarket();
+  StartShift();
+  int served = 0, expected = 0;
+  for (int i = 0; i < 3; ++i) {
+    WaitForOrder();
+    expected += M()->ChangeCoin(OrderValue(Guest()->order));
+    ServeAll();
+    ++served;
+  }
+  ASSERT_TRUE(StepUntil([this] { return GameOverShown(); }, 200));
+  EXPECT_EQ(Tally(), expected);
+  EXPECT_GT(Tally(), 0);
+  ASSERT_EQ(credits.size(), 1u) << "paid as the panel opens";
+  EXPECT_EQ(credits[0], Tally());
+  EXPECT_EQ(wallet, 1000 + Tally());
+  EXPECT_EQ(TextOf(M()->ui->txtSalary), "ﻪﻜﺳ " + std::to_string(Tally()));
+  StepSeconds(3);  // the coins' flight adds nothing
+  EXPECT_EQ(credits.size(), 1u);
+
+  ASSERT_TRUE(Tap("Canvas/PanelGameOver/Restart"));
+  ASSERT_TRUE(StepUntil([this] { return M() && Shown(M()->ui->panelStart) && Tally() == 0; }, 10));
+  EXPECT_EQ(credits.size(), 1u);
+  EXPECT_EQ(wallet, 1000 + expected);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// Ending from the pause screen with nothing earned shows "N coins" with 0 and credits nothing.
+TEST_F(MarketScene, EndingFromPauseWithNothingEarnedPaysNothing) {
+  OpenMarket();
+  StartShift();
+  StepSeconds(2);
+  ASSERT_TRUE(Tap("Canvas/Hud/Pause"));
+  ASSERT_TRUE(M()->pause);
+  ASSERT_TRUE(Tap("Canvas/PanelPause/Card/Inner/End"));
+  ASSERT_TRUE(Tap("Canvas/ConfirmationEndGame/Card/Inner/Yes"));
+  ASSERT_TRUE(StepUntil([this] { return GameOverShown(); }, 10));
+  EXPECT_EQ(TextOf(M()->ui->txtSalary), "ﻪﻜﺳ 0");
+  EXPECT_TRUE(credits.empty());
+  EXPECT_EQ(wallet, 1000);
+}
+
+// Pausing for 30 seconds loses neither clock time nor the customer's patience.
+TEST_F(MarketScene, PausingForThirtySecondsKeepsClockAndPatience) {
+  OpenMarket();
+  StartShift();
+  WaitForOrder();
+  StepSeconds(1);
+  ASSERT_TRUE(Tap("Canvas/Hud/Pause"));
+  float clock = M()->RemainingTime(), patience = Patience();
+  StepSeconds(30);
+  ASSERT_TRUE(Tap("Canvas/PanelPause/Card/Inner/Resume"));
+  EXPECT_FALSE(M()->pause);
+  EXPECT_NEAR(M()->RemainingTime(), clock, 0.05f);
+  EXPECT_NEAR(Patience(), patience, 0.05f);
+  EXPECT_TRUE(Guest()->startOrder);
+}
+
+// The clock reads minutes and two-digit seconds, and 0:00 once the time is up.
+TEST_F(MarketScene, ClockText) {
+  struct Case {
+    float left;
+    const char* text;
+  } cases[] = {{65.4f, "1:05"}, {125.9f, "2:05"}, {59.99f, "0:59"}, {0.0f, "0:00"}, {-3.0f, "0:00"}, {600, "10:00"}};
+  for (auto& c : cases) EXPECT_EQ(Ui::FormatClock(c.left), c.text) << c.left;
+
+  OpenMarket();
+  StartShift();
+  StepUntil([this] { return M()->RemainingTime() <= 65.4f; }, 120);
+  Step();
+  EXPECT_EQ(TextOf(M()->ui->txtTime), Ui::FormatClock(M()->RemainingTime()));
+  EXPECT_EQ(TextOf(M()->ui->txtTime), "1:05");
+}
+
+// A tap sends the cook to the station; a press held past timeClick only shows the food's name.
+TEST_F(MarketScene, HoldShowsTheNameAndTapSendsTheCook) {
+  OpenMarket();
+  StartShift();
+  eng::GameObject* station = Find("Kitchen/Stations/MastoKhiar");
+  ASSERT_NE(station, nullptr);
+  auto at = eng::Automation::ScreenPointOf(station);
+  ASSERT_TRUE(at);
+  float cookX = Cook()->gameObject()->position().x;
+  eng::Input::InjectPointer(eng::PointerPhase::Down, at->x, at->y);
+  StepSeconds(M()->itemManager->timeClick + 0.2f);
+  EXPECT_TRUE(M()->ui->IsNameItemActive());
+  EXPECT_EQ(TextOf(M()->ui->itemName), DataFood::Instance().FindWithFood("MastoKhiar")->text);
+  eng::Input::InjectPointer(eng::PointerPhase::Up, at->x, at->y);
+  Step(2);
+  EXPECT_FALSE(M()->ui->IsNameItemActive());
+  EXPECT_FALSE(Cook()->GetTarget);
+  EXPECT_EQ(Cook()->gameObject()->position().x, cookX);
+  EXPECT_EQ(Cook()->withFood, nullptr);
+
+  Pick("MastoKhiar");
+  EXPECT_NE(Cook()->withFood, nullptr);
+  EXPECT_FALSE(M()->ui->IsNameItemActive());
+}
+
+// The camera follows the cook but never shows past the kitchen's ends; a kitchen narrower than the
+// view rests on its left end.
+TEST_F(MarketScene, CameraStaysInsideTheKitchen) {
+  OpenMarket();
+  CameraController* cam = M()->camera;
+  float half = cam->halfWidth;
+  EXPECT_NEAR(half, 17.78f / 2, 0.05f);
+  StartShift();
+  auto x = [&] { return cam->gameObject()->position().x; };
+  // Far left: the cook at the delivery spot.
+  HoldAt(*eng::Automation::ScreenPointOf(Find("Canvas/Hud/WalkLeft")), 4);
+  StepSeconds(3);
+  EXPECT_NEAR(x(), cam->limitLeft + half, 0.01f);
+  EXPECT_NEAR(Cook()->gameObject()->position().x, Cook()->limitLeft, 0.25f);
+  // Far right.
+  HoldAt(*eng::Automation::ScreenPointOf(Find("Canvas/Hud/WalkRight")), 6);
+  EXPECT_NEAR(Cook()->gameObject()->position().x, Cook()->limitRight, 0.25f);
+  StepSeconds(3);
+  EXPECT_NEAR(x(), cam->limitRight - half, 0.01f);
+  eng::Rect view = cam->MyCamera->WorldView();
+  EXPECT_LE(view.x + view.w, cam->limitRight + 0.01f);
+
+  cam->SetLimit(-5, 5);
+  EXPECT_NEAR(cam->CheckPos({3, 0}).x - half, -5, 1e-4f);
+  EXPECT_NEAR(cam->CheckPos({-4, 0}).x - half, -5, 1e-4f);
+}
+
+// Buying a station in the start screen's shop: the coins go, the station opens, its food joins the
+// draws of random orders, and the next shift's deliveries carry the bonus of one bought station.
+TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
+  wallet = 5000;
+  OpenMarket();
+  Ui* ui = M()->ui;
+  const std::string first = DataFood::Instance().saleOrder.at(0);
+  DataFood::FoodStructure* food = DataFood::Instance().Find(first);
+  ASSERT_NE(food, nullptr);
+  EXPECT_FALSE(Find("Kitchen/Stations/" + first)) << "locked stations start hidden";
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/ShopButton"));
+  EXPECT_TRUE(Shown(ui->imageBuyingItem));
+  EXPECT_EQ(TextOf(ui->nameItem), food->text);
+  EXPECT_EQ(TextOf(ui->PriceItem), " ﻪﻜﺳ " + std::to_string(food->addPrice) + " ﺎﺑ ﺪﯾﺮﺧ ");
+  ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/BuyButton"));
+  EXPECT_EQ(wallet, 5000 - food->addPrice);
+  // A second press while the purchase runs is ignored.
+  ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/BuyButton"));
+  EXPECT_EQ(wallet, 5000 - food->addPrice);
+  EXPECT_TRUE(food->isBuy());
+  StepSeconds(2.5f);
+  const std::string second = DataFood::Instance().saleOrder.at(1);
+  EXPECT_EQ(TextOf(ui->nameItem), DataFood::Instance().Find(second)->text);
+  ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/Close"));
+  StepSeconds(1);
+  EXPECT_TRUE(Find("Kitchen/Stations/" + first));
+  auto& kebabs = M()->itemManager->AvalaibleKebabs;
+  if (auto* k = DataFood::Instance().FindKebab(first))
+    EXPECT_NE(std::find(kebabs.begin(), kebabs.end(), k), kebabs.end());
+
+  StartShift();
+  EXPECT_NEAR(M()->coinCoefficient, M()->percentage * 1, 1e-6f);
+  WaitForOrder();
+  int value = OrderValue(Guest()->order);
+  ServeAll();
+  ASSERT_TRUE(StepUntil([this] { return Tally() > 0; }, 15));
+  EXPECT_EQ(Tally(), value + int(std::floor(M()->percentage * value + 1e-4f)));
+}
+
+// A new player's first customers order the authored first orders, in sequence; the patience of
+// each is the base plus the per-item bonus.
+TEST_F(MarketScene, FirstOrdersComeInSequenceWithThePatienceFormula) {
+  OpenMarket();
+  StartShift();
+  auto& firsts = M()->customerManager->FirstOrders;
+  ASSERT_GE(firsts.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    WaitForOrder();
+    EXPECT_EQ(Guest()->order, firsts[i]) << i;
+    float base = CustomerData::Instance().timePatience;
+    EXPECT_FLOAT_EQ(Guest()->timePatience, base + M()->customerManager->addTimePatience * firsts[i]->CountItems());
+    ServeAll();
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("Tutorial_indexFirstOrder"), 3);
+}
+
+// Rice with kebab and a drink, served as the drink first and then the plate, completes on the second
+// trip and is worth the three foods.
+TEST_F(MarketScene, AnOrderDeliveredInTwoTrips) {
+  PlayerPrefs::SetInt("Tutorial_indexFirstOrder", 2);  // the third first order: rice, kebab, drink
+  OpenMarket();
+  StartShift();
+  WaitForOrder();
+  Order* o = Guest()->order;
+  ASSERT_TRUE(o->mainFood && o->kebab && o->drinks && !o->stew && !o->withFood);
+  Pick(o->drinks->Name);
+  Deliver();
+  EXPECT_TRUE(M()->ticks[2]->activeSelf());
+  EXPECT_FALSE(M()->ticks[0]->activeSelf());
+  EXPECT_FALSE(M()->coin->IsShown());
+  EXPECT_TRUE(Guest()->startOrder) << "the customer waits for the rest";
+  Pick("Plate");
+  Pick(o->mainFood->Name);
+  Pick(o->kebab->Name);
+  Deliver();
+  EXPECT_TRUE(M()->coin->IsShown());
+  EXPECT_EQ(M()->purchasePriceOfItems, o->mainFood->purchasePrice + o->kebab->purchasePrice + o->drinks->purchasePrice);
+  // Tapping the coin on the counter collects it.
+  ASSERT_TRUE(Tap("CounterCoin/Picture"));
+  EXPECT_EQ(Tally(), M()->purchasePriceOfItems);
+}
+
+// Wrong deliveries cost AmountLowPatience seconds: a plate without the ordered kebab sets no tick,
+// and a wrong kebab is no better.
+TEST_F(MarketScene, WrongKebabOrMissingKebabCostsPatience) {
+  PlayerPrefs::SetInt("Buy_Koobideh", 1);
+  OpenMarket();
+  StartShift();
+  WaitForOrder();
+  Order* o = Guest()->order;
+  ASSERT_TRUE(o->mainFood && o->kebab && o->kebab->Name == "Joojeh");
+  float lost = M()->customerManager->AmountLowPatience;
+  for (const char* kebab : {"", "Koobideh"}) {
+    Pick("Plate");
+    Pick(o->mainFood->Name);
+    if (*kebab) Pick(kebab);
+    float before = Patience(), t0 = eng::Time::time;
+    Deliver();
+    EXPECT_NEAR(Patience(), before - (eng::Time::time - t0) - lost, 0.05f) << kebab;
+    EXPECT_FALSE(M()->ticks[0]->activeSelf()) << kebab;
+    EXPECT_TRUE(Guest()->startOrder);
+  }
+}
+
+// A wrong drink delivered with the right stew ticks the stew, costs patience, and the customer
+// keeps its wrong-item line to itself because a tick was set.
+TEST_F(MarketScene, WrongDrinkWithTheRightStew) {
+  PlayerPrefs::SetInt("Buy_Nooshabeh", 1);
+  PlayerPrefs::SetInt("Tutorial_indexFirstOrder", 3);  // rice, stew, drink, side
+  OpenMarket();
+  StartShift();
+  WaitForOrder();
+  Order* o = Guest()->order;
+  ASSERT_TRUE(o->stew && o->drinks && o->drinks->Name == "Doogh");
+  NpcVoice* voice = Guest()->npcVoice;
+  int wrongLine = -1;
+  for (auto& v : voice->voice)
+    if (v.type == int(NpcVoice::State::WrongItem)) wrongLine = v.index;
+  Pick("Bowl");
+  Pick(o->stew->Name);
+  Pick("Nooshabeh");
+  float before = Patience(), t0 = eng::Time::time;
+  Deliver();
+  EXPECT_TRUE(M()->ticks[1]->activeSelf());
+  EXPECT_FALSE(M()->ticks[2]->activeSelf());
+  EXPECT_NEAR(Patience(), before - (eng::Time::time - t0) - M()->customerManager->AmountLowPatience, 0.05f);
+  for (auto& v : voice->voice)
+    if (v.type == int(NpcVoice::State::WrongItem)) EXPECT_EQ(v.index, wrongLine);
+}
+
+// A coin left on the counter at the bell is still collected before the game-over panel.
+TEST_F(MarketScene, ACoinOnTheCounterAtTheBellIsCollected) {
+  OpenMarket();
+  StartShift();
+  // Serve until a customer arrives with less time left than its patience (at least 37 s).
+  int expected = 0;
+  for (;;) {
+    WaitForOrder();
+    if (M()->RemainingTime() < 34) break;
+    expected += OrderValue(Guest()->order);
+    ServeAll();
+  }
+  Order* o = Guest()->order;
+  if (o->mainFood || o->kebab) Pick("Plate");
+  if (o->mainFood) Pick(o->mainFood->Name);
+  if (o->kebab) Pick(o->kebab->Name);
+  if (o->stew) Pick("Bowl"), Pick(o->stew->Name);
+  if (o->drinks) Pick(o->drinks->Name);
+  if (o->withFood) Pick(o->withFood->Name);
+  ASSERT_TRUE(StepUntil([this] { return M()->RemainingTime() < 0.8f; }, 60));
+  ASSERT_GT(Patience(), 1);
+  expected += OrderValue(o);
+  ASSERT_TRUE(Tap("Canvas/Hud/Deliver"));
+  ASSERT_TRUE(StepUntil([this] { return !M()->isPlaying; }, 5));
+  ASSERT_TRUE(StepUntil([this] { return GameOverShown(); }, 20));
+  EXPECT_EQ(Tally(), expected);
+  ASSERT_EQ(credits.size(), 1u);
+  EXPECT_EQ(credits[0], expected);
+}
+
+// The first shift after the story opens the new rice dish starts on its announcement; later ones
+// on the start panel.
+TEST_F(MarketScene, TheNewRiceDishIsAnnouncedOnce) {
+  PlayerPrefs::SetInt("IsDampokhtakAvailble", 1);
+  OpenMarket();
+  EXPECT_TRUE(Shown(M()->ui->panelDampokhtak));
+  EXPECT_FALSE(Shown(M()->ui->panelStart));
+  EXPECT_TRUE(Find("Kitchen/Stations/Dampokhtak"));
+  ASSERT_TRUE(Tap("Canvas/PanelDampokhtak/Card/Inner/Ok"));
+  EXPECT_TRUE(Shown(M()->ui->panelStart));
+  eng::SceneManager::LoadScene("Market");
+  ASSERT_TRUE(StepUntil([this] { return M() && Shown(M()->ui->panelStart); }, 10));
+  EXPECT_FALSE(Shown(M()->ui->panelDampokhtak));
+}
+
+// The restaurant's look follows the saved design flag; the design button switches it.
+TEST_F(MarketScene, TheNewLookShowsItsOwnScenery) {
+  PlayerPrefs::SetInt("IsNewLookMarket", 1);
+  OpenMarket();
+  for (auto* g : M()->NewMarket) EXPECT_TRUE(g->activeSelf()) << g->name();
+  for (auto* g : M()->oldMarket) EXPECT_FALSE(g->activeSelf()) << g->name();
+  if (const char* dir = std::getenv("SAFFRON_SHOT_DIR")) {
+    StartShift();
+    StepSeconds(20);
+    eng::Renderer::SaveScreenshot(std::string(dir) + "/new_look.png");
+  }
+}
+
+}  // namespace
