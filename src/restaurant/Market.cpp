@@ -185,6 +185,7 @@ void Market::SendCustomerOut() {
 }
 
 eng::Routine Market::EndGame(float time) {
+  if (!isPlaying) co_return;  // one end per shift: the game-over screen pays the tally once
   isPlaying = false;
   if (ui && ui->txtTime) ui->txtTime->text = "0";
   if (finalOrders) finalOrders->Hide();

@@ -408,7 +408,7 @@ void BuildMarketScene(eng::Scene& scene) {
   cam->backgroundColor = kPlaster;
   auto* camera = camObj->AddComponent<CameraController>();
   camera->MyCamera = cam;
-  camera->offset = {val("Camera/offsetX", 0), val("Camera/offsetY", 1.9f)};
+  camera->offset = {val("Camera/offsetX", 0), val("Camera/offsetY", 2.2f)};
   camera->MoveSpeed = val("Camera/MoveSpeed", 4);
   camera->timeAutoMove = val("Camera/timeAutoMove", 0.8f);
   camera->timeSizeCamera = val("Camera/timeSizeCamera", 0.8f);
@@ -481,8 +481,8 @@ void BuildMarketScene(eng::Scene& scene) {
   itemManager->MainCountNotAvailable = int(df.saleOrder.size());
 
   // ---- The cook
-  Vec2 start = V2(s, "Player/pointStart", {-5.0f, -1.9f});
-  const float cookSize = val("Player/size", 2.4f);
+  Vec2 start = V2(s, "Player/pointStart", {-4.4f, -2.2f});
+  const float cookSize = val("Player/size", 2.2f);
   GameObject* cook = GameObject::Create("Player");
   cook->transform.localPosition = start;
   Spr(cook, "Shadow", "shape:circle", {0, -cookSize * 0.47f}, {cookSize * 0.7f, 0.25f}, 9, Rgb(0, 0, 0, 0.25f));
@@ -511,7 +511,7 @@ void BuildMarketScene(eng::Scene& scene) {
   GameObject* trayObj = GameObject::Create("Tray");
   auto* follow = trayObj->AddComponent<FollowObject>();
   follow->target = cook;
-  follow->offset = V2(s, "Tray/offset", {0, -1.2f});
+  follow->offset = V2(s, "Tray/offset", {0, -0.95f});
   trayObj->transform.localPosition = start + follow->offset;
   Rect(trayObj, "Board", {0, -0.05f}, {3.5f, 0.3f}, Rgb(120, 74, 38), 20, "shape:roundrect");
   Rect(trayObj, "Rim", {0, -0.2f}, {3.7f, 0.12f}, Rgb(90, 54, 26), 21, "shape:roundrect");
@@ -811,8 +811,8 @@ void BuildMarketScene(eng::Scene& scene) {
   GameObject* startPanel = Fill(canvasObj, "PanelStart", Rgb(0, 0, 0, 0.45f));
   ui->panelStart = startPanel;
   GameObject* mainStart = Card(startPanel, "MainStart", {560, 400});
-  ui->mainStart = mainStart;
-  ui->anUiMenuStart = mainStart->AddComponent<eng::Animator>("Animations/UiMenuStart");
+  ui->mainStart = mainStart->parent();  // the whole card, border included
+  ui->anUiMenuStart = mainStart->parent()->AddComponent<eng::Animator>("Animations/UiMenuStart");
   Img(UiObj(mainStart, "Icon", {0.5f, 0}, {0, 70}, {90, 90}), "emoji:🍲", Color::White(), false);
   Label(mainStart, "Title", Fa("رستوران زعفران"), 44, {0.5f, 0}, {0, 150}, {520, 60}, Rgb(110, 60, 20), true);
   Label(mainStart, "Hint", Fa("سفارش مشتری‌ها را آماده کن و سکه جمع کن"), 24, {0.5f, 0}, {0, 200}, {520, 40}, Rgb(110, 80, 50));
@@ -821,15 +821,16 @@ void BuildMarketScene(eng::Scene& scene) {
   Btn(mainStart, "DesignButton", {1, 0}, {-50, 45}, {70, 60}, Rgb(32, 142, 160), "", 0, [ui] { ui->ChangeDesign(); });
   Img(UiObj(mainStart->Find("DesignButton"), "Icon", {0.5f, 0.5f}, {0, 0}, {44, 44}), "emoji:🎨", Color::White(), false);
 
-  GameObject* offer = UiObj(startPanel, "BuyingItem", {0.5f, 1}, {0, -150}, {760, 240});
+  // The offer sits low on the screen: the camera glides to the station, which shows above it.
+  GameObject* offer = UiObj(startPanel, "BuyingItem", {0.5f, 1}, {0, -16}, {760, 240});
   Img(offer, "shape:roundrect", Rgb(253, 246, 227));
   ui->imageBuyingItem = offer;
   GameObject* offerPic = UiObj(offer, "Picture", {0, 0.5f}, {100, 0}, {130, 130});
   Img(offerPic, "", Color::White(), false);
   ui->mainImageBuyingItem = offerPic;
-  ui->nameItem = Label(offer, "Name", "", 40, {0.5f, 0}, {40, 60}, {420, 56}, Rgb(110, 60, 20), true);
-  ui->PriceItem = Label(offer, "Price", "", 30, {0.5f, 0}, {40, 115}, {420, 44}, Rgb(150, 90, 20));
-  ui->buyButton = Btn(offer, "BuyButton", {0.5f, 1}, {40, -45}, {220, 70}, Rgb(46, 150, 70), Fa("بخر"), 34, [ui] { ui->DoBuyingItem(); });
+  ui->nameItem = Label(offer, "Name", "", 40, {0.5f, 0}, {40, 24}, {420, 56}, Rgb(110, 60, 20), true);
+  ui->PriceItem = Label(offer, "Price", "", 30, {0.5f, 0}, {40, 84}, {420, 44}, Rgb(150, 90, 20));
+  ui->buyButton = Btn(offer, "BuyButton", {0.5f, 1}, {40, -18}, {220, 70}, Rgb(46, 150, 70), Fa("بخر"), 34, [ui] { ui->DoBuyingItem(); });
   Btn(offer, "Close", {1, 0}, {-40, 40}, {60, 60}, Rgb(180, 60, 50), "X", 30, [ui] { ui->DoNotBuyingItem(); });
   offer->SetActive(false);
 

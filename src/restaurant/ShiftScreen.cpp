@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/Core.h"
 #include "core/MainManager.h"
@@ -57,6 +58,13 @@ eng::Vec2 WalletCoinPosition() {
   }
 #endif
   return {110, 40};
+}
+
+// A food's "#rrggbb" tint; white when it has none.
+eng::Color TintOf(const std::string& hex) {
+  if (hex.size() != 7 || hex[0] != '#') return eng::Color::White();
+  auto c = [&](int i) { return float(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16)) / 255.0f; };
+  return {c(1), c(3), c(5), 1};
 }
 
 // Shared by both speakers: take the first entry of the state, say its next clip, cycle.
@@ -147,7 +155,10 @@ void Ui::ShowOffer(Item* item) {
   // The offer view shows the station's own food picture when it has one.
   if (mainImageBuyingItem) {
     if (auto* img = mainImageBuyingItem->GetComponent<eng::Image>())
-      if (auto* food = item->Food()) img->SetSprite(food->sprite);
+      if (auto* food = item->Food()) {
+        img->SetSprite(food->sprite);
+        img->color = TintOf(food->tint);
+      }
   }
 }
 

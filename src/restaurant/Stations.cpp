@@ -135,7 +135,9 @@ void ItemAnimation::Bounce() {
       [obj, s] { return ScaleTo(obj, s * 0.8f, 0.1f); },
       [obj, s] { return ScaleTo(obj, s, 0.05f); },
   };
-  chain->done = [this] { isBouncing = false; };
+  chain->done = [self = eng::Weak<ItemAnimation>(this)] {
+    if (self) self->isBouncing = false;
+  };
   RunChain(chain, 0);
 }
 
@@ -151,7 +153,9 @@ void ItemAnimation::Bounce(float bigScale) {
       [obj, s, bigScale] { return ScaleTo(obj, s * bigScale, 0.2f); },
       [obj, s] { return ScaleTo(obj, s, 0.1f, 0.1f); },  // held big for 0.1 s first
   };
-  chain->done = [this] { isBouncing = false; };
+  chain->done = [self = eng::Weak<ItemAnimation>(this)] {
+    if (self) self->isBouncing = false;
+  };
   RunChain(chain, 0);
 }
 
@@ -163,9 +167,13 @@ void ItemAnimation::ChangeColor(eng::Color color) {
   eng::GameObject* obj = _gameObject;
   chain->steps = {
       [obj, color] { return ColorTo(obj, color, 0.2f); },
-      [this, obj] { return ColorTo(obj, restColor, 0.1f); },
+      [self = eng::Weak<ItemAnimation>(this), obj] {
+        return ColorTo(obj, self ? self->restColor : eng::Color::White(), 0.1f);
+      },
   };
-  chain->done = [this] { isColoring = false; };
+  chain->done = [self = eng::Weak<ItemAnimation>(this)] {
+    if (self) self->isColoring = false;
+  };
   RunChain(chain, 0);
 }
 
@@ -180,8 +188,9 @@ void ItemAnimation::ChangeColorWithAlpha(eng::Color color, std::function<void()>
       [obj, color] { return ColorTo(obj, color, 0.2f); },
       [obj] { return ColorTo(obj, kClearWhite, 0.2f, 0.1f); },  // held for 0.1 s first
   };
-  chain->done = [this, end = std::move(end)] {
-    isColoring = false;
+  chain->done = [self = eng::Weak<ItemAnimation>(this), end = std::move(end)] {
+    if (!self) return;
+    self->isColoring = false;
     if (end) end();
   };
   RunChain(chain, 0);

@@ -20,8 +20,9 @@ void Ghost::Show() {
   if (!_animator) _animator = gameObject()->GetComponent<ItemAnimation>();
   if (!_animator) _animator = gameObject()->AddComponent<ItemAnimation>();
   _animator->Bounce(1.3f);
-  _animator->ChangeColorWithAlpha(kHintRed, [this] {
-    gameObject()->SetActive(false);
-    isShowing = false;
+  _animator->ChangeColorWithAlpha(kHintRed, [self = eng::Weak<Ghost>(this)] {
+    if (!self) return;
+    self->gameObject()->SetActive(false);
+    self->isShowing = false;
   });
 }

@@ -410,6 +410,34 @@ TEST_F(MarketScene, TheNewRiceDishIsAnnouncedOnce) {
   EXPECT_FALSE(Shown(M()->ui->panelDampokhtak));
 }
 
+// With every station bought, the shop shows its "nothing left" view instead of an offer.
+TEST_F(MarketScene, TheShopWithNothingLeftToSell) {
+  PlayerPrefs::SetInt("CountNotAvailableItem", 0);
+  OpenMarket();
+  EXPECT_TRUE(M()->itemManager->notAvailableItem.empty());
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/ShopButton"));
+  EXPECT_TRUE(Shown(M()->ui->notAvalableItem));
+  EXPECT_FALSE(Shown(M()->ui->imageBuyingItem));
+  ASSERT_TRUE(Tap("Canvas/PanelStart/NotAvailable/Inner/Back"));
+  EXPECT_TRUE(Shown(M()->ui->mainStart));
+}
+
+// Losing the window's focus mid-shift pauses it, panel included.
+TEST_F(MarketScene, LosingFocusPausesTheShift) {
+  OpenMarket();
+  StartShift();
+  StepSeconds(1);
+  eng::Input::InjectFocus(false);
+  Step(2);
+  EXPECT_TRUE(M()->pause);
+  EXPECT_TRUE(Shown(M()->ui->panelPause));
+  eng::Input::InjectFocus(true);
+  Step(2);
+  EXPECT_TRUE(M()->pause) << "the player resumes, not the window";
+  ASSERT_TRUE(Tap("Canvas/PanelPause/Card/Inner/Resume"));
+  EXPECT_FALSE(M()->pause);
+}
+
 // The restaurant's look follows the saved design flag; the design button switches it.
 TEST_F(MarketScene, TheNewLookShowsItsOwnScenery) {
   PlayerPrefs::SetInt("IsNewLookMarket", 1);

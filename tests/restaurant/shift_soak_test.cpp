@@ -1,6 +1,6 @@
-// Autoplayed shifts back to back, restarts included: every tally reaches the wallet exactly once and
-// nothing logs an error. The full twenty shifts run in bench_shift; here a shorter stretch keeps the
-// sanitizer build quick (SAFFRON_SOAK_SHIFTS overrides the count).
+// Twenty autoplayed shifts back to back, restarts included: every tally reaches the wallet exactly
+// once and nothing logs an error. About 12 s under the sanitizers (SAFFRON_SOAK_SHIFTS overrides
+// the count).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,7 +19,7 @@ namespace {
 class ShiftSoak : public testsupport::GameTest {};
 
 TEST_F(ShiftSoak, AutoplayedShiftsPayEveryTallyOnce) {
-  int shifts = 6;
+  int shifts = 20;
   if (const char* n = std::getenv("SAFFRON_SOAK_SHIFTS")) shifts = std::max(1, std::atoi(n));
   long wallet = 1000;
   std::vector<int> credits, tallies;
