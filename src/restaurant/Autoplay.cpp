@@ -11,6 +11,7 @@
 #include "restaurant/Customer.h"
 #include "restaurant/Market.h"
 #include "restaurant/Order.h"
+#include "restaurant/Orders.h"
 #include "restaurant/Player.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
@@ -147,10 +148,13 @@ void Autoplay::Serve() {
     if (m->coin && m->coin->IsShown() && eng::Random::Value() < 0.5f) TapWorld(m->coin->gameObject());
     return;
   }
-  if (plannedFor_ != c->order || !c->startOrder) {
+  if (plannedFor_ != c->order) {
     plannedFor_ = c->order;
     mistakePlanned_ = eng::Random::Value() < mistakeChance;
     mistakeMade_ = false;
+    // Now and then listen to the order first (the loudspeaker on the order list).
+    if (m->finalOrders && eng::Random::Value() < 0.3f)
+      if (TapWorld(Child(m->finalOrders->gameObject(), "Reader"))) return;
   }
   bool mistake = false;
   if (Item* next = NextStation(mistake)) {

@@ -7,10 +7,8 @@
 
 #include "core/Core.h"
 #include "core/MainManager.h"
-#if __has_include("economy/CoinSystem.h")
 #include "economy/CoinSystem.h"
-#define SAFFRON_HAS_WALLET 1
-#endif
+#include "economy/CoinVisualizer.h"
 #include "restaurant/DataFood.h"  // before Market.h, which names MainFood
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
@@ -43,20 +41,16 @@ void SetText(eng::Text* t, const std::string& s) {
 }
 
 void ShowWallet(bool show) {
-#ifdef SAFFRON_HAS_WALLET
   if (auto* w = CoinSystem::Instance())
     w->SetState(show ? CoinSystem::VisibilityState::IsShowen : CoinSystem::VisibilityState::IsHidden);
-#endif
 }
 
 // Where the wallet's coin board is on screen (the flying coins land there).
 eng::Vec2 WalletCoinPosition() {
-#ifdef SAFFRON_HAS_WALLET
   if (auto* w = CoinSystem::Instance()) {
     eng::Rect tr;
     if (w->CoinPos && w->CoinPos->ScreenRect(tr)) return {tr.x + tr.w / 2, tr.y + tr.h / 2};
   }
-#endif
   return {110, 40};
 }
 
@@ -349,13 +343,19 @@ void EndGamePanel::Active(int c) {
 void EndGamePanel::DeActive() { gameObject()->SetActive(false); }
 
 void EndGamePanel::FlyCoins() {
-  if (!_coinRect || flightCoins.empty()) return;
-  // A short flight of coin pictures from the takings to the wallet's board; only a picture, the
-  // coins are already in the wallet.
+  if (!_coinRect) return;
+  // Coins fly from the takings to the wallet's board; only a picture: the coins are already in.
   eng::RectTransform* from = _coinRect->GetComponent<eng::RectTransform>();
   eng::Rect fr;
   if (!from || !from->ScreenRect(fr)) return;
   eng::Vec2 start{fr.x + fr.w / 2, fr.y + fr.h / 2};
+  CoinSystem* wallet = CoinSystem::Instance();
+  if (CoinVisualizer* v = CoinVisualizer::Instance(); v && wallet && wallet->CoinPos) {
+    v->ShowCoinFromUI("reward", start, wallet->CoinPos, 5, nullptr);
+    return;
+  }
+  // Without the wallet's visualiser, the panel's own coin pictures make the flight.
+  if (flightCoins.empty()) return;
   eng::Vec2 target = WalletCoinPosition();
   for (int i = 0; i < 5; ++i) {
     eng::GameObject* c = i < int(flightCoins.size()) ? flightCoins[i] : nullptr;

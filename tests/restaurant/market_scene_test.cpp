@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/MainManager.h"
+#include "economy/CoinSystem.h"
 #include "engine/Camera.h"
 #include "engine/Text.h"
 #include "platform/Preferences.h"
@@ -27,24 +28,8 @@ using platform::PlayerPrefs;
 
 class MarketScene : public testsupport::GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    // A stand-in wallet behind MainManager's coin calls; every credit is recorded.
-    MainManager::AddCoinHook = [this](int c) {
-      wallet += c;
-      credits.push_back(c);
-    };
-    MainManager::UseCoinHook = [this](int c, std::function<void(bool)> done) {
-      bool ok = c >= 0 && c <= wallet;
-      if (ok) wallet -= c;
-      if (done) done(ok);
-    };
-  }
-  void TearDown() override {
-    MainManager::AddCoinHook = nullptr;
-    MainManager::UseCoinHook = nullptr;
-    GameTest::TearDown();
-  }
+  // The wallet's balance (the Core scene's CoinSystem).
+  int Wallet() { return CoinSystem::Instance() ? CoinSystem::Instance()->Coin() : -1; }
 
   Market* M() { return Market::instance; }
   Player* Cook() { return M()->player; }
@@ -103,14 +88,14 @@ class MarketScene : public testsupport::GameTest {
   bool GameOverShown() { return Shown(M()->endGamePanel->gameObject()); }
   float Patience() { return Guest()->timePatience - (eng::Time::time - Guest()->timerPatience); }
 
-  int wallet = 1000;
-  std::vector<int> credits;
 };
 
 // From the start button to the game-over payout: the wallet gets exactly the shift's tally, once,
 // as the panel opens, and a restart neither repeats nor loses it.
 TEST_F(MarketScene, AFullShiftPaysItsTallyIntoTheWalletOnce) {
   OpenMarket();
+  const int start = Wallet();
+  ASSERT_GE(start, 0);
   StartShift();
   int served = 0, expected = 0;
   for (int i = 0; i < 3; ++i) {
@@ -122,23 +107,24 @@ TEST_F(MarketScene, AFullShiftPaysItsTallyIntoTheWalletOnce) {
   ASSERT_TRUE(StepUntil([this] { return GameOverShown(); }, 200));
   EXPECT_EQ(Tally(), expected);
   EXPECT_GT(Tally(), 0);
-  ASSERT_EQ(credits.size(), 1u) << "paid as the panel opens";
-  EXPECT_EQ(credits[0], Tally());
-  EXPECT_EQ(wallet, 1000 + Tally());
+  EXPECT_EQ(Wallet(), start + Tally()) << "paid as the panel opens, before any coin lands";
   EXPECT_EQ(TextOf(M()->ui->txtSalary), "ﻪﻜﺳ " + std::to_string(Tally()));
   StepSeconds(3);  // the coins' flight adds nothing
-  EXPECT_EQ(credits.size(), 1u);
+  EXPECT_EQ(Wallet(), start + expected);
+  // A second game-over call in the same scene pays nothing more.
+  M()->ui->GameOver(Tally());
+  EXPECT_EQ(Wallet(), start + expected);
 
   ASSERT_TRUE(Tap("Canvas/PanelGameOver/Restart"));
   ASSERT_TRUE(StepUntil([this] { return M() && Shown(M()->ui->panelStart) && Tally() == 0; }, 10));
-  EXPECT_EQ(credits.size(), 1u);
-  EXPECT_EQ(wallet, 1000 + expected);
+  EXPECT_EQ(Wallet(), start + expected);
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 // Ending from the pause screen with nothing earned shows "N coins" with 0 and credits nothing.
 TEST_F(MarketScene, EndingFromPauseWithNothingEarnedPaysNothing) {
   OpenMarket();
+  const int start = Wallet();
   StartShift();
   StepSeconds(2);
   ASSERT_TRUE(Tap("Canvas/Hud/Pause"));
@@ -147,8 +133,8 @@ TEST_F(MarketScene, EndingFromPauseWithNothingEarnedPaysNothing) {
   ASSERT_TRUE(Tap("Canvas/ConfirmationEndGame/Card/Inner/Yes"));
   ASSERT_TRUE(StepUntil([this] { return GameOverShown(); }, 10));
   EXPECT_EQ(TextOf(M()->ui->txtSalary), "ﻪﻜﺳ 0");
-  EXPECT_TRUE(credits.empty());
-  EXPECT_EQ(wallet, 1000);
+  StepSeconds(2);
+  EXPECT_EQ(Wallet(), start);
 }
 
 // Pausing for 30 seconds loses neither clock time nor the customer's patience.
@@ -238,8 +224,8 @@ TEST_F(MarketScene, CameraStaysInsideTheKitchen) {
 // Buying a station in the start screen's shop: the coins go, the station opens, its food joins the
 // draws of random orders, and the next shift's deliveries carry the bonus of one bought station.
 TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
-  wallet = 5000;
   OpenMarket();
+  CoinSystem::Instance()->SetCoin(5000);
   Ui* ui = M()->ui;
   const std::string first = DataFood::Instance().saleOrder.at(0);
   DataFood::FoodStructure* food = DataFood::Instance().Find(first);
@@ -250,10 +236,10 @@ TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
   EXPECT_EQ(TextOf(ui->nameItem), food->text);
   EXPECT_EQ(TextOf(ui->PriceItem), " ﻪﻜﺳ " + std::to_string(food->addPrice) + " ﺎﺑ ﺪﯾﺮﺧ ");
   ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/BuyButton"));
-  EXPECT_EQ(wallet, 5000 - food->addPrice);
+  EXPECT_EQ(Wallet(), 5000 - food->addPrice);
   // A second press while the purchase runs is ignored.
   ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/BuyButton"));
-  EXPECT_EQ(wallet, 5000 - food->addPrice);
+  EXPECT_EQ(Wallet(), 5000 - food->addPrice);
   EXPECT_TRUE(food->isBuy());
   StepSeconds(2.5f);
   const std::string second = DataFood::Instance().saleOrder.at(1);
@@ -368,6 +354,7 @@ TEST_F(MarketScene, WrongDrinkWithTheRightStew) {
 // A coin left on the counter at the bell is still collected before the game-over panel.
 TEST_F(MarketScene, ACoinOnTheCounterAtTheBellIsCollected) {
   OpenMarket();
+  const int start = Wallet();
   StartShift();
   // Serve until a customer arrives with less time left than its patience (at least 37 s).
   int expected = 0;
@@ -391,8 +378,7 @@ TEST_F(MarketScene, ACoinOnTheCounterAtTheBellIsCollected) {
   ASSERT_TRUE(StepUntil([this] { return !M()->isPlaying; }, 5));
   ASSERT_TRUE(StepUntil([this] { return GameOverShown(); }, 20));
   EXPECT_EQ(Tally(), expected);
-  ASSERT_EQ(credits.size(), 1u);
-  EXPECT_EQ(credits[0], expected);
+  EXPECT_EQ(Wallet(), start + expected);
 }
 
 // The first shift after the story opens the new rice dish starts on its announcement; later ones

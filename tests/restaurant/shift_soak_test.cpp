@@ -8,6 +8,7 @@
 
 #include "app/SceneRegistry.h"
 #include "core/MainManager.h"
+#include "economy/CoinSystem.h"
 #include "restaurant/Autoplay.h"
 #include "restaurant/Coin.h"
 #include "restaurant/Market.h"
@@ -21,16 +22,13 @@ class ShiftSoak : public testsupport::GameTest {};
 TEST_F(ShiftSoak, AutoplayedShiftsPayEveryTallyOnce) {
   int shifts = 20;
   if (const char* n = std::getenv("SAFFRON_SOAK_SHIFTS")) shifts = std::max(1, std::atoi(n));
-  long wallet = 1000;
-  std::vector<int> credits, tallies;
-  MainManager::AddCoinHook = [&](int c) {
-    wallet += c;
-    credits.push_back(c);
-  };
+  std::vector<int> tallies;
   options_.autoplay = true;
   saffron::RegisterScenes(options_);
   Autoplay::ResetCounters();
   Boot("Market");
+  ASSERT_TRUE(StepUntil([] { return CoinSystem::Instance() != nullptr; }, 5));
+  const long start = CoinSystem::Instance()->Coin();
   bool overShown = false;
   for (int frame = 0; frame < shifts * 170 * 30 && int(tallies.size()) < shifts; ++frame) {
     Step();
@@ -40,12 +38,10 @@ TEST_F(ShiftSoak, AutoplayedShiftsPayEveryTallyOnce) {
     overShown = shown;
   }
   StepSeconds(3);  // the last payout's coins land
-  MainManager::AddCoinHook = nullptr;
   ASSERT_EQ(int(tallies.size()), shifts);
   EXPECT_GE(Autoplay::shiftsStarted, shifts);
   EXPECT_GE(Autoplay::deliveries, shifts * 3) << "the autoplayer serves customers";
-  EXPECT_EQ(credits.size(), std::count_if(tallies.begin(), tallies.end(), [](int t) { return t > 0; }));
-  EXPECT_EQ(wallet, 1000 + std::accumulate(tallies.begin(), tallies.end(), 0L));
+  EXPECT_EQ(CoinSystem::Instance()->Coin(), start + std::accumulate(tallies.begin(), tallies.end(), 0L));
   EXPECT_TRUE(errors_.empty()) << errors_.size() << " error lines, the first: " << errors_.front();
 }
 
