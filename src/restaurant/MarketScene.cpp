@@ -37,6 +37,7 @@
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
 #include "tutorial/Ghost.h"
+#include "tutorial/TutorialScene.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -381,7 +382,7 @@ void BuildMarketScene(eng::Scene& scene) {
   if (const auto* c = eng::SceneValueNode(s, "Market/colorAddItem"); c && c->is_array() && c->size() == 4)
     market->colorAddItem = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), (*c)[3].get<float>()};
   for (auto& f : df.mainFoods) market->mainFoods.push_back(f.get());
-  market->tutorial = nullptr;  // the guided first shift is not part of this scene yet
+  market->tutorial = nullptr;  // BuildTutorial below sets it
 
   GameObject* kitchen = GameObject::Create("Kitchen");
   auto* env = kitchen->AddComponent<Environment>();
@@ -907,6 +908,9 @@ void BuildMarketScene(eng::Scene& scene) {
     }
     return g;
   };
+
+  // The guided first shift of a new player.
+  BuildTutorial(scene, market);
 
   if (saffron::CurrentGameOptions().autoplay) GameObject::Create("Autoplay")->AddComponent<Autoplay>();
 }

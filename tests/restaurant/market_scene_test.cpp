@@ -38,6 +38,7 @@ class MarketScene : public testsupport::GameTest {
   std::string TextOf(eng::Text* t) { return t ? t->text : "<none>"; }
 
   void OpenMarket() {
+    PlayerPrefs::SetInt("IsTutorialPlayed", 1);  // a returning player; the tutorial has its own tests
     Boot("Market");
     ASSERT_TRUE(StepUntil(
         [this] { return M() && (Shown(M()->ui->panelStart) || Shown(M()->ui->panelDampokhtak)); }, 10));
