@@ -92,7 +92,8 @@ void TotorialPlayer::Update() {
     if (x > LimitLeft() && x < LimitRight() && held && an) an->SetBool("Move", true);
     if (move) WalkStep();
     else if (held) MovePlayer();
-    if (tut) {
+    // A pick in this very step has handed over to a page: the arrows stay down under it.
+    if (tut && permissionToMove) {
       tut->IsCheckPosArrow();
       if (Shown(tut->objPatience)) tut->OnPlayerMove();
     }
