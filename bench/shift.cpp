@@ -2,9 +2,9 @@
 //   BM_AutoplayShifts    simulated seconds per wall second, shifts and restarts included
 //   BM_DrawnShiftFrame   one frame of a running shift drawn (--draw-every-frame)
 //   BM_BareLoop          clear and present on the same SDL renderer
-// After the benchmarks, peak resident memory of 20 autoplayed shifts against a bare SDL program that
-// opens a renderer, each in its own child process (same run), with the resident size after the
-// 5th and the 20th shift.
+// After the benchmarks, peak resident memory of 20 autoplayed shifts against the bare SDL program
+// that opens a renderer (bench_bare_sdl), each in a fresh child process of the same run, with the
+// resident size after the 5th and the 20th shift.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -125,25 +126,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 };
 
-long ResidentKiB() {
+// "VmRSS" (resident now) or "VmHWM" (peak of this process image, fresh after exec).
+long StatusKiB(const char* field) {
   std::ifstream f("/proc/self/status");
   std::string line;
   while (std::getline(f, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field) + 1);
   return 0;
 }
+long ResidentKiB() { return StatusKiB("VmRSS"); }
 
-// Runs this program again as a fresh process in the given role (so nothing of this process's
-// memory is counted); returns its peak resident size in KiB, and what it wrote to the pipe.
-long PeakOfChild(const char* role, std::string* out) {
+// Starts a program as a fresh process; returns its peak resident size in KiB as wait4 reports it,
+// and what it wrote to descriptor 3. wait4's figure also counts the forked copy of this process
+// before the exec, so the children are started before the benchmarks, while this process is small;
+// the children of this binary also report their own peak (VmHWM, which starts afresh at exec).
+long PeakOf(const char* exe, const std::string& arg, std::string* out) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
     dup2(fds[1], 3);
-    std::string arg = std::string("--memory-child=") + role;
-    execl("/proc/self/exe", "bench_shift", arg.c_str(), nullptr);
+    execl(exe, exe, arg.c_str(), nullptr);
     _exit(127);
   }
   close(fds[1]);
@@ -157,7 +161,7 @@ long PeakOfChild(const char* role, std::string* out) {
   return ru.ru_maxrss;
 }
 
-void BareSdlProgram(int) {
+void BareSdlProgram(int fd) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Init(SDL_INIT_VIDEO);
   SDL_Window* w = SDL_CreateWindow("bare", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
@@ -167,6 +171,8 @@ void BareSdlProgram(int) {
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(w);
   SDL_Quit();
+  std::string line = std::to_string(StatusKiB("VmHWM"));
+  (void)!write(fd, line.data(), line.size());
 }
 
 void TwentyShifts(int fd) {
@@ -181,7 +187,7 @@ void TwentyShifts(int fd) {
   }
   long at20 = ResidentKiB();
   std::string line = std::to_string(Autoplay::shiftsEnded) + " " + std::to_string(at5) + " " + std::to_string(at20) +
-                     " " + std::to_string(eng::Log::ErrorCount());
+                     " " + std::to_string(eng::Log::ErrorCount()) + " " + std::to_string(StatusKiB("VmHWM"));
   (void)!write(fd, line.data(), line.size());
   StopGame();
 }
@@ -191,22 +197,25 @@ void TwentyShifts(int fd) {
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--memory-child=bare") return BareSdlProgram(3), 0;
   if (argc == 2 && std::string(argv[1]) == "--memory-child=shifts") return TwentyShifts(3), 0;
+
+  std::string none, same, shifts;
+  long bareKiB = PeakOf(BARE_SDL_EXE, "--headless", &none);  // the bare SDL program
+  PeakOf("/proc/self/exe", "--memory-child=bare", &same);     // the same calls inside this binary
+  PeakOf("/proc/self/exe", "--memory-child=shifts", &shifts);
+  long sameKiB = std::atol(same.c_str());
+  int ended = 0, errors = 0;
+  long at5 = 0, at20 = 0, gameKiB = 0;
+  std::sscanf(shifts.c_str(), "%d %ld %ld %d %ld", &ended, &at5, &at20, &errors, &gameKiB);
+
   benchmark::Initialize(&argc, argv);
   RatioReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
   double drawn = rep.Get("BM_DrawnShiftFrame"), bare = rep.Get("BM_BareLoop");
   if (drawn > 0 && bare > 0) std::printf("drawn shift frame / bare loop = %.2fx\n", drawn / bare);
-
-  std::string none, shifts;
-  long bareKiB = PeakOfChild("bare", &none);
-  long gameKiB = PeakOfChild("shifts", &shifts);
-  int ended = 0, errors = 0;
-  long at5 = 0, at20 = 0;
-  std::sscanf(shifts.c_str(), "%d %ld %ld %d", &ended, &at5, &at20, &errors);
-  std::printf("peak resident: bare SDL renderer %.1f MiB, %d autoplayed shifts %.1f MiB (+%.1f MiB); "
-              "resident after shift 5 %.1f MiB, after shift 20 %.1f MiB; %d error lines\n",
-              bareKiB / 1024.0, ended, gameKiB / 1024.0, (gameKiB - bareKiB) / 1024.0, at5 / 1024.0, at20 / 1024.0,
-              errors);
+  std::printf("peak resident: bare SDL renderer %.1f MiB (%.1f MiB inside this binary), %d autoplayed shifts "
+              "%.1f MiB (+%.1f MiB); resident after shift 5 %.1f MiB, after shift 20 %.1f MiB; %d error lines\n",
+              bareKiB / 1024.0, sameKiB / 1024.0, ended, gameKiB / 1024.0, (gameKiB - bareKiB) / 1024.0, at5 / 1024.0,
+              at20 / 1024.0, errors);
   if (!g_dataDir.empty()) std::filesystem::remove_all(g_dataDir);
   return 0;
 }

@@ -10,18 +10,29 @@ namespace {
 
 inline Uint32* Row(SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
 
-// Coverage of each pixel by `inside(x, y)` (unit square coordinates 0..1), 4x4 samples, as white.
-SDL_Surface* Rasterize(int w, int h, const std::function<bool(float, float)>& inside) {
+// Coverage of each pixel by `inside(x, y)` (unit square coordinates 0..1), as white. Only pixels
+// whose corners disagree are on an edge and get 4x4 samples; the shapes are convex, so a pixel
+// with all four corners on one side is wholly inside or outside.
+template <class Inside>
+SDL_Surface* Rasterize(int w, int h, Inside inside) {
   SDL_Surface* s = New(w, h);
   if (!s) return nullptr;
   constexpr int n = 4;
   for (int y = 0; y < h; ++y) {
     Uint32* row = Row(s, y);
+    float y0 = float(y) / h, y1 = float(y + 1) / h;
     for (int x = 0; x < w; ++x) {
-      int hits = 0;
-      for (int sy = 0; sy < n; ++sy)
-        for (int sx = 0; sx < n; ++sx)
-          if (inside((x + (sx + 0.5f) / n) / w, (y + (sy + 0.5f) / n) / h)) ++hits;
+      float x0 = float(x) / w, x1 = float(x + 1) / w;
+      int corners = inside(x0, y0) + inside(x1, y0) + inside(x0, y1) + inside(x1, y1);
+      int hits;
+      if (corners == 0 || corners == 4) {
+        hits = corners == 4 ? n * n : 0;
+      } else {
+        hits = 0;
+        for (int sy = 0; sy < n; ++sy)
+          for (int sx = 0; sx < n; ++sx)
+            if (inside((x + (sx + 0.5f) / n) / w, (y + (sy + 0.5f) / n) / h)) ++hits;
+      }
       Uint32 a = Uint32(hits * 255 / (n * n));
       row[x] = (a << 24) | 0xFFFFFFu;
     }

@@ -1,6 +1,5 @@
 #include "restaurant/Autoplay.h"
 
-#include "restaurant/DataFood.h"  // before Market.h, which names MainFood
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Random.h"

@@ -7,7 +7,6 @@
 
 #include "app/SceneRegistry.h"
 #include "core/Core.h"
-#include "restaurant/DataFood.h"  // before Market.h, which names MainFood
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -15,6 +14,7 @@
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
 #include "engine/RectTransform.h"
@@ -49,8 +49,12 @@ void FollowObject::LateUpdate() {
   if (GameObject* t = target.get()) gameObject()->SetPosition(t->position() + offset);
 }
 
-void OrderReaderButton::onClickUp() {
+void OrderReaderButton::onClickDown() {
   if (auto* d = OrderDescriber::Instance()) d->Play();
+}
+
+void OrderReaderButton::Update() {
+  if (eng::Input::GetKeyDown("o")) onClickDown();
 }
 
 namespace {

@@ -25,8 +25,10 @@ class FollowObject : public eng::Component {
   void LateUpdate() override;
 };
 
-// The loudspeaker on the order list: a tap plays the order reader.
+// The loudspeaker on the order list: a press, or the O key on a keyboard, plays the order reader.
+// It answers the press, not the release: the list may still be popping in under the finger.
 class OrderReaderButton : public Clickable {
  public:
-  void onClickUp() override;
+  void onClickDown() override;
+  void Update() override;
 };

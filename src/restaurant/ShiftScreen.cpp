@@ -9,7 +9,6 @@
 #include "core/MainManager.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinVisualizer.h"
-#include "restaurant/DataFood.h"  // before Market.h, which names MainFood
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -250,6 +249,7 @@ void Ui::ShowNameItem(const std::string& name, eng::Vec2 screenPos) {
   eng::Vec2 screen = cam->WorldToScreen(world);
   if (auto* rt = trNameItem->GetComponent<eng::RectTransform>()) {
     rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0.5f, 0.5f};  // centred over the point
     rt->SetAnchoredPosition(screen);
   } else {
     trNameItem->transform.localPosition = screen;
@@ -276,11 +276,7 @@ void Ui::ConfirmationEndGame() { SetActive(confirmationEndGame, true); }
 
 void Ui::RestartByPause() {
   SetActive(panelPause, false);
-  if (Market* m = Market::instance) {
-    // The clock is frozen while paused; ending from here resumes it so nothing waits on it.
-    if (m->pause) m->DoNotPauseGame();
-    m->StartCoroutine(m->EndGame(0));
-  }
+  if (Market* m = Market::instance) m->StartCoroutine(m->EndGame(0));
   SetActive(confirmationEndGame, false);
 }
 

@@ -16,6 +16,7 @@
 #include "restaurant/DataFood.h"
 #include "restaurant/Market.h"
 #include "restaurant/Order.h"
+#include "restaurant/Orders.h"
 #include "restaurant/Player.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
@@ -183,6 +184,7 @@ TEST_F(MarketScene, HoldShowsTheNameAndTapSendsTheCook) {
   StepSeconds(M()->itemManager->timeClick + 0.2f);
   EXPECT_TRUE(M()->ui->IsNameItemActive());
   EXPECT_EQ(TextOf(M()->ui->itemName), DataFood::Instance().FindWithFood("MastoKhiar")->text);
+  if (const char* dir = std::getenv("SAFFRON_SHOT_DIR")) eng::Renderer::SaveScreenshot(std::string(dir) + "/name_popup.png");
   eng::Input::InjectPointer(eng::PointerPhase::Up, at->x, at->y);
   Step(2);
   EXPECT_FALSE(M()->ui->IsNameItemActive());
@@ -254,6 +256,11 @@ TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
 
   StartShift();
   EXPECT_NEAR(M()->coinCoefficient, M()->percentage * 1, 1e-6f);
+  // Random orders may now pair the plain rice with the new kebab.
+  if (auto* k = DataFood::Instance().FindKebab(first)) {
+    auto& allowed = DataFood::Instance().FindMainFood("Chelow")->listAllowChoiceKebab;
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), k), allowed.end());
+  }
   WaitForOrder();
   int value = OrderValue(Guest()->order);
   ServeAll();
@@ -302,6 +309,28 @@ TEST_F(MarketScene, AnOrderDeliveredInTwoTrips) {
   // Tapping the coin on the counter collects it.
   ASSERT_TRUE(Tap("CounterCoin/Picture"));
   EXPECT_EQ(Tally(), M()->purchasePriceOfItems);
+}
+
+// The loudspeaker on the order list, or the O key, reads out the parts still missing.
+TEST_F(MarketScene, TheOrderReaderSpeaksFromItsButtonAndTheOKey) {
+  PlayerPrefs::SetInt("Tutorial_indexFirstOrder", 2);  // rice, kebab, drink
+  OpenMarket();
+  StartShift();
+  WaitForOrder();
+  OrderDescriber* reader = OrderDescriber::Instance();
+  ASSERT_NE(reader, nullptr);
+  ASSERT_TRUE(Tap("OrderList/Reader"));
+  EXPECT_TRUE(reader->IsPlaying());
+  EXPECT_EQ(reader->_clips.size(), 3u);
+  ASSERT_TRUE(StepUntil([&] { return !reader->IsPlaying(); }, 10));
+  Pick(Guest()->order->drinks->Name);
+  Deliver();
+  eng::Input::InjectKey("o", true);
+  Step();
+  eng::Input::InjectKey("o", false);
+  Step();
+  EXPECT_TRUE(reader->IsPlaying());
+  EXPECT_EQ(reader->_clips.size(), 2u) << "the drink is no longer missing";
 }
 
 // Wrong deliveries cost AmountLowPatience seconds: a plate without the ordered kebab sets no tick,
