@@ -111,7 +111,9 @@ class Tutorial : public testsupport::GameTest {
     ASSERT_TRUE(StepUntil([&] { return Shown(page->obj_Ok); }, 10)) << "OK of text " << k;
     EXPECT_EQ(page->txt->text, TotorialPage::Shaped(Tut()->texts[k], TotorialPage::Length(Tut()->texts[k])));
     ASSERT_TRUE(TapObject(page->obj_Ok));
-    ASSERT_TRUE(StepUntil([&] { return !Shown(page->gameObject()); }, 2)) << "page closes";
+    // The last page's end takes the whole tutorial with it.
+    eng::Weak<TotorialPage> closing(page);
+    ASSERT_TRUE(StepUntil([&] { return !closing || !Shown(closing->gameObject()); }, 2)) << "page closes";
   }
 
   // Walks a player through the tutorial up to `stop` (or to its end), asserting on the way.
@@ -268,7 +270,10 @@ TEST_F(Tutorial, ANewPlayerIsWalkedThroughTheFirstShiftAndNeverAgain) {
   OpenMarket();
   EXPECT_FALSE(StartScreenShown()) << "the tutorial takes the shift's place";
   EXPECT_FALSE(Shown(M()->player->gameObject()));
-  EXPECT_FALSE(Shown(M()->itemManager->plate));
+  // The shift's basic stations stay hidden under the tutorial's, after the kitchen's own set-up too.
+  StepSeconds(0.5f);
+  for (auto* g : {M()->itemManager->plate, M()->itemManager->rice, M()->itemManager->roastChicken})
+    EXPECT_FALSE(Shown(g)) << g->name();
   EXPECT_FALSE(Shown(M()->tray->gameObject()));
   EXPECT_TRUE(Shown(Tut()->plate));
   Walk(Stage::End);
