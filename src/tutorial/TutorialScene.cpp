@@ -25,6 +25,7 @@
 #include "restaurant/MarketScene.h"
 #include "restaurant/Order.h"
 #include "restaurant/Player.h"
+#include "restaurant/SceneKit.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
 #include "tutorial/SelectItemTotorial.h"
@@ -39,13 +40,12 @@ using eng::Vec2;
 
 namespace {
 
-constexpr Color Rgb(int r, int g, int b, float a = 1) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
+using namespace scenekit;
 
 const Color kCream = Rgb(253, 246, 227), kBrown = Rgb(110, 60, 20), kEdge = Rgb(176, 120, 40);
 const Color kGreen = Rgb(46, 150, 70), kArrow = Rgb(255, 138, 28), kDark = Rgb(40, 30, 24, 0.8f);
 const Color kWoodDark = Rgb(102, 60, 30);
 
-std::string Fa(const char* logical) { return saffron::PersianChar::ScreenPersianText(logical); }
 
 // ---- editor values
 
@@ -77,17 +77,6 @@ struct Values {
 
 // ---- world pieces
 
-GameObject* Spr(GameObject* parent, const std::string& name, const std::string& key, Vec2 pos, Vec2 size, int order,
-                Color color = Color::White()) {
-  GameObject* g = GameObject::Create(name, parent);
-  g->transform.localPosition = pos;
-  auto* sr = g->AddComponent<eng::SpriteRenderer>(eng::Sprite(key));
-  sr->size = size;
-  sr->sortingOrder = order;
-  sr->color = color;
-  return g;
-}
-
 // A thick arrow pointing down, drawn from shapes with a light rim so it reads on any background.
 void WorldDownArrow(GameObject* parent, float size, int order) {
   Spr(parent, "RimShaft", "shape:roundrect", {0, size * 0.55f}, {size * 0.5f, size * 0.8f}, order, Color::White());
@@ -99,42 +88,6 @@ void WorldDownArrow(GameObject* parent, float size, int order) {
 }
 
 // ---- UI pieces (logical 1280x720 frame, y down)
-
-GameObject* UiObj(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject* g = GameObject::Create(name, parent);
-  g->AddComponent<eng::RectTransform>()->Place(anchor, pos, size);
-  return g;
-}
-
-eng::Image* Img(GameObject* g, const std::string& key, Color c = Color::White(), bool raycast = true) {
-  auto* img = g->AddComponent<eng::Image>(eng::Sprite(key));
-  img->color = c;
-  img->raycastTarget = raycast;
-  return img;
-}
-
-eng::Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Vec2 anchor, Vec2 pos,
-                 Vec2 box, Color c, bool bold = false) {
-  GameObject* g = UiObj(parent, name, anchor, pos, box);
-  auto* t = g->AddComponent<eng::Text>(text, size);
-  t->color = c;
-  t->bold = bold;
-  t->raycastTarget = false;
-  return t;
-}
-
-eng::Button* Btn(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color bg,
-                 const std::string& text, int textSize, std::function<void()> onClick) {
-  GameObject* g = UiObj(parent, name, anchor, pos, size);
-  Img(g, "shape:roundrect", bg);
-  auto* b = g->AddComponent<eng::Button>();
-  if (onClick) b->onClick.AddListener(std::move(onClick));
-  if (!text.empty()) {
-    auto* t = Label(g, "Label", text, textSize, {0.5f, 0.5f}, {0, 0}, size, Color::White(), true);
-    t->gameObject()->GetComponent<eng::RectTransform>()->Stretch();
-  }
-  return b;
-}
 
 // A thick UI arrow in one of four directions ("left", "right", "up", "down"), pulsing in place.
 GameObject* UiArrow(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, const std::string& dir, float len) {
