@@ -5,6 +5,7 @@
 #include "economy/CoinSystem.h"
 #include "engine/AudioMixer.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "platform/AndroidIntent.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
@@ -60,7 +61,13 @@ void MainManager::SetStoryEpisode(int c) { CurrentStoryEpisode = c; }
 void MainManager::PlayStory() {
   Story_Database* db = Story_Database::Instance();
   if (!db) eng::Log::Error("PlayStory: no story database; opening Story_City");
-  Scenes::Load(db ? db->SceneOf(CurrentStoryEpisode) : SceneEnum::Story_City, true);
+  SceneEnum scene = db ? db->SceneOf(CurrentStoryEpisode) : SceneEnum::Story_City;
+  // A build without the story street returns to the menu instead of leaving the player where they are.
+  if (!eng::SceneManager::IsRegistered(Scenes::GetSceneName(scene))) {
+    eng::Log::Info("PlayStory: " + Scenes::GetSceneName(scene) + " is not in this build; back to the menu");
+    scene = SceneEnum::Menu;
+  }
+  Scenes::Load(scene, true);
   UnMuteCars();
 }
 

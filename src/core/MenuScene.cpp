@@ -3,6 +3,7 @@
 // assets/scenes/Menu.json (written by tools/menu/make_menu_json.py).
 #include <memory>
 
+#include "core/MainManager.h"
 #include "core/Menu.h"
 #include "core/MenuUi.h"
 #include "engine/Animator.h"
@@ -125,6 +126,11 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   auto* credits = MakeButton(room, "Credits", {460, 548, 360, 86}, tx("Credits"), 36, kCream, kInk, [menu] { menu->ShowCredits(); });
   Emoji(credits->gameObject(), "Icon", {28, 18, 50, 50}, "📜");
   MakeButton(room, "Back", {24, 24, 180, 64}, tx("Back"), 30, kBrick, kCream, [menu] { menu->OnBackToFirstScreenClick(); });
+  // A shift can be played straight from the menu until the story street leads to the restaurant.
+  auto* shift = MakeButton(room, "Restaurant", {878, 322, 376, 100}, tx("Restaurant"), 31, kSaffron, kInk, [] {
+    if (MainManager* mm = MainManager::Instance()) mm->PlayMarketGame();
+  });
+  Emoji(shift->gameObject(), "Icon", {16, 24, 52, 52}, "🍳");
 
   // Services this build does not have yet; Menu hides them at start.
   auto* phone = MakeButton(room, "Phone", {1160, 600, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnPhoneClick(); });

@@ -28,20 +28,20 @@ bool ReadFile(const std::string& file, std::vector<uint8_t>& out) {
 
 struct AudioClipLoader {
   static bool LoadWav(AudioClip& c, const std::string& file, std::string& why) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV(file.c_str(), &wav, &buf, &len)) {
       why = SDL_GetError();
       return false;
     }
     c.bytes_.assign(buf, buf + len);
     SDL_FreeWAV(buf);
-    c.format_ = spec.format;
-    c.channels_ = spec.channels;
-    c.frequency_ = spec.freq;
-    int frameBytes = int(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    c.length_ = frameBytes > 0 && spec.freq > 0 ? float(double(len / frameBytes) / spec.freq) : 0.f;
+    c.format_ = wav.format;
+    c.channels_ = wav.channels;
+    c.frequency_ = wav.freq;
+    int frameBytes = int(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+    c.length_ = frameBytes > 0 && wav.freq > 0 ? float(double(len / frameBytes) / wav.freq) : 0.f;
     return true;
   }
 

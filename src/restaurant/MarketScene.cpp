@@ -1,4 +1,5 @@
 #include "restaurant/MarketScene.h"
+#include "restaurant/SceneKit.h"
 
 #include <cmath>
 #include <map>
@@ -38,6 +39,7 @@
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
 #include "tutorial/Ghost.h"
+#include "tutorial/TutorialScene.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -59,9 +61,9 @@ void OrderReaderButton::Update() {
 
 namespace {
 
-// ---------------------------------------------------------------- helpers
+using namespace scenekit;
 
-std::string Fa(const char* logical) { return saffron::PersianChar::ScreenPersianText(logical); }
+// ---------------------------------------------------------------- helpers
 
 Color Hex(const std::string& s, Color def = Color::White()) {
   if (s.size() != 7 || s[0] != '#') return def;
@@ -69,36 +71,15 @@ Color Hex(const std::string& s, Color def = Color::White()) {
   return {h(1), h(3), h(5), 1};
 }
 
-constexpr Color Rgb(int r, int g, int b, float a = 1) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
-
 Vec2 V2(const eng::Scene& s, const std::string& path, Vec2 def) {
   const nlohmann::json* n = eng::SceneValueNode(s, path);
   if (!n || !n->is_array() || n->size() < 2 || !(*n)[0].is_number() || !(*n)[1].is_number()) return def;
   return {(*n)[0].get<float>(), (*n)[1].get<float>()};
 }
 
-// World sprite.
-GameObject* Spr(GameObject* parent, const std::string& name, const std::string& key, Vec2 pos, Vec2 size,
-                int order, Color color = Color::White()) {
-  GameObject* g = GameObject::Create(name, parent);
-  g->transform.localPosition = pos;
-  auto* sr = g->AddComponent<eng::SpriteRenderer>(eng::Sprite(key));
-  sr->size = size;
-  sr->sortingOrder = order;
-  sr->color = color;
-  return g;
-}
-
 GameObject* Rect(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, Color c, int order,
                  const char* shape = "shape:rect") {
   return Spr(parent, name, shape, pos, size, order, c);
-}
-
-// UI pieces (logical 1280x720 frame, y down).
-GameObject* UiObj(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject* g = GameObject::Create(name, parent);
-  g->AddComponent<eng::RectTransform>()->Place(anchor, pos, size);
-  return g;
 }
 
 GameObject* Fill(GameObject* parent, const std::string& name, Color c) {
@@ -108,37 +89,6 @@ GameObject* Fill(GameObject* parent, const std::string& name, Color c) {
   return g;
 }
 
-eng::Image* Img(GameObject* g, const std::string& key, Color c = Color::White(), bool raycast = true) {
-  auto* img = g->AddComponent<eng::Image>(eng::Sprite(key));
-  img->color = c;
-  img->raycastTarget = raycast;
-  return img;
-}
-
-eng::Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Vec2 anchor, Vec2 pos,
-                 Vec2 box, Color c = Color::White(), bool bold = false) {
-  GameObject* g = UiObj(parent, name, anchor, pos, box);
-  auto* t = g->AddComponent<eng::Text>(text, size);
-  t->color = c;
-  t->bold = bold;
-  t->raycastTarget = false;
-  return t;
-}
-
-eng::Button* Btn(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color bg,
-                 const std::string& text, int textSize, std::function<void()> onClick) {
-  GameObject* g = UiObj(parent, name, anchor, pos, size);
-  Img(g, "shape:roundrect", bg);
-  auto* b = g->AddComponent<eng::Button>();
-  if (onClick) b->onClick.AddListener(std::move(onClick));
-  if (!text.empty()) {
-    auto* t = Label(g, "Label", text, textSize, {0.5f, 0.5f}, {0, 0}, size, Color::White(), true);
-    t->gameObject()->GetComponent<eng::RectTransform>()->Stretch();
-  }
-  return b;
-}
-
-// A card: a rounded panel with a border, centred in its parent.
 GameObject* Card(GameObject* parent, const std::string& name, Vec2 size, Color c = Rgb(253, 246, 227)) {
   GameObject* border = UiObj(parent, name, {0.5f, 0.5f}, {0, 0}, {size.x + 12, size.y + 12});
   Img(border, "shape:roundrect", Rgb(176, 120, 40));
@@ -269,7 +219,7 @@ void BuildNewLook(GameObject* set, float counterTopY, float shelfY) {
 
 // ---------------------------------------------------------------- stations
 
-struct StationSpec {
+struct StationDef {
   std::string name;  // food Name, or "Plate"/"Bowl"
   int column;
   bool upper;
@@ -277,7 +227,7 @@ struct StationSpec {
 
 // The kitchen's plan: rice dishes and kebabs on the worktop (they go on the plate), stews,
 // drinks and side dishes on the shelf; the starting foods nearest the counter.
-const std::vector<StationSpec> kStations = {
+const std::vector<StationDef> kStations = {
     {"Plate", 0, false},      {"Chelow", 1, false},       {"Joojeh", 2, false},
     {"Koobideh", 3, false},   {"ZereshkPolo", 4, false},  {"Barg", 5, false},
     {"SabziPolo", 6, false},  {"Shishlik", 7, false},     {"BaghaliPolo", 8, false},
@@ -289,21 +239,21 @@ const std::vector<StationSpec> kStations = {
     {"ZeytoonParvardeh", 12, true},
 };
 
-Item* BuildStation(GameObject* parent, const StationSpec& spec, Vec2 pos, float size, eng::AudioClip* select,
+Item* BuildStation(GameObject* parent, const StationDef& def, Vec2 pos, float size, eng::AudioClip* select,
                    eng::AudioSource* audio) {
   DataFood& df = DataFood::Instance();
   DataDish& dd = DataDish::Instance();
   std::string sprite;
   Color tint = Color::White();
   std::string display;
-  GameObject* g = GameObject::Create(spec.name, parent);
+  GameObject* g = GameObject::Create(def.name, parent);
   g->transform.localPosition = pos;
   // The glow behind a station on offer in the shop ("Buying").
   Rect(g, "Glow", {0, 0}, {size * 1.25f, size * 1.25f}, Rgb(255, 226, 120, 0.8f), 1, "shape:circle")->SetActive(false);
   // A wooden board or a pot stand under the food.
   Rect(g, "Stand", {0, -size * 0.42f}, {size * 1.05f, size * 0.2f}, kWoodDark, 2, "shape:roundrect");
   auto* item = g->AddComponent<Item>();
-  if (spec.name == "Plate") {
+  if (def.name == "Plate") {
     item->type = Type::Plate;
     item->plate = dd.plate();
     sprite = dd.plate() && !dd.plate()->sprite.empty() ? dd.plate()->sprite : "emoji:🍽️";
@@ -311,29 +261,29 @@ Item* BuildStation(GameObject* parent, const StationSpec& spec, Vec2 pos, float 
     display = Fa("بشقاب");
     // A stack of plates.
     Rect(g, "Stack", {0, -size * 0.18f}, {size * 0.9f, size * 0.28f}, Rgb(245, 245, 245), 3, "shape:roundrect");
-  } else if (spec.name == "Bowl") {
+  } else if (def.name == "Bowl") {
     item->type = Type::Bowl;
     item->bowl = dd.bowl();
     sprite = dd.bowl() && !dd.bowl()->sprite.empty() ? dd.bowl()->sprite : "emoji:🥣";
     item->srBowl = sprite;
     display = Fa("کاسه");
-  } else if (auto* f = df.FindMainFood(spec.name)) {
+  } else if (auto* f = df.FindMainFood(def.name)) {
     item->type = Type::MainFood;
     item->mainFood = f;
-  } else if (auto* f = df.FindStew(spec.name)) {
+  } else if (auto* f = df.FindStew(def.name)) {
     item->type = Type::stew;
     item->stew = f;
-  } else if (auto* f = df.FindKebab(spec.name)) {
+  } else if (auto* f = df.FindKebab(def.name)) {
     item->type = Type::kebab;
     item->kebab = f;
-  } else if (auto* f = df.FindDrinks(spec.name)) {
+  } else if (auto* f = df.FindDrinks(def.name)) {
     item->type = Type::drink;
     item->drinks = f;
-  } else if (auto* f = df.FindWithFood(spec.name)) {
+  } else if (auto* f = df.FindWithFood(def.name)) {
     item->type = Type::withFood;
     item->withFood = f;
   } else {
-    eng::Log::Error("Market: no food named " + spec.name + " in the catalogue; its station is left out");
+    eng::Log::Error("Market: no food named " + def.name + " in the catalogue; its station is left out");
     GameObject::Destroy(g);
     return nullptr;
   }
@@ -386,7 +336,7 @@ void BuildMarketScene(eng::Scene& scene) {
   if (const auto* c = eng::SceneValueNode(s, "Market/colorAddItem"); c && c->is_array() && c->size() == 4)
     market->colorAddItem = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), (*c)[3].get<float>()};
   for (auto& f : df.mainFoods) market->mainFoods.push_back(f.get());
-  market->tutorial = nullptr;  // the guided first shift is not part of this scene yet
+  market->tutorial = nullptr;  // BuildTutorial below sets it
 
   GameObject* kitchen = GameObject::Create("Kitchen");
   kitchen->AddComponent<eng::StaticBatch>();  // the scenery, both looks: drawn from one cached picture
@@ -451,12 +401,12 @@ void BuildMarketScene(eng::Scene& scene) {
   eng::AudioSource* stationAudio = Source(GameObject::Create("StationAudio", kitchen), "");
   std::map<std::string, Item*> byName;
   int maxColumn = 0;
-  for (auto& spec : kStations) {
-    Vec2 pos{x0 + spec.column * dx, spec.upper ? shelfY : lowY};
-    Item* it = BuildStation(stations, spec, pos, stationSize, clipPick, stationAudio);
+  for (auto& def : kStations) {
+    Vec2 pos{x0 + def.column * dx, def.upper ? shelfY : lowY};
+    Item* it = BuildStation(stations, def, pos, stationSize, clipPick, stationAudio);
     if (!it) continue;
-    byName[spec.name] = it;
-    maxColumn = std::max(maxColumn, spec.column);
+    byName[def.name] = it;
+    maxColumn = std::max(maxColumn, def.column);
     if (it->Food()) {
       itemManager->items.push_back(it);
       // Stations of locked foods start hidden; the item manager shows the unlocked ones.
@@ -913,6 +863,9 @@ void BuildMarketScene(eng::Scene& scene) {
     }
     return g;
   };
+
+  // The guided first shift of a new player.
+  BuildTutorial(scene, market);
 
   if (saffron::CurrentGameOptions().autoplay) GameObject::Create("Autoplay")->AddComponent<Autoplay>();
 }

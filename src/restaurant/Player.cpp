@@ -11,6 +11,7 @@
 #include "restaurant/PlayerData.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
+#include "tutorial/Totorial.h"
 
 namespace {
 
@@ -340,6 +341,11 @@ void SmokeController::Awake() {
 
 void SmokeController::CleanItem() {
   Market* m = Market::instance;
+  // During the restaurant tutorial the smoke clears the tutorial cook's own tray.
+  if (m && !m->IsTutorialPlayed() && Totorial::instance) {
+    Totorial::instance->DeActiveObjTray();
+    return;
+  }
   if (m && m->tray) m->tray->DoEmptyTheTray();
 }
 

@@ -28,6 +28,8 @@
 #include "restaurant/Market.h"
 #include "restaurant/Player.h"
 #include "restaurant/Stations.h"
+#include "tutorial/Totorial.h"
+#include "tutorial/TotorialPlayer.h"
 
 namespace {
 
@@ -423,6 +425,13 @@ void CameraController::LateUpdate() {
     }
   }
   Market* m = Market::instance;
+  // While the restaurant tutorial runs, the camera follows the tutorial's cook.
+  if (m && !m->IsTutorialPlayed() && Totorial::instance && Totorial::instance->totorialPlayer) {
+    eng::Vec2 goal = CheckPos(Totorial::instance->totorialPlayer->gameObject()->position());
+    eng::Vec2 cur = g->position();
+    g->SetPosition(cur + (goal - cur) * std::clamp(MoveSpeed * dt, 0.0f, 1.0f));
+    return;
+  }
   if (!m || m->IsEndGame() || !m->player) return;
   eng::Vec2 goal = CheckPos(m->player->gameObject()->position());
   eng::Vec2 cur = g->position();

@@ -130,7 +130,9 @@ TEST(CommandLine, OptionsAndErrors) {
     std::string err;
     auto o = saffron::ParseCommandLine(int(c.args.size()), const_cast<char**>(c.args.data()), err);
     EXPECT_EQ(o.has_value(), c.ok) << c.args[1] << ": " << err;
-    if (!c.ok) EXPECT_FALSE(err.empty());
+    if (!c.ok) {
+      EXPECT_FALSE(err.empty());
+    }
   }
   std::string err;
   const char* a[] = {"saffron", "--headless", "--seconds", "120", "--scene", "Market", "--seed", "7"};

@@ -330,3 +330,16 @@ TEST_F(MenuScenario, CreditsRollWrapAndPauseWhileDragged) {
 }
 
 }  // namespace
+
+// Until the story street exists, the shift is one tap from the menu, and "back to the story"
+// from a shift returns to the menu rather than leaving the player on the game-over panel.
+TEST_F(MenuScenario, TheRestaurantOpensFromTheMenuAndTheStoryWayLeadsBack) {
+  BootMenu();
+  Tap("MenuCanvas/Rooms/FirstRoom/Enter");
+  StepSeconds(1);
+  Tap("MenuCanvas/Rooms/SecondRoom/Restaurant");
+  ASSERT_TRUE(StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Market; }, 5));
+  MainManager::Instance()->PlayStory();
+  ASSERT_TRUE(StepUntil([] { return Menu::Instance() && Scenes::CurrentScene() == SceneEnum::Menu; }, 5));
+  for (const std::string& e : errors_) EXPECT_EQ(e.find("Story_City"), std::string::npos) << e;
+}

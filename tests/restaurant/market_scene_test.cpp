@@ -39,6 +39,7 @@ class MarketScene : public testsupport::GameTest {
   std::string TextOf(eng::Text* t) { return t ? t->text : "<none>"; }
 
   void OpenMarket() {
+    PlayerPrefs::SetInt("IsTutorialPlayed", 1);  // a returning player; the tutorial has its own tests
     Boot("Market");
     ASSERT_TRUE(StepUntil(
         [this] { return M() && (Shown(M()->ui->panelStart) || Shown(M()->ui->panelDampokhtak)); }, 10));
@@ -250,8 +251,9 @@ TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
   StepSeconds(1);
   EXPECT_TRUE(Find("Kitchen/Stations/" + first));
   auto& kebabs = M()->itemManager->AvalaibleKebabs;
-  if (auto* k = DataFood::Instance().FindKebab(first))
+  if (auto* k = DataFood::Instance().FindKebab(first)) {
     EXPECT_NE(std::find(kebabs.begin(), kebabs.end(), k), kebabs.end());
+  }
 
   StartShift();
   EXPECT_NEAR(M()->coinCoefficient, M()->percentage * 1, 1e-6f);
@@ -377,7 +379,9 @@ TEST_F(MarketScene, WrongDrinkWithTheRightStew) {
   EXPECT_FALSE(M()->ticks[2]->activeSelf());
   EXPECT_NEAR(Patience(), before - (eng::Time::time - t0) - M()->customerManager->AmountLowPatience, 0.05f);
   for (auto& v : voice->voice)
-    if (v.type == int(NpcVoice::State::WrongItem)) EXPECT_EQ(v.index, wrongLine);
+    if (v.type == int(NpcVoice::State::WrongItem)) {
+      EXPECT_EQ(v.index, wrongLine);
+    }
 }
 
 // A coin left on the counter at the bell is still collected before the game-over panel.

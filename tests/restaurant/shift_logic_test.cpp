@@ -337,7 +337,9 @@ TEST_F(ShiftLogicTest, OneTripIsJudgedPartByPart) {
     EXPECT_EQ(Ticks(), c.ticks);
     EXPECT_EQ(market_->wrongItem, c.wrong);
     EXPECT_EQ(market_->CheckOrderForDelivery(), c.complete);
-    if (c.complete) EXPECT_EQ(market_->PriceOfItems, c.value);
+    if (c.complete) {
+      EXPECT_EQ(market_->PriceOfItems, c.value);
+    }
   }
 }
 

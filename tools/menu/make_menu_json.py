@@ -21,6 +21,7 @@ texts = {
     "FruitSign": t("میوه‌فروشی"),
     "TeaSign": t("چایخانه"),
     "Play": t("بازی"),
+    "Restaurant": t("کار در رستوران"),
     "Options": t("تنظیمات"),
     "Credits": t("سازندگان"),
     "Back": t("بازگشت"),
