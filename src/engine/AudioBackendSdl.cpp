@@ -18,6 +18,53 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 32;  // ~16 sources with their one-shots
 
+// SDL_mixer is loaded only when a windowed run opens a sound device: headless runs and tests
+// play on the null device and never pay for the mixer and the codec libraries it brings.
+struct MixerLib {
+  void* handle = nullptr;
+  int (*Init)(int) = nullptr;
+  void (*Quit)() = nullptr;
+  int (*OpenAudio)(int, Uint16, int, int) = nullptr;
+  void (*CloseAudio)() = nullptr;
+  int (*QuerySpec)(int*, Uint16*, int*) = nullptr;
+  int (*AllocateChannels)(int) = nullptr;
+  int (*HaltChannel)(int) = nullptr;
+  void (*FreeChunk)(Mix_Chunk*) = nullptr;
+  int (*Volume)(int, int) = nullptr;
+  int (*PlayChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
+  void (*Pause)(int) = nullptr;
+  void (*Resume)(int) = nullptr;
+  void (*PauseMusic)() = nullptr;
+  void (*ResumeMusic)() = nullptr;
+  Mix_Chunk* (*LoadWAV_RW)(SDL_RWops*, int) = nullptr;
+  Mix_Chunk* (*QuickLoad_RAW)(Uint8*, Uint32) = nullptr;
+
+  template <class F>
+  bool Bind(F& fn, const char* name) {
+    fn = reinterpret_cast<F>(SDL_LoadFunction(handle, name));
+    return fn != nullptr;
+  }
+  bool Load() {
+    if (handle) return true;
+    for (const char* lib : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "SDL2_mixer.dll"})
+      if ((handle = SDL_LoadObject(lib))) break;
+    if (!handle) return false;
+    bool ok = Bind(Init, "Mix_Init") && Bind(Quit, "Mix_Quit") && Bind(OpenAudio, "Mix_OpenAudio") &&
+              Bind(CloseAudio, "Mix_CloseAudio") && Bind(QuerySpec, "Mix_QuerySpec") &&
+              Bind(AllocateChannels, "Mix_AllocateChannels") && Bind(HaltChannel, "Mix_HaltChannel") &&
+              Bind(FreeChunk, "Mix_FreeChunk") && Bind(Volume, "Mix_Volume") &&
+              Bind(PlayChannelTimed, "Mix_PlayChannelTimed") && Bind(Pause, "Mix_Pause") &&
+              Bind(Resume, "Mix_Resume") && Bind(PauseMusic, "Mix_PauseMusic") &&
+              Bind(ResumeMusic, "Mix_ResumeMusic") && Bind(LoadWAV_RW, "Mix_LoadWAV_RW") &&
+              Bind(QuickLoad_RAW, "Mix_QuickLoad_RAW");
+    if (!ok) {
+      SDL_UnloadObject(handle);
+      handle = nullptr;
+    }
+    return ok;
+  }
+} mix;
+
 struct Converted {
   std::weak_ptr<AudioClip> owner;
   std::vector<Uint8> pcm;
@@ -27,16 +74,16 @@ struct Converted {
 class SdlBackend : public AudioBackend {
  public:
   SdlBackend(int freq, Uint16 format, int channels) : freq_(freq), format_(format), outChannels_(channels) {
-    Mix_AllocateChannels(kChannels);
+    mix.AllocateChannels(kChannels);
     busy_.assign(kChannels, false);
     paused_.assign(kChannels, false);
   }
   ~SdlBackend() override {
-    Mix_HaltChannel(-1);
+    mix.HaltChannel(-1);
     for (auto& [key, c] : cache_)
-      if (c.chunk) Mix_FreeChunk(c.chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+      if (c.chunk) mix.FreeChunk(c.chunk);
+    mix.CloseAudio();
+    mix.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -53,42 +100,42 @@ class SdlBackend : public AudioBackend {
       return -1;
     }
     int ch = int(free - busy_.begin());
-    Mix_Volume(ch, ToMixVolume(gain));
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return -1;
+    mix.Volume(ch, ToMixVolume(gain));
+    if (mix.PlayChannelTimed(ch, chunk, loop ? -1 : 0, -1) < 0) return -1;
     busy_[ch] = true;
     paused_[ch] = false;
-    if (suspended_) Mix_Pause(ch);
+    if (suspended_) mix.Pause(ch);
     return ch;
   }
   void SetVoiceGain(int ch, float gain) override {
-    if (Valid(ch)) Mix_Volume(ch, ToMixVolume(gain));
+    if (Valid(ch)) mix.Volume(ch, ToMixVolume(gain));
   }
   void PauseVoice(int ch) override {
     if (!Valid(ch)) return;
     paused_[ch] = true;
-    Mix_Pause(ch);
+    mix.Pause(ch);
   }
   void ResumeVoice(int ch) override {
     if (!Valid(ch)) return;
     paused_[ch] = false;
-    if (!suspended_) Mix_Resume(ch);
+    if (!suspended_) mix.Resume(ch);
   }
   void StopVoice(int ch) override {
     if (!Valid(ch)) return;
-    Mix_HaltChannel(ch);
+    mix.HaltChannel(ch);
     busy_[ch] = false;
     paused_[ch] = false;
   }
   void SetSuspended(bool s) override {
     suspended_ = s;
     if (s) {
-      Mix_Pause(-1);
-      Mix_PauseMusic();
+      mix.Pause(-1);
+      mix.PauseMusic();
       return;
     }
     for (int ch = 0; ch < kChannels; ++ch)
-      if (busy_[ch] && !paused_[ch]) Mix_Resume(ch);
-    Mix_ResumeMusic();
+      if (busy_[ch] && !paused_[ch]) mix.Resume(ch);
+    mix.ResumeMusic();
   }
 
  private:
@@ -99,10 +146,10 @@ class SdlBackend : public AudioBackend {
   bool Decode(const AudioClip& clip, std::vector<Uint8>& out) {
     if (clip.IsEncoded()) {
       SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes().data(), int(clip.bytes().size()));
-      Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+      Mix_Chunk* c = rw ? mix.LoadWAV_RW(rw, 1) : nullptr;
       if (!c) return false;
       out.assign(c->abuf, c->abuf + c->alen);
-      Mix_FreeChunk(c);
+      mix.FreeChunk(c);
       return true;
     }
     return Convert(clip.bytes(), clip.format(), clip.channels(), clip.frequency(), freq_, out);
@@ -142,9 +189,9 @@ class SdlBackend : public AudioBackend {
       std::vector<Uint8> in(base->abuf, base->abuf + base->alen);
       ok = Convert(in, format_, outChannels_, int(std::lround(freq_ * milli / 1000.0)), freq_, c.pcm);
     }
-    if (ok && !c.pcm.empty()) c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), Uint32(c.pcm.size()));
+    if (ok && !c.pcm.empty()) c.chunk = mix.QuickLoad_RAW(c.pcm.data(), Uint32(c.pcm.size()));
     if (!c.chunk && failed_.insert(clip->id()).second)
-      Log::Error("Audio clip " + clip->name() + " cannot be played: " + std::string(Mix_GetError()));
+      Log::Error("Audio clip " + clip->name() + " cannot be played: " + std::string(SDL_GetError()));
     return cache_.emplace(key, std::move(c)).first->second.chunk;
   }
 
@@ -152,7 +199,7 @@ class SdlBackend : public AudioBackend {
   void Forget() {
     for (auto it = cache_.begin(); it != cache_.end();) {
       if (it->second.owner.expired()) {
-        if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
+        if (it->second.chunk) mix.FreeChunk(it->second.chunk);
         it = cache_.erase(it);
       } else {
         ++it;
@@ -176,15 +223,20 @@ std::unique_ptr<AudioBackend> OpenSdlBackend() {
     Log::Info(std::string("Warning: no sound device (") + SDL_GetError() + "); sound is off");
     return nullptr;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) < 0) {
-    Log::Info(std::string("Warning: the sound device cannot be opened (") + Mix_GetError() + "); sound is off");
+  if (!mix.Load()) {
+    Log::Info(std::string("Warning: SDL_mixer cannot be loaded (") + SDL_GetError() + "); sound is off");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  mix.Init(MIX_INIT_OGG);
+  if (mix.OpenAudio(kFrequency, AUDIO_S16SYS, 2, 1024) < 0) {
+    Log::Info(std::string("Warning: the sound device cannot be opened (") + SDL_GetError() + "); sound is off");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
+  mix.QuerySpec(&freq, &format, &channels);
   Log::Info("Audio: " + std::to_string(freq) + " Hz, " + std::to_string(channels) + " channels");
   return std::make_unique<SdlBackend>(freq, format, channels);
 }

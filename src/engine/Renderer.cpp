@@ -1,7 +1,7 @@
 #include "engine/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include "engine/ImageCodec.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -86,8 +86,8 @@ bool SavePng(const FramePixels& px, const std::string& path) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(px.rgba.data()), px.width, px.height, 32,
                                                       px.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) Log::Error("Cannot save screenshot '" + path + "': " + IMG_GetError());
+  bool ok = image::SavePNG(s, path);
+  if (!ok) Log::Error("Cannot save screenshot '" + path + "': " + SDL_GetError());
   SDL_FreeSurface(s);
   return ok;
 }
@@ -169,7 +169,6 @@ bool Renderer::Init(const EngineConfig& config) {
   g_vsync = g_headless ? 0 : Engine::VSyncCount();
   SDL_RenderSetLogicalSize(g_renderer, g_w, g_h);
   SDL_SetRenderDrawBlendMode(g_renderer, SDL_BLENDMODE_BLEND);
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   Fonts::Init();
   gfx::Attach(g_renderer);
   g_fullscreen = false;
@@ -196,7 +195,7 @@ void Renderer::Shutdown() {
   SDL_DestroyWindow(g_window);
   g_renderer = nullptr;
   g_window = nullptr;
-  IMG_Quit();
+  image::Shutdown();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/Textures.h"
 
-#include <SDL_image.h>
+#include "engine/ImageCodec.h"
 
 #include <memory>
 #include <unordered_map>
@@ -53,7 +53,7 @@ SDL_Surface* LoadSurface(const std::string& key) {
   if (key.rfind("emoji:", 0) == 0) return LoadEmoji(key.substr(6));
   if (key.rfind("shape:", 0) == 0) return surf::MakeShape(key.substr(6));
   std::string file = Resources::FilePath(key, ".png");
-  return IMG_Load(file.c_str());
+  return image::Load(file);
 }
 
 const Texture* Store(const std::string& key, SDL_Surface* s, bool placeholder) {
@@ -95,9 +95,9 @@ const Texture* Textures::LoadFromMemory(const std::string& key, const void* data
   if (!gfx::Sdl()) return nullptr;
   DropIfStale();
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  SDL_Surface* s = image::Load(rw);
   if (!s) {
-    Log::Error("Picture '" + key + "' does not decode: " + IMG_GetError());
+    Log::Error("Picture '" + key + "' does not decode: " + SDL_GetError());
     return nullptr;
   }
   Unload(key);
