@@ -32,6 +32,7 @@
 #include "restaurant/Autoplay.h"
 #include "restaurant/Market.h"
 #include "restaurant/ShiftScreen.h"
+#include "tools/RatioReporter.h"
 
 namespace {
 
@@ -111,20 +112,6 @@ BENCHMARK(BM_AutoplayShifts)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_DrawnShiftFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Get(const char* prefix) const {
-    for (auto& [name, t] : ms)
-      if (name.rfind(prefix, 0) == 0) return t;
-    return 0;
-  }
-};
 
 // "VmRSS" (resident now) or "VmHWM" (peak of this process image, fresh after exec).
 long StatusKiB(const char* field) {
