@@ -14,6 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/Math.h"
 #include "restaurant/DataDish.h"
 
 // A station's kind of food, authored on the station.
@@ -36,6 +37,8 @@ class DataFood {
     std::string spriteOrderList;
     std::string spriteForTray;
     std::string tint;       // "#rrggbb" hint where foods share a glyph; may be empty
+    // The colour its pictures are drawn with: the tint, white without one.
+    eng::Color TintColor() const { return eng::Color::FromHex(tint); }
     std::string text;       // display name, already shaped
     std::string textLogical;
     std::string audio;      // resource path of the voice naming the food

@@ -65,12 +65,6 @@ using namespace scenekit;
 
 // ---------------------------------------------------------------- helpers
 
-Color Hex(const std::string& s, Color def = Color::White()) {
-  if (s.size() != 7 || s[0] != '#') return def;
-  auto h = [&](int i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f; };
-  return {h(1), h(3), h(5), 1};
-}
-
 Vec2 V2(const eng::Scene& s, const std::string& path, Vec2 def) {
   const nlohmann::json* n = eng::SceneValueNode(s, path);
   if (!n || !n->is_array() || n->size() < 2 || !(*n)[0].is_number() || !(*n)[1].is_number()) return def;
@@ -289,7 +283,7 @@ Item* BuildStation(GameObject* parent, const StationDef& def, Vec2 pos, float si
   }
   if (auto* food = item->Food()) {
     sprite = food->sprite;
-    tint = Hex(food->tint);
+    tint = food->TintColor();
     display = food->text;
     // Pots for rice and stews, a grill for kebabs.
     if (item->mainFood || item->stew)
@@ -801,7 +795,7 @@ void BuildMarketScene(eng::Scene& scene) {
   GameObject* dampPanel = Fill(canvasObj, "PanelDampokhtak", Rgb(0, 0, 0, 0.5f));
   GameObject* dampCard = Card(dampPanel, "Card", {600, 380});
   MainFood* damp = df.FindMainFood("Dampokhtak");
-  Img(UiObj(dampCard, "Icon", {0.5f, 0}, {0, 90}, {130, 130}), damp ? damp->sprite : "emoji:🍛", damp ? Hex(damp->tint) : Color::White(), false);
+  Img(UiObj(dampCard, "Icon", {0.5f, 0}, {0, 90}, {130, 130}), damp ? damp->sprite : "emoji:🍛", damp ? damp->TintColor() : Color::White(), false);
   Label(dampCard, "Title", Fa("غذای تازه: دمپختک!"), 40, {0.5f, 0}, {0, 190}, {560, 56}, Rgb(110, 60, 20), true);
   Label(dampCard, "Text", Fa("از امروز مشتری‌ها دمپختک هم سفارش می‌دهند"), 26, {0.5f, 0}, {0, 240}, {560, 40}, Rgb(110, 80, 50));
   Btn(dampCard, "Ok", {0.5f, 1}, {0, -50}, {220, 70}, Rgb(46, 150, 70), Fa("عالی"), 32, [ui] { ui->ActivePanelStart(); });

@@ -17,7 +17,7 @@ void ShowFood(eng::SpriteRenderer* sr, const DataFood::FoodStructure& food, cons
   if (!sr) return;
   sr->SetEnabled(true);
   sr->SetSprite(sprite);
-  sr->color = food.tint.empty() ? eng::Color::White() : eng::Color::FromHex(food.tint);
+  sr->color = food.TintColor();
 }
 
 void ClearImage(eng::SpriteRenderer* sr) {

@@ -55,13 +55,6 @@ eng::Vec2 WalletCoinPosition() {
   return {110, 40};
 }
 
-// A food's "#rrggbb" tint; white when it has none.
-eng::Color TintOf(const std::string& hex) {
-  if (hex.size() != 7 || hex[0] != '#') return eng::Color::White();
-  auto c = [&](int i) { return float(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16)) / 255.0f; };
-  return {c(1), c(3), c(5), 1};
-}
-
 // Shared by both speakers: take the first entry of the state, say its next clip, cycle.
 float PlayVoice(std::vector<Voice>& voices, int state, VoicePlayer* player, float& lengthClip) {
   for (auto& v : voices) {
@@ -152,7 +145,7 @@ void Ui::ShowOffer(Item* item) {
     if (auto* img = mainImageBuyingItem->GetComponent<eng::Image>())
       if (auto* food = item->Food()) {
         img->SetSprite(food->sprite);
-        img->color = TintOf(food->tint);
+        img->color = food->TintColor();
       }
   }
 }

@@ -36,7 +36,7 @@ bool HoldsSprite(const eng::SpriteRenderer* sr) { return sr && !sr->sprite.empty
 void SetSlot(eng::SpriteRenderer* sr, TrayItem* slot, const DataFood::FoodStructure* food) {
   if (!sr) return;
   sr->SetSprite(food ? food->spriteForTray : std::string());
-  eng::Color tint = (food && !food->tint.empty()) ? eng::Color::FromHex(food->tint) : eng::Color::White();
+  eng::Color tint = food ? food->TintColor() : eng::Color::White();
   ItemAnimation* anim = slot ? slot->_animation : nullptr;
   if (anim) anim->restColor = tint;
   if (!anim || !anim->isColoring) sr->color = tint;
