@@ -2,7 +2,7 @@
 
 #include "core/Core.h"
 #include "core/MainMusic.h"
-#include "economy/CoinSystem.h"
+#include "core/Wallet.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -51,9 +51,7 @@ void Scenes::SceneLoaded(SceneEnum scene) {
     else m->Stop();
   }
   // The wallet is out of the way only during the shift's play.
-  if (CoinSystem* wallet = CoinSystem::Instance())
-    wallet->SetState(scene == SceneEnum::Market ? CoinSystem::VisibilityState::IsHidden
-                                                : CoinSystem::VisibilityState::IsShowen);
+  if (WalletLink::Get().setShown) WalletLink::Get().setShown(scene != SceneEnum::Market);
 }
 
 void Scenes::HideBlackPage() {

@@ -7,6 +7,7 @@
 #include "core/MainMusic.h"
 #include "core/MathHelper.h"
 #include "core/UserData.h"
+#include "core/Wallet.h"
 #include "economy/EventCollector.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
@@ -272,8 +273,30 @@ void CoinSystem::Update() {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
+// The frame below the economy reaches the wallet through its link; each call finds the wallet of
+// the moment.
+static void FillWalletLink() {
+  WalletLink& link = WalletLink::Get();
+  if (link.addCoin) return;
+  link.addCoin = [](int coins, bool mute) {
+    if (CoinSystem* wallet = CoinSystem::Instance()) wallet->AddCoin(coins, mute);
+  };
+  link.useCoin = [](int coins, bool showStoreNotEnough, std::function<void(bool)> onResult) {
+    if (CoinSystem* wallet = CoinSystem::Instance()) {
+      wallet->UseCoin(coins, showStoreNotEnough, std::move(onResult));
+      return;
+    }
+    if (onResult) onResult(false);  // no wallet, no spending
+  };
+  link.setShown = [](bool shown) {
+    if (CoinSystem* wallet = CoinSystem::Instance())
+      wallet->SetState(shown ? CoinSystem::VisibilityState::IsShowen : CoinSystem::VisibilityState::IsHidden);
+  };
+}
+
 void CoinSystem::Awake() {
   _refrence = this;
+  FillWalletLink();
   RefreshCoinText(-1);
   RefreshGemText(-1);
   // Start at the fitted widths; only later changes ease.

@@ -13,7 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
-#include "narrative/VoicePlayer.h"
+#include "restaurant/VoicePlayer.h"
 #include "platform/Preferences.h"
 #include "restaurant/Coin.h"
 #include "restaurant/Customer.h"

@@ -11,7 +11,7 @@
 #include "restaurant/PlayerData.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
-#include "tutorial/Totorial.h"
+#include "restaurant/TutorialLink.h"
 
 namespace {
 
@@ -342,8 +342,8 @@ void SmokeController::Awake() {
 void SmokeController::CleanItem() {
   Market* m = Market::instance;
   // During the restaurant tutorial the smoke clears the tutorial cook's own tray.
-  if (m && !m->IsTutorialPlayed() && Totorial::instance) {
-    Totorial::instance->DeActiveObjTray();
+  if (m && !m->IsTutorialPlayed() && TutorialLink::Get().deActiveObjTray) {
+    TutorialLink::Get().deActiveObjTray();
     return;
   }
   if (m && m->tray) m->tray->DoEmptyTheTray();

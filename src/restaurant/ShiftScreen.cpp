@@ -23,13 +23,12 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
-#include "narrative/VoicePlayer.h"
 #include "restaurant/Clickable.h"
 #include "restaurant/Market.h"
 #include "restaurant/Player.h"
 #include "restaurant/Stations.h"
-#include "tutorial/Totorial.h"
-#include "tutorial/TotorialPlayer.h"
+#include "restaurant/TutorialLink.h"
+#include "restaurant/VoicePlayer.h"
 
 namespace {
 
@@ -419,8 +418,9 @@ void CameraController::LateUpdate() {
   }
   Market* m = Market::instance;
   // While the restaurant tutorial runs, the camera follows the tutorial's cook.
-  if (m && !m->IsTutorialPlayed() && Totorial::instance && Totorial::instance->totorialPlayer) {
-    eng::Vec2 goal = CheckPos(Totorial::instance->totorialPlayer->gameObject()->position());
+  eng::GameObject* tutorialCook = TutorialLink::Get().cook ? TutorialLink::Get().cook() : nullptr;
+  if (m && !m->IsTutorialPlayed() && tutorialCook) {
+    eng::Vec2 goal = CheckPos(tutorialCook->position());
     eng::Vec2 cur = g->position();
     g->SetPosition(cur + (goal - cur) * std::clamp(MoveSpeed * dt, 0.0f, 1.0f));
     return;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Core.h"
-#include "core/CoreScene.h"
+#include "app/CoreScene.h"
 #include "core/MainManager.h"
 #include "core/MainMusic.h"
 #include "core/UserData.h"

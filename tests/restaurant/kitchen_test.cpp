@@ -27,7 +27,7 @@
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
 #include "support/RenderFixture.h"
-#include "tutorial/Ghost.h"
+#include "restaurant/Ghost.h"
 
 using eng::GameObject;
 using eng::Vec2;

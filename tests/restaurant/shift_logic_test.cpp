@@ -25,7 +25,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
-#include "narrative/VoicePlayer.h"
+#include "restaurant/VoicePlayer.h"
 #include "platform/Preferences.h"
 #include "restaurant/Coin.h"
 #include "restaurant/Customer.h"

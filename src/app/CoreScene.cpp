@@ -1,4 +1,4 @@
-#include "core/CoreScene.h"
+#include "app/CoreScene.h"
 
 #include "core/Core.h"
 #include "core/MainManager.h"
