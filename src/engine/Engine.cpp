@@ -24,8 +24,7 @@ std::vector<FrameSystem*> g_systems;
 std::vector<std::function<void()>> g_deferred;
 std::function<void()> g_beforeFrame;
 std::function<void()> g_afterFrame;
-std::map<int, std::function<void(bool)>> g_focusListeners;
-int g_nextListener = 1;
+Signal<bool> g_focusListeners;
 }  // namespace
 
 void NotifySceneUnloading(Scene& s) {
@@ -46,7 +45,7 @@ void Engine::Shutdown() {
   g_deferred.clear();
   g_afterFrame = nullptr;
   g_beforeFrame = nullptr;
-  g_focusListeners.clear();
+  g_focusListeners.RemoveAllListeners();
 }
 
 const EngineConfig& Engine::Config() { return g_config; }
@@ -117,16 +116,10 @@ bool Engine::IsDrawingThisFrame() { return g_drawing; }
 void Engine::SetFocused(bool focused) {
   if (g_focused == focused) return;
   g_focused = focused;
-  auto listeners = g_focusListeners;
-  for (auto& [id, fn] : listeners) fn(focused);
+  g_focusListeners.Invoke(focused);
 }
 bool Engine::IsFocused() { return g_focused; }
-int Engine::AddFocusListener(std::function<void(bool)> fn) {
-  int id = g_nextListener++;
-  g_focusListeners[id] = std::move(fn);
-  return id;
-}
-void Engine::RemoveFocusListener(int id) { g_focusListeners.erase(id); }
+Connection Engine::AddFocusListener(std::function<void(bool)> fn) { return g_focusListeners.Connect(std::move(fn)); }
 
 void Engine::AddSystem(FrameSystem* s) {
   if (std::find(g_systems.begin(), g_systems.end(), s) == g_systems.end()) g_systems.push_back(s);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/Signal.h"
+
 namespace eng {
 
 class Scene;
@@ -60,8 +62,8 @@ class Engine {
   // Window focus (the input system reports it; the shift pauses on it, sound suspends).
   static void SetFocused(bool focused);
   static bool IsFocused();
-  static int AddFocusListener(std::function<void(bool)> fn);
-  static void RemoveFocusListener(int id);
+  // The listener stays while the returned connection lives.
+  [[nodiscard]] static Connection AddFocusListener(std::function<void(bool)> fn);
 
   static void AddSystem(FrameSystem* s);
   static void RemoveSystem(FrameSystem* s);

@@ -43,8 +43,7 @@ void Market::Awake() {
 }
 
 void Market::OnDestroy() {
-  if (focusListener_ >= 0) eng::Engine::RemoveFocusListener(focusListener_);
-  focusListener_ = -1;
+  focusListener_.Disconnect();
   if (instance == this) instance = nullptr;
 }
 

@@ -49,8 +49,8 @@ class StoryDataTest : public testsupport::EngineTest {
       story->Episodes = MakeStory({2, 3, 2});
     });
     ASSERT_TRUE(eng::SceneManager::LoadSceneNow("Story"));
-    registry->AddOnStartTriggerEvent([this](const std::string& n, bool isAuto) { started.push_back(n); });
-    registry->AddOnAddNewTriggerEvent([this](const std::string& n, bool) { added.push_back(n); });
+    onStart = registry->AddOnStartTriggerEvent([this](const std::string& n, bool isAuto) { started.push_back(n); });
+    onAdd = registry->AddOnAddNewTriggerEvent([this](const std::string& n, bool) { added.push_back(n); });
   }
   void TearDown() override {
     EngineTest::TearDown();
@@ -69,6 +69,7 @@ class StoryDataTest : public testsupport::EngineTest {
   EventManager* registry = nullptr;
   StoryData* story = nullptr;
   std::vector<std::string> started, added;
+  eng::Connection onStart, onAdd;
 };
 
 using Events = std::vector<std::string>;
@@ -200,7 +201,8 @@ TEST_F(StoryDataTest, NewEventsAreRecordedUnderTheCurrentCheckpointWhileRecordin
 
 TEST_F(StoryDataTest, RegistryKeepsEachExactNameOnceAndNotifiesLowerCased) {
   std::vector<std::pair<std::string, bool>> updated;
-  registry->AddOnUpdateTriggerEvent([&](const std::string& n, bool isAuto) { updated.push_back({n, isAuto}); });
+  eng::Connection onUpdate =
+      registry->AddOnUpdateTriggerEvent([&](const std::string& n, bool isAuto) { updated.push_back({n, isAuto}); });
   registry->AddEvent(" Door_Open", false);
   registry->AddEvent(" Door_Open", true);
   EXPECT_EQ(registry->Events, Events{" Door_Open"});
@@ -217,11 +219,11 @@ TEST_F(StoryDataTest, RegistryKeepsEachExactNameOnceAndNotifiesLowerCased) {
 
   // A subscriber that raises another event re-enters AddEvent; one removed mid-pass is skipped.
   int second = 0;
-  int id2 = 0;
-  registry->AddOnAddNewTriggerEvent([&](const std::string& n, bool) {
-    if (n == "a") { registry->RemoveOnAddNewTriggerEvent(id2); registry->AddEvent("b", false); }
+  eng::Connection counting;
+  eng::Connection raising = registry->AddOnAddNewTriggerEvent([&](const std::string& n, bool) {
+    if (n == "a") { counting.Disconnect(); registry->AddEvent("b", false); }
   });
-  id2 = registry->AddOnAddNewTriggerEvent([&](const std::string&, bool) { ++second; });
+  counting = registry->AddOnAddNewTriggerEvent([&](const std::string&, bool) { ++second; });
   registry->AddEvent("a", false);
   EXPECT_EQ(registry->Events.back(), "b");
   EXPECT_EQ(second, 0);
