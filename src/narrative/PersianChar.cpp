@@ -1,6 +1,6 @@
 #include "narrative/PersianChar.h"
 
-#include "core/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace saffron {
 
@@ -261,7 +261,7 @@ class Shaper {
 
   void Run(std::string_view utf8) {
     text.clear();
-    utf8::Decode(utf8, text, PC::kMaxTextChars);
+    eng::utf8::Decode(utf8, text, PC::kMaxTextChars);
     // Shaping never lengthens the text (lam-alef shortens it): size once, trim at the end.
     out.resize(text.size());
     flags.resize(text.size());
@@ -410,7 +410,7 @@ Shaper& LocalShaper() {
 
 // Writes cps[from, to) as UTF-8 at w; returns the end.
 inline char* PutRange(char* w, const std::u32string& cps, std::size_t from, std::size_t to) {
-  for (std::size_t k = from; k < to; ++k) w = utf8::Put(w, cps[k]);
+  for (std::size_t k = from; k < to; ++k) w = eng::utf8::Put(w, cps[k]);
   return w;
 }
 
@@ -469,7 +469,7 @@ void PersianChar::ScreenPersianText(std::string_view str, std::string& out) {
         w = PutRange(w, r, runStart, runEnd);
         runEnd = kNone;
       }
-      w = utf8::Put(w, Mirror(r[cs]));
+      w = eng::utf8::Put(w, Mirror(r[cs]));
       w = PutRange(w, r, cs + 1, i);
     }
     i = cs;
@@ -490,8 +490,8 @@ std::string PersianChar::ScreenPersianText(const char* str) {
 
 std::string PersianChar::GetLines(std::string_view text) {
   std::string clean;
-  if (!utf8::IsValid(text)) {
-    clean = utf8::Sanitize(text);
+  if (!eng::utf8::IsValid(text)) {
+    clean = eng::utf8::Sanitize(text);
     text = clean;
   }
   std::string out;

@@ -54,21 +54,6 @@ eng::Vec2 WalletCoinPosition() {
   return {110, 40};
 }
 
-// Shared by both speakers: take the first entry of the state, say its next clip, cycle.
-float PlayVoice(std::vector<Voice>& voices, int state, VoicePlayer* player, float& lengthClip) {
-  for (auto& v : voices) {
-    if (v.type != state) continue;
-    if (v.clip.empty()) return 0;
-    if (v.index < 0 || v.index >= int(v.clip.size())) v.index = 0;
-    eng::AudioClip* clip = v.clip[v.index];
-    if (player && clip) player->Play(clip, v.force, v.waitingTime);
-    lengthClip = clip ? clip->length() : 0;
-    v.index = (v.index + 1) % int(v.clip.size());
-    return lengthClip;
-  }
-  return 0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- Ui
@@ -365,9 +350,20 @@ void EndGamePanel::FlyCoins() {
 
 // ---------------------------------------------------------------- Voices
 
-float PlayerVoice::Play1(State state) { return PlayVoice(voice, int(state), voicePlayer, lengthClip); }
-
-float NpcVoice::Play1(State state) { return PlayVoice(voice, int(state), voicePlayer, lengthClip); }
+// Takes the first entry of the state, says its next clip, cycles.
+float SpeakerVoice::PlayState(int state) {
+  for (auto& v : voice) {
+    if (v.type != state) continue;
+    if (v.clip.empty()) return 0;
+    if (v.index < 0 || v.index >= int(v.clip.size())) v.index = 0;
+    eng::AudioClip* clip = v.clip[v.index];
+    if (voicePlayer && clip) voicePlayer->Play(clip, v.force, v.waitingTime);
+    lengthClip = clip ? clip->length() : 0;
+    v.index = (v.index + 1) % int(v.clip.size());
+    return lengthClip;
+  }
+  return 0;
+}
 
 // ---------------------------------------------------------------- CameraController
 

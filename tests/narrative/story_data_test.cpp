@@ -10,6 +10,7 @@
 #include "narrative/Episodes.h"
 #include "narrative/EventManager.h"
 #include "platform/Preferences.h"
+#include "support/TempStore.h"
 #include "support/EngineFixture.h"
 
 using GameEvents::EventManager;
@@ -37,10 +38,7 @@ class StoryDataTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    char tmpl[] = "/tmp/saffron-story-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    platform::Storage::Open(dir_);
+    store_.Open("story");
     eng::SceneManager::Register("Story", [this](eng::Scene&) {
       auto* go = eng::GameObject::Create("Story");
       registry = go->AddComponent<EventManager>();
@@ -54,8 +52,7 @@ class StoryDataTest : public testsupport::EngineTest {
   }
   void TearDown() override {
     EngineTest::TearDown();
-    platform::Storage::Close();
-    std::filesystem::remove_all(dir_);
+    store_.Close();
   }
   void Save(int e, int c) {
     UserData::SetInt("T_Story_CurrentEpisode", e);
@@ -65,7 +62,7 @@ class StoryDataTest : public testsupport::EngineTest {
     return {UserData::GetInt("T_Story_CurrentEpisode", -1), UserData::GetInt("T_Story_CurrentCheckPoint", -1)};
   }
 
-  std::string dir_;
+  testsupport::TempStore store_;
   EventManager* registry = nullptr;
   StoryData* story = nullptr;
   std::vector<std::string> started, added;

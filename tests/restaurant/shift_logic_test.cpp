@@ -38,6 +38,7 @@
 #include "restaurant/PlayerData.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
+#include "support/TempStore.h"
 
 using eng::GameObject;
 using eng::Time;
@@ -98,13 +99,10 @@ std::shared_ptr<eng::AudioClip> Clip(const std::string& name, float seconds) {
 class ShiftLogicTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/saffron-shift-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     eng::Log::SetSink([this](eng::LogLevel level, const std::string& line) {
       if (level == eng::LogLevel::Error) errors_.push_back(line);
     });
-    platform::Storage::Open(dir_);
+    store_.Open("shift");
     eng::Engine::Init({.headless = true});
     eng::Audio::Init(true);
     eng::Input::Init();
@@ -134,9 +132,8 @@ class ShiftLogicTest : public ::testing::Test {
     DataFood::Reset();
     CustomerData::Reset();
     PlayerData::Reset();
-    platform::Storage::Close();
+    store_.Close();
     eng::Log::SetSink({});
-    std::filesystem::remove_all(dir_);
   }
 
   // Builds the fixture shift. `templates` become the scene's order templates; `first` its first
@@ -278,7 +275,7 @@ class ShiftLogicTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir_;
+  testsupport::TempStore store_;
   std::vector<std::string> errors_;
   Foods food_;
   Market* market_ = nullptr;
