@@ -180,6 +180,7 @@ void Market::SendCustomerOut() {
   }
   if (player && player->delivery) return;
   c->DeActiveObject(c->gameObject()->position(), c->startPoint, false);
+  c->startOrder = false;  // walking out, it waits for nothing
   AvailableCustomer = true;
   c->move = true;
 }
@@ -322,7 +323,7 @@ void Market::MakeParticle(eng::Vec2 position) {
 // ---- Forwarding -------------------------------------------------------------------------------
 
 void Market::SelectObject(Item* it) {
-  if (isPlaying && player) player->CheckForChoiceItem(it);
+  if (isPlaying && !pause && player) player->CheckForChoiceItem(it);
 }
 
 void Market::ShowItemName(const std::string& name, eng::Vec2 screenPosition) {
@@ -340,7 +341,17 @@ void Market::OrderDelivery() {
 }
 
 void Market::Smoke() {
-  if (smoke) smoke->SetActive(true);
+  // The tray empties under the cloud; without a smoke effect it empties at once. (The tutorial's
+  // own tray is emptied by the smoke's event itself.)
+  if (tray && !SmokeController::CleansTutorialTray()) {
+    if (smoke)
+      tray->EmptyUnderSmoke(false);
+    else
+      tray->DoEmptyTheTray();
+  }
+  if (!smoke) return;
+  if (smoke->activeSelf()) smoke->SetActive(false);  // a second puff restarts the cloud and its events
+  smoke->SetActive(true);
 }
 
 void Market::AngryCustomer() {
@@ -537,7 +548,7 @@ void Market::DoNotChoiceItem(Item* it, eng::Color color) {
 
 eng::Routine Market::DoThrowAway() {
   throwAway = true;
-  if (player) player->DoThrowAway();
+  if (player) player->DoThrowAway(true);
   if (ui) {
     ui->DeActiveRecycleBin();
     ui->DeActiveOrderDelivery();
@@ -548,7 +559,11 @@ eng::Routine Market::DoThrowAway() {
   if (tray && tray->FullTray) {
     if (player && player->playerVoice) player->playerVoice->Play(PlayerVoice::State::RecycleBin);
     Smoke();
+    if (tray->IsEmptyPending()) tray->EmptyUnderSmoke(true);  // the bin takes the dishes too
+    else if (!SmokeController::CleansTutorialTray()) tray->DoEmptyTheTray(true);
     if (player) player->ActiveAnRecycleBin();
+  } else if (tray) {
+    tray->DoEmptyTheTray(true);  // nothing to hide under a cloud: an empty plate or bowl goes at once
   }
   if (player && recycleBin) {
     bool binOnRight = recycleBin->gameObject()->position().x > player->gameObject()->position().x;

@@ -275,8 +275,9 @@ TEST_F(KitchenTest, PlateThenRiceAndKebabFillThePlateAndTheSmokeEmptiesTheTray) 
   EXPECT_EQ(tray->srMainFood->color, eng::Color::FromHex(rice.tint));
   EXPECT_EQ(tray->srKebab->color, eng::Color::White());
 
-  // The smoke clip's events: the first empties the tray, the second hides the smoke.
-  market->smoke->SetActive(true);
+  // A delivery's smoke: the clip's first event empties the tray, the second hides the smoke.
+  market->Smoke();
+  EXPECT_TRUE(Holds(tray->srMainFood)) << "the food goes under the cloud, not before";
   market->smoke->SendMessage("CleanItem");
   EXPECT_FALSE(tray->FullTray);
   EXPECT_FALSE(tray->plate->activeSelf());
@@ -288,23 +289,42 @@ TEST_F(KitchenTest, PlateThenRiceAndKebabFillThePlateAndTheSmokeEmptiesTheTray) 
 
 // ---------- Throwing away ----------
 
-TEST_F(KitchenTest, ThrowingAwayAnEmptyPlateNeitherSmokesNorRemovesThePlate) {
-  Item* plateStation = nullptr;
-  Build([&] { plateStation = PlateStation(0.5f); });
-  plateStation->SelectObject();
-  ASSERT_FALSE(player->plate.empty());
+// The bin takes everything on the tray, an empty plate or bowl too; with no food on it there is
+// nothing to hide under a cloud, so it goes at once, and the serving buttons go with it.
+TEST_F(KitchenTest, ThrowingAwayAnEmptyPlateOrBowlTakesItAtOnceWithoutSmoke) {
+  struct Case {
+    const char* what;
+    bool bowl;
+  };
+  for (Case c : {Case{"empty plate", false}, Case{"empty bowl", true}}) {
+    SCOPED_TRACE(c.what);
+    Item* stack = nullptr;
+    Build([&] {
+      stack = c.bowl ? Station("BowlStack", 0.5f, [](Item* i) { i->srBowl = "emoji:🥣"; i->type = Type::Bowl; })
+                     : PlateStation(0.5f);
+    });
+    stack->SelectObject();
+    GameObject* dish = c.bowl ? tray->bowl : tray->plate;
+    ASSERT_TRUE(dish->activeSelf());
+    ASSERT_TRUE(market->choiceItem);
 
-  bin->onClickDown();
-  EXPECT_TRUE(market->throwAway);
-  EXPECT_FALSE(market->smoke->activeSelf());
-  EXPECT_FALSE(player->plate.empty());
-  EXPECT_TRUE(tray->plate->activeSelf());
-  StepSeconds(0.3f);
-  EXPECT_FALSE(market->throwAway);
-  EXPECT_TRUE(tray->plate->activeSelf());
+    bin->onClickDown();
+    EXPECT_TRUE(market->throwAway);
+    EXPECT_FALSE(market->smoke->activeSelf());
+    EXPECT_TRUE(player->plate.empty());
+    EXPECT_TRUE(player->bowl.empty());
+    EXPECT_FALSE(dish->activeSelf());
+    EXPECT_FALSE(market->choiceItem);
+    StepSeconds(0.3f);
+    EXPECT_FALSE(market->throwAway);
+    stack->SelectObject();
+    EXPECT_TRUE(dish->activeSelf()) << "a new dish can be taken again";
+    eng::SceneManager::UnloadAll();
+    eng::SceneManager::ClearRegistry();
+  }
 }
 
-TEST_F(KitchenTest, ThrowingAwayADrinkClearsItAndKeepsTheEmptyBowl) {
+TEST_F(KitchenTest, ThrowingAwayADrinkWithAnEmptyBowlTakesBothUnderTheSmoke) {
   Item *bowls = nullptr, *fridge = nullptr;
   Build([&] {
     bowls = Station("BowlStack", 0.3f, [](Item* i) { i->srBowl = "emoji:🥣"; i->type = Type::Bowl; });
@@ -314,8 +334,36 @@ TEST_F(KitchenTest, ThrowingAwayADrinkClearsItAndKeepsTheEmptyBowl) {
   fridge->SelectObject();
   bin->onClickDown();
   EXPECT_EQ(player->drinks, nullptr);
-  EXPECT_FALSE(player->bowl.empty()) << "an empty bowl stays with the cook";
+  EXPECT_TRUE(player->bowl.empty());
   EXPECT_TRUE(market->smoke->activeSelf());
+  market->smoke->SendMessage("CleanItem");
+  EXPECT_FALSE(Holds(tray->srDrink));
+  EXPECT_FALSE(tray->bowl->activeSelf());
+}
+
+// A pick while the smoke has not yet reached the tray empties the tray first: cook and tray keep
+// showing the same foods, and the next throw-away of the new drink smokes again.
+TEST_F(KitchenTest, PickingDuringTheThrowAwaySmokeKeepsCookAndTrayTogether) {
+  Item* fridge = nullptr;
+  Build([&] { fridge = Station("Fridge", 0.5f, [this](Item* i) { i->drinks = &doogh; }); });
+  fridge->SelectObject();
+  bin->onClickDown();
+  ASSERT_EQ(player->drinks, nullptr);
+  Step(2);
+  fridge->SelectObject();  // within the smoke's first quarter second
+  EXPECT_EQ(player->drinks, &doogh);
+  EXPECT_TRUE(Holds(tray->srDrink));
+  market->smoke->SendMessage("CleanItem");
+  EXPECT_EQ(player->drinks, &doogh);
+  EXPECT_TRUE(Holds(tray->srDrink)) << "the smoke takes only what was thrown away";
+  EXPECT_TRUE(tray->FullTray);
+  StepSeconds(0.3f);
+  market->smoke->SendMessage("HideSmoke");
+  bin->onClickDown();
+  EXPECT_TRUE(market->smoke->activeSelf()) << "the new drink is thrown away with smoke";
+  market->smoke->SendMessage("CleanItem");
+  EXPECT_EQ(player->drinks, nullptr);
+  EXPECT_FALSE(Holds(tray->srDrink));
 }
 
 // ---------- Delivering ----------
