@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/MainManager.h"
+#include "core/MessageBox.h"
+#include "economy/CoinSystem.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -21,6 +23,7 @@
 #include "restaurant/Orders.h"
 #include "restaurant/Player.h"
 #include "restaurant/ShiftScreen.h"
+#include "restaurant/ShiftTexts.h"
 #include "restaurant/Stations.h"
 
 using eng::Time;
@@ -249,6 +252,15 @@ void Environment::Start() {
 
 // ---- Station shop -----------------------------------------------------------------------------
 
+namespace {
+// Until the shop window exists the wallet cannot offer more coins, so a refused purchase says why.
+void TellNotEnoughCoins() {
+  if (CoinSystem::ShowShopTab) return;  // the shop window answers instead
+  if (MessageBox* box = MessageBox::Instance())
+    box->ShowMessage(shifttexts::kNotEnoughCoinsLine1, shifttexts::kNotEnoughCoinsLine2);
+}
+}  // namespace
+
 Item* Market::IsBuyingItem(float startSize, float endSize) {
   item = nullptr;
   if (!itemManager || itemManager->notAvailableItem.empty()) return nullptr;
@@ -272,6 +284,7 @@ void Market::DoBuyingItem(std::function<void(Item*)> func) {
     Item* it = bought.get();
     if (!ok || !it) {
       m->LuckBuying = false;
+      if (!ok) TellNotEnoughCoins();
       return;
     }
     if (it->an) it->an->SetBool("Buying", false);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/MainManager.h"
+#include "core/MessageBox.h"
 #include "economy/CoinSystem.h"
 #include "engine/Camera.h"
 #include "engine/Text.h"
@@ -19,6 +20,7 @@
 #include "restaurant/Orders.h"
 #include "restaurant/Player.h"
 #include "restaurant/ShiftScreen.h"
+#include "restaurant/ShiftTexts.h"
 #include "restaurant/Stations.h"
 #include "engine/Renderer.h"
 #include "support/GameFixture.h"
@@ -233,6 +235,8 @@ TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
   const std::string first = DataFood::Instance().saleOrder.at(0);
   DataFood::FoodStructure* food = DataFood::Instance().Find(first);
   ASSERT_NE(food, nullptr);
+  auto* kebab = DataFood::Instance().FindKebab(first);
+  ASSERT_NE(kebab, nullptr) << "the first station on sale is a kebab grill";
   EXPECT_FALSE(Find("Kitchen/Stations/" + first)) << "locked stations start hidden";
   ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/ShopButton"));
   EXPECT_TRUE(Shown(ui->imageBuyingItem));
@@ -251,22 +255,49 @@ TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
   StepSeconds(1);
   EXPECT_TRUE(Find("Kitchen/Stations/" + first));
   auto& kebabs = M()->itemManager->AvalaibleKebabs;
-  if (auto* k = DataFood::Instance().FindKebab(first)) {
-    EXPECT_NE(std::find(kebabs.begin(), kebabs.end(), k), kebabs.end());
-  }
+  EXPECT_NE(std::find(kebabs.begin(), kebabs.end(), kebab), kebabs.end());
 
   StartShift();
   EXPECT_NEAR(M()->coinCoefficient, M()->percentage * 1, 1e-6f);
   // Random orders may now pair the plain rice with the new kebab.
-  if (auto* k = DataFood::Instance().FindKebab(first)) {
-    auto& allowed = DataFood::Instance().FindMainFood("Chelow")->listAllowChoiceKebab;
-    EXPECT_NE(std::find(allowed.begin(), allowed.end(), k), allowed.end());
-  }
+  auto& allowed = DataFood::Instance().FindMainFood("Chelow")->listAllowChoiceKebab;
+  EXPECT_NE(std::find(allowed.begin(), allowed.end(), kebab), allowed.end());
   WaitForOrder();
   int value = OrderValue(Guest()->order);
   ServeAll();
   ASSERT_TRUE(StepUntil([this] { return Tally() > 0; }, 15));
   EXPECT_EQ(Tally(), value + int(std::floor(M()->percentage * value + 1e-4f)));
+}
+
+// Too few coins: the station stays locked, the message box says why, and the shop takes another
+// try once the coins are there.
+TEST_F(MarketScene, AFailedPurchaseLeavesTheStationLockedAndSaysWhy) {
+  OpenMarket();
+  const std::string first = DataFood::Instance().saleOrder.at(0);
+  DataFood::FoodStructure* food = DataFood::Instance().Find(first);
+  ASSERT_NE(food, nullptr);
+  CoinSystem::Instance()->SetCoin(food->addPrice - 1);
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/ShopButton"));
+  ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/BuyButton"));
+  EXPECT_EQ(Wallet(), food->addPrice - 1);
+  EXPECT_FALSE(food->isBuy());
+  EXPECT_FALSE(M()->LuckBuying) << "ready for another try";
+  auto& locked = M()->itemManager->notAvailableItem;
+  ASSERT_FALSE(locked.empty());
+  EXPECT_EQ(locked.front()->gameObject()->name(), first) << "still first on sale";
+  MessageBox* box = MessageBox::Instance();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->IsShowing());
+  EXPECT_EQ(TextOf(box->UpLineText), shifttexts::kNotEnoughCoinsLine1);
+  EXPECT_EQ(TextOf(box->DownLineText), shifttexts::kNotEnoughCoinsLine2);
+  if (const char* dir = std::getenv("SAFFRON_SHOT_DIR")) eng::Renderer::SaveScreenshot(std::string(dir) + "/not_enough_coins.png");
+  box->OnOkClick();
+  Step();
+
+  CoinSystem::Instance()->SetCoin(food->addPrice);
+  ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/BuyButton"));
+  EXPECT_TRUE(food->isBuy());
+  EXPECT_EQ(Wallet(), 0);
 }
 
 // A new player's first customers order the authored first orders, in sequence; the patience of
