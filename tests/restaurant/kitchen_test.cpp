@@ -366,6 +366,38 @@ TEST_F(KitchenTest, PickingDuringTheThrowAwaySmokeKeepsCookAndTrayTogether) {
   EXPECT_FALSE(Holds(tray->srDrink));
 }
 
+// ---------- Pause ----------
+
+// A pause stops the cook where it stands: no walking on, no pick on arrival, no walk buttons or
+// stations; after the pause it carries on.
+TEST_F(KitchenTest, APauseStopsTheCookWalkingAndPicking) {
+  Item *grill = nullptr, *plates = nullptr;
+  Build([&] {
+    plates = PlateStation(0.5f);
+    grill = Station("Grill", 5, [this](Item* i) { i->kebab = &kebab; });
+  });
+  plates->SelectObject();
+  grill->SelectObject();
+  ASSERT_TRUE(player->GetTarget);
+  StepSeconds(0.2f);
+  market->pause = true;
+  const float x = CookX();
+  StepSeconds(2);
+  EXPECT_EQ(CookX(), x);
+  EXPECT_EQ(player->kebab, nullptr);
+  player->GoToRight();
+  EXPECT_FALSE(player->goToRight) << "walk buttons wait for the pause to end";
+  market->SelectObject(plates);
+  EXPECT_EQ(player->selectItem, grill) << "a station pressed in the pause is not taken";
+  player->DeliveryOfOrder();
+  EXPECT_FALSE(player->delivery);
+
+  market->pause = false;
+  StepSeconds(2);
+  EXPECT_FALSE(player->GetTarget);
+  EXPECT_EQ(player->kebab, &kebab) << "picked on arrival after the pause";
+}
+
 // ---------- Delivering ----------
 
 TEST_F(KitchenTest, DeliveringWhileTheCustomerWalksInServesNothingAndFreesTheCook) {

@@ -226,6 +226,27 @@ TEST_F(MarketScene, CameraStaysInsideTheKitchen) {
   EXPECT_NEAR(cam->CheckPos({-4, 0}).x - half, -5, 1e-4f);
 }
 
+// Closing the shop while the camera still glides to the offer turns the glide round from where
+// the camera is: no jump in position or zoom.
+TEST_F(MarketScene, ClosingTheShopMidGlideTurnsTheCameraRoundSmoothly) {
+  OpenMarket();
+  CameraController* cam = M()->camera;
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/ShopButton"));
+  StepSeconds(cam->timeAutoMove * 0.6f);
+  ASSERT_TRUE(cam->autoMove) << "still gliding";
+  const eng::Vec2 before = cam->gameObject()->position();
+  const float sizeBefore = cam->MyCamera->orthographicSize;
+  const float span = (cam->StartPoint - before).Length();
+  ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/Close"));
+  Step();
+  EXPECT_LT((cam->gameObject()->position() - before).Length(), 0.15f * std::max(span, 1.0f));
+  EXPECT_NEAR(cam->MyCamera->orthographicSize, sizeBefore, 0.15f * std::fabs(M()->bigSizeCamera - sizeBefore) + 0.05f);
+  StepSeconds(cam->timeAutoMove + 0.2f);
+  EXPECT_FALSE(cam->autoMove);
+  EXPECT_NEAR((cam->gameObject()->position() - cam->StartPoint).Length(), 0, 0.01f) << "back at the start";
+  EXPECT_NEAR(cam->MyCamera->orthographicSize, M()->bigSizeCamera, 0.01f);
+}
+
 // Buying a station in the start screen's shop: the coins go, the station opens, its food joins the
 // draws of random orders, and the next shift's deliveries carry the bonus of one bought station.
 TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {

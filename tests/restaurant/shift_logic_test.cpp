@@ -598,6 +598,33 @@ TEST_F(ShiftLogicTest, DeliveryOnItsWayAtTheBellIsFinishedAndPaid) {
   EXPECT_FALSE(customer()->active);
 }
 
+// After the bell nobody's patience runs on: a customer walking out, or one waiting for the cook
+// who is on the way, neither drains nor storms off angry after the shift has ended.
+TEST_F(ShiftLogicTest, PatienceStopsAtTheBell) {
+  struct Case {
+    const char* what;
+    bool cookOnTheWay;
+  };
+  for (Case c : {Case{"walking out", false}, Case{"waiting for the cook", true}}) {
+    SCOPED_TRACE(c.what);
+    Build({{nullptr, nullptr, nullptr, food_.doogh}}, {}, 1);
+    StartAndWaitForCustomer();
+    StepSeconds(customer()->timePatience - 1.5f);  // nearly out of patience
+    if (c.cookOnTheWay) {
+      player_->gameObject()->SetPosition({30, 0});
+      Carry({nullptr, nullptr, nullptr, food_.doogh});
+      market_->OrderDelivery();
+    }
+    market_->StartCoroutine(market_->EndGame(0));
+    const float patience = customer()->amountPatience;
+    ASSERT_GT(patience, 0);
+    StepSeconds(2.5f);
+    EXPECT_FLOAT_EQ(customer()->amountPatience, patience) << "its patience would have run out by now";
+    eng::SceneManager::UnloadAll();
+    eng::SceneManager::ClearRegistry();
+  }
+}
+
 TEST_F(ShiftLogicTest, AtTheEndTheCustomerWalksOutAtTwiceThePaceAndNobodyFollows) {
   Build({{food_.chelow}}, {}, 2);
   // A walk that ends on the first of a frame's two steps: the figure goes through the door.
