@@ -105,6 +105,9 @@ void Market::OnEnvironmentLoad(float limitLefCamera, float limitRightCamera, flo
   bool newLook = mm && mm->IsNewLookMarket();
   for (auto* g : newLook ? NewMarket : oldMarket)
     if (g) g->SetActive(true);
+  // The design switch starts from the look on show, so its first press always changes it.
+  changeDesign = newLook;
+  if (ui) ui->changeDesign = !newLook;
 
   HideBlackPage();
 }

@@ -8,6 +8,7 @@
 #include "core/MainManager.h"
 #include "core/MessageBox.h"
 #include "economy/CoinSystem.h"
+#include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/Text.h"
 #include "platform/Preferences.h"
@@ -19,6 +20,7 @@
 #include "restaurant/Order.h"
 #include "restaurant/Orders.h"
 #include "restaurant/Player.h"
+#include "restaurant/PlayerData.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/ShiftTexts.h"
 #include "restaurant/Stations.h"
@@ -436,17 +438,16 @@ TEST_F(MarketScene, WrongDrinkWithTheRightStew) {
     }
 }
 
-// A coin left on the counter at the bell is still collected before the game-over panel.
+// A coin left on the counter at the bell is still collected before the game-over panel: the last
+// order is served a moment before the bell, too late for a next customer to collect its coin.
 TEST_F(MarketScene, ACoinOnTheCounterAtTheBellIsCollected) {
   OpenMarket();
   const int start = Wallet();
   StartShift();
   // Serve until a customer arrives with less time left than its patience (at least 37 s).
-  int expected = 0;
   for (;;) {
     WaitForOrder();
     if (M()->RemainingTime() < 34) break;
-    expected += OrderValue(Guest()->order);
     ServeAll();
   }
   Order* o = Guest()->order;
@@ -456,14 +457,22 @@ TEST_F(MarketScene, ACoinOnTheCounterAtTheBellIsCollected) {
   if (o->stew) Pick("Bowl"), Pick(o->stew->Name);
   if (o->drinks) Pick(o->drinks->Name);
   if (o->withFood) Pick(o->withFood->Name);
-  ASSERT_TRUE(StepUntil([this] { return M()->RemainingTime() < 0.8f; }, 60));
-  ASSERT_GT(Patience(), 1);
-  expected += OrderValue(o);
+  const float walk = std::fabs(Cook()->gameObject()->position().x - Cook()->pointOfDelivery) /
+                     PlayerData::Instance().AutoSpeed;
+  ASSERT_TRUE(StepUntil([&] { return M()->RemainingTime() < walk + 1.5f; }, 60));
+  ASSERT_GT(Patience(), 2);
   ASSERT_TRUE(Tap("Canvas/Hud/Deliver"));
+  ASSERT_TRUE(StepUntil([this] { return M()->coin->IsShown(); }, 5));
+  ASSERT_TRUE(M()->isPlaying) << "served before the bell";
+  const int before = Tally();
+  const int last = M()->purchasePriceOfItems;
   ASSERT_TRUE(StepUntil([this] { return !M()->isPlaying; }, 5));
+  EXPECT_TRUE(M()->coin->IsShown()) << "the coin is still on the counter at the bell";
+  EXPECT_EQ(Tally(), before);
   ASSERT_TRUE(StepUntil([this] { return GameOverShown(); }, 20));
-  EXPECT_EQ(Tally(), expected);
-  EXPECT_EQ(Wallet(), start + expected);
+  EXPECT_EQ(Tally(), before + last);
+  StepSeconds(2);
+  EXPECT_EQ(Wallet(), start + before + last);
 }
 
 // The first shift after the story opens the new rice dish starts on its announcement; later ones
@@ -509,17 +518,42 @@ TEST_F(MarketScene, LosingFocusPausesTheShift) {
   EXPECT_FALSE(M()->pause);
 }
 
-// The restaurant's look follows the saved design flag; the design button switches it.
+// The restaurant's look follows the saved design flag; every press of the design button shows
+// the other look, starting from the one on show.
 TEST_F(MarketScene, TheNewLookShowsItsOwnScenery) {
   PlayerPrefs::SetInt("IsNewLookMarket", 1);
   OpenMarket();
-  for (auto* g : M()->NewMarket) EXPECT_TRUE(g->activeSelf()) << g->name();
-  for (auto* g : M()->oldMarket) EXPECT_FALSE(g->activeSelf()) << g->name();
+  auto shows = [this](bool newLook) {
+    for (auto* g : M()->NewMarket) EXPECT_EQ(g->activeSelf(), newLook) << g->name();
+    for (auto* g : M()->oldMarket) EXPECT_EQ(g->activeSelf(), !newLook) << g->name();
+  };
+  shows(true);
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/DesignButton"));
+  shows(false);
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/DesignButton"));
+  shows(true);
   if (const char* dir = std::getenv("SAFFRON_SHOT_DIR")) {
     StartShift();
     StepSeconds(20);
     eng::Renderer::SaveScreenshot(std::string(dir) + "/new_look.png");
   }
+}
+
+// Throwing away animates the bin the player sees, before and after the design switch.
+TEST_F(MarketScene, TheBinOnShowAnimatesAfterTheDesignSwitch) {
+  OpenMarket();
+  RecycleBin* bin = M()->recycleBin;
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/DesignButton"));  // the old look to the new
+  ASSERT_TRUE(bin->newRecycleBin->activeInHierarchy());
+  ASSERT_FALSE(bin->oldRecycleBin->activeInHierarchy());
+  StartShift();
+  Pick("Doogh");
+  ASSERT_NE(Cook()->drinks, nullptr);
+  EXPECT_EQ(bin->newAn->CurrentStateName(), "Idle");
+  ASSERT_TRUE(Tap("Canvas/Hud/Recycle"));
+  Step();
+  EXPECT_EQ(bin->newAn->CurrentStateName(), "Throw") << "the new bin, on show, throws";
+  EXPECT_EQ(Cook()->drinks, nullptr);
 }
 
 }  // namespace
