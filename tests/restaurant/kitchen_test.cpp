@@ -503,41 +503,41 @@ TEST_F(KitchenTest, PressingAFarStationWhileDeliveringIsIgnored) {
 
 // ---------- Pressing a station ----------
 
-TEST_F(KitchenTest, HoldLongerThanTimeClickShowsTheNameAndATapSendsTheCook) {
-  Item* far = nullptr;
-  GameObject* namePopup = nullptr;
-  Build([&] {
-    far = Station("Grill", 6, [this](Item* i) { i->kebab = &kebab; });
-    GameObject* screen = GameObject::Create("Ui");
-    namePopup = GameObject::Create("NameItem", screen);
-    Ui* ui = screen->AddComponent<Ui>();
-    ui->objNameItem = namePopup;
-    ui->trNameItem = namePopup;
-    market->ui = ui;
-  });
-  namePopup->SetActive(false);
+// Press lengths around timeClick (0.4 s): a shorter press is a tap that sends the cook, a longer
+// one shows the name and sends nobody. (The scene test plays one of each through real input.)
+TEST_F(KitchenTest, PressLengthDecidesBetweenTapAndHold) {
+  struct Case {
+    float seconds;
+    bool hold;
+  };
+  for (Case c : {Case{0.1f, false}, Case{0.3f, false}, Case{0.5f, true}, Case{1.5f, true}}) {
+    SCOPED_TRACE(c.seconds);
+    Item* far = nullptr;
+    GameObject* namePopup = nullptr;
+    Build([&] {
+      far = Station("Grill", 6, [this](Item* i) { i->kebab = &kebab; });
+      GameObject* screen = GameObject::Create("Ui");
+      namePopup = GameObject::Create("NameItem", screen);
+      Ui* ui = screen->AddComponent<Ui>();
+      ui->objNameItem = namePopup;
+      ui->trNameItem = namePopup;
+      market->ui = ui;
+    });
+    namePopup->SetActive(false);
 
-  // Hold: the name shows once the press outlasts timeClick, and the release does not send the cook.
-  far->onClickDown();
-  StepSeconds(0.3f);
-  EXPECT_FALSE(far->isHold);
-  EXPECT_FALSE(namePopup->activeSelf());
-  StepSeconds(0.2f);
-  EXPECT_TRUE(far->isHold);
-  EXPECT_TRUE(namePopup->activeSelf());
-  far->onClickUp();
-  EXPECT_FALSE(far->click);
-  EXPECT_FALSE(far->isHold);
-  EXPECT_FALSE(namePopup->activeSelf());
-  EXPECT_FALSE(player->GetTarget);
-
-  // Tap: the release before timeClick sends the cook.
-  far->onClickDown();
-  StepSeconds(0.2f);
-  far->onClickUp();
-  EXPECT_FALSE(namePopup->activeSelf());
-  EXPECT_TRUE(player->GetTarget);
-  EXPECT_EQ(player->selectItem, far);
+    far->onClickDown();
+    StepSeconds(c.seconds);
+    EXPECT_EQ(far->isHold, c.hold);
+    EXPECT_EQ(namePopup->activeSelf(), c.hold) << "the name shows once the press outlasts timeClick";
+    far->onClickUp();
+    EXPECT_FALSE(far->click);
+    EXPECT_FALSE(far->isHold);
+    EXPECT_FALSE(namePopup->activeSelf()) << "and hides on release";
+    EXPECT_EQ(player->GetTarget, !c.hold);
+    EXPECT_EQ(player->selectItem, c.hold ? nullptr : far);
+    eng::SceneManager::UnloadAll();
+    eng::SceneManager::ClearRegistry();
+  }
 }
 
 TEST_F(KitchenTest, ReleaseAwayFromTheStationEndsThePress) {

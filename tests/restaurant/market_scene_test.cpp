@@ -143,20 +143,41 @@ TEST_F(MarketScene, EndingFromPauseWithNothingEarnedPaysNothing) {
   EXPECT_EQ(Wallet(), start);
 }
 
-// Pausing for 30 seconds loses neither clock time nor the customer's patience.
+// Pausing for 30 seconds, by the pause button or by losing the window's focus, loses neither
+// clock time nor the customer's patience; the pause panel shows and only the player resumes.
 TEST_F(MarketScene, PausingForThirtySecondsKeepsClockAndPatience) {
-  OpenMarket();
-  StartShift();
-  WaitForOrder();
-  StepSeconds(1);
-  ASSERT_TRUE(Tap("Canvas/Hud/Pause"));
-  float clock = M()->RemainingTime(), patience = Patience();
-  StepSeconds(30);
-  ASSERT_TRUE(Tap("Canvas/PanelPause/Card/Inner/Resume"));
-  EXPECT_FALSE(M()->pause);
-  EXPECT_NEAR(M()->RemainingTime(), clock, 0.05f);
-  EXPECT_NEAR(Patience(), patience, 0.05f);
-  EXPECT_TRUE(Guest()->startOrder);
+  struct Case {
+    const char* what;
+    bool byFocus;
+  };
+  for (Case c : {Case{"pause button", false}, Case{"window loses focus", true}}) {
+    SCOPED_TRACE(c.what);
+    OpenMarket();
+    StartShift();
+    WaitForOrder();
+    StepSeconds(1);
+    if (c.byFocus) {
+      eng::Input::InjectFocus(false);
+      Step(2);
+    } else {
+      ASSERT_TRUE(Tap("Canvas/Hud/Pause"));
+    }
+    ASSERT_TRUE(M()->pause);
+    EXPECT_TRUE(Shown(M()->ui->panelPause));
+    float clock = M()->RemainingTime(), patience = Patience();
+    StepSeconds(30);
+    if (c.byFocus) {
+      eng::Input::InjectFocus(true);
+      Step(2);
+      EXPECT_TRUE(M()->pause) << "the player resumes, not the window";
+    }
+    ASSERT_TRUE(Tap("Canvas/PanelPause/Card/Inner/Resume"));
+    EXPECT_FALSE(M()->pause);
+    EXPECT_NEAR(M()->RemainingTime(), clock, 0.05f);
+    EXPECT_NEAR(Patience(), patience, 0.05f);
+    EXPECT_TRUE(Guest()->startOrder);
+    Restart();  // a fresh game for the next row
+  }
 }
 
 // The clock reads minutes and two-digit seconds, and 0:00 once the time is up.
@@ -323,23 +344,6 @@ TEST_F(MarketScene, AFailedPurchaseLeavesTheStationLockedAndSaysWhy) {
   EXPECT_EQ(Wallet(), 0);
 }
 
-// A new player's first customers order the authored first orders, in sequence; the patience of
-// each is the base plus the per-item bonus.
-TEST_F(MarketScene, FirstOrdersComeInSequenceWithThePatienceFormula) {
-  OpenMarket();
-  StartShift();
-  auto& firsts = M()->customerManager->FirstOrders;
-  ASSERT_GE(firsts.size(), 3u);
-  for (int i = 0; i < 3; ++i) {
-    WaitForOrder();
-    EXPECT_EQ(Guest()->order, firsts[i]) << i;
-    float base = CustomerData::Instance().timePatience;
-    EXPECT_FLOAT_EQ(Guest()->timePatience, base + M()->customerManager->addTimePatience * firsts[i]->CountItems());
-    ServeAll();
-  }
-  EXPECT_EQ(PlayerPrefs::GetInt("Tutorial_indexFirstOrder"), 3);
-}
-
 // Rice with kebab and a drink, served as the drink first and then the plate, completes on the second
 // trip and is worth the three foods.
 TEST_F(MarketScene, AnOrderDeliveredInTwoTrips) {
@@ -350,20 +354,29 @@ TEST_F(MarketScene, AnOrderDeliveredInTwoTrips) {
   Order* o = Guest()->order;
   ASSERT_TRUE(o->mainFood && o->kebab && o->drinks && !o->stew && !o->withFood);
   Pick(o->drinks->Name);
+  float before = Patience(), t0 = eng::Time::time;
   Deliver();
   EXPECT_TRUE(M()->ticks[2]->activeSelf());
   EXPECT_FALSE(M()->ticks[0]->activeSelf());
   EXPECT_FALSE(M()->coin->IsShown());
   EXPECT_TRUE(Guest()->startOrder) << "the customer waits for the rest";
+  EXPECT_NEAR(Patience(), before - (eng::Time::time - t0), 0.05f) << "a correct partial delivery costs nothing";
   Pick("Plate");
   Pick(o->mainFood->Name);
   Pick(o->kebab->Name);
   Deliver();
   EXPECT_TRUE(M()->coin->IsShown());
   EXPECT_EQ(M()->purchasePriceOfItems, o->mainFood->purchasePrice + o->kebab->purchasePrice + o->drinks->purchasePrice);
-  // Tapping the coin on the counter collects it.
+  EXPECT_FALSE(M()->deliveryOrder) << "the order is closed";
+  EXPECT_FALSE(M()->ticks[2]->activeSelf()) << "and its ticks cleared";
+  // Tapping the coin on the counter collects it; a second tap while it flies pays nothing more.
+  const int paid = M()->purchasePriceOfItems;
   ASSERT_TRUE(Tap("CounterCoin/Picture"));
-  EXPECT_EQ(Tally(), M()->purchasePriceOfItems);
+  EXPECT_EQ(Tally(), paid);
+  Tap("CounterCoin/Picture");
+  EXPECT_EQ(Tally(), paid);
+  ASSERT_TRUE(StepUntil([this] { return !M()->coin->IsShown(); }, 3)) << "its animation hides it";
+  EXPECT_EQ(Tally(), paid);
 }
 
 // The loudspeaker on the order list, or the O key, reads out the parts still missing.
@@ -408,34 +421,6 @@ TEST_F(MarketScene, WrongKebabOrMissingKebabCostsPatience) {
     EXPECT_FALSE(M()->ticks[0]->activeSelf()) << kebab;
     EXPECT_TRUE(Guest()->startOrder);
   }
-}
-
-// A wrong drink delivered with the right stew ticks the stew, costs patience, and the customer
-// keeps its wrong-item line to itself because a tick was set.
-TEST_F(MarketScene, WrongDrinkWithTheRightStew) {
-  PlayerPrefs::SetInt("Buy_Nooshabeh", 1);
-  PlayerPrefs::SetInt("Tutorial_indexFirstOrder", 3);  // rice, stew, drink, side
-  OpenMarket();
-  StartShift();
-  WaitForOrder();
-  Order* o = Guest()->order;
-  ASSERT_TRUE(o->stew && o->drinks && o->drinks->Name == "Doogh");
-  NpcVoice* voice = Guest()->npcVoice;
-  int wrongLine = -1;
-  for (auto& v : voice->voice)
-    if (v.type == int(NpcVoice::State::WrongItem)) wrongLine = v.index;
-  Pick("Bowl");
-  Pick(o->stew->Name);
-  Pick("Nooshabeh");
-  float before = Patience(), t0 = eng::Time::time;
-  Deliver();
-  EXPECT_TRUE(M()->ticks[1]->activeSelf());
-  EXPECT_FALSE(M()->ticks[2]->activeSelf());
-  EXPECT_NEAR(Patience(), before - (eng::Time::time - t0) - M()->customerManager->AmountLowPatience, 0.05f);
-  for (auto& v : voice->voice)
-    if (v.type == int(NpcVoice::State::WrongItem)) {
-      EXPECT_EQ(v.index, wrongLine);
-    }
 }
 
 // A coin left on the counter at the bell is still collected before the game-over panel: the last
@@ -500,22 +485,6 @@ TEST_F(MarketScene, TheShopWithNothingLeftToSell) {
   EXPECT_FALSE(Shown(M()->ui->imageBuyingItem));
   ASSERT_TRUE(Tap("Canvas/PanelStart/NotAvailable/Inner/Back"));
   EXPECT_TRUE(Shown(M()->ui->mainStart));
-}
-
-// Losing the window's focus mid-shift pauses it, panel included.
-TEST_F(MarketScene, LosingFocusPausesTheShift) {
-  OpenMarket();
-  StartShift();
-  StepSeconds(1);
-  eng::Input::InjectFocus(false);
-  Step(2);
-  EXPECT_TRUE(M()->pause);
-  EXPECT_TRUE(Shown(M()->ui->panelPause));
-  eng::Input::InjectFocus(true);
-  Step(2);
-  EXPECT_TRUE(M()->pause) << "the player resumes, not the window";
-  ASSERT_TRUE(Tap("Canvas/PanelPause/Card/Inner/Resume"));
-  EXPECT_FALSE(M()->pause);
 }
 
 // The restaurant's look follows the saved design flag; every press of the design button shows

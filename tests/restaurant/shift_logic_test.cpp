@@ -343,38 +343,6 @@ TEST_F(ShiftLogicTest, OneTripIsJudgedPartByPart) {
   }
 }
 
-TEST_F(ShiftLogicTest, OrderDeliveredInTwoTripsCompletesOnTheSecondAndPaysEveryFood) {
-  Build({{food_.chelow, food_.joojeh, nullptr, food_.doogh}}, {}, 1, [&] {
-    coin_->an = coin_->gameObject()->AddComponent<eng::Animator>("Animations/Coin");
-  });
-  StartAndWaitForCustomer();
-  float before = PatienceLeft();
-
-  Deliver({nullptr, nullptr, nullptr, food_.doogh});
-  EXPECT_EQ(Ticks(), (std::vector<bool>{false, false, true, false}));
-  EXPECT_TRUE(market_->deliveryOrder);
-  EXPECT_FALSE(coin_->IsShown());
-  EXPECT_NEAR(PatienceLeft(), before, 0.01f) << "a correct partial delivery costs nothing";
-
-  StepSeconds(1);
-  Deliver({food_.chelow, food_.joojeh});
-  EXPECT_TRUE(coin_->IsShown());
-  EXPECT_FALSE(market_->deliveryOrder);
-  EXPECT_FALSE(customer()->startOrder);
-  EXPECT_EQ(Ticks(), (std::vector<bool>{false, false, false, false})) << "the closed order clears its ticks";
-  EXPECT_EQ(market_->purchasePriceOfItems, 1 + 32 + 128);
-
-  Step(10);
-  coin_->onClickDown();  // the player taps the coin
-  EXPECT_EQ(tally_->coin, 1 + 32 + 128);
-  Step();
-  EXPECT_TRUE(coin_->gameObject()->activeSelf()) << "its collect animation plays";
-  coin_->onClickDown();  // a second tap while it plays pays nothing more
-  EXPECT_EQ(tally_->coin, 1 + 32 + 128);
-  ASSERT_TRUE(StepUntil([this] { return !coin_->gameObject()->activeSelf(); }, 3)) << "the animation hides it";
-  EXPECT_EQ(tally_->coin, 1 + 32 + 128);
-}
-
 TEST_F(ShiftLogicTest, WrongDeliveryCostsExactlyTheFixedAmountOfPatience) {
   Build({{food_.chelow, food_.joojeh}}, {}, 1);
   StartAndWaitForCustomer();
@@ -528,21 +496,9 @@ TEST_F(ShiftLogicTest, RandomSlotsWithNothingToDrawStayEmpty) {
 
 // ---- Pause, focus and the end of the shift ----------------------------------------------------
 
-TEST_F(ShiftLogicTest, ThirtySecondsOfPauseCostNeitherClockNorPatience) {
-  Build({{food_.chelow}}, {}, 1);
-  StartAndWaitForCustomer();
-  StepSeconds(3);
-  float clock = market_->RemainingTime();
-  float patience = PatienceLeft();
-  market_->DoPauseGame();
-  StepSeconds(30);
-  EXPECT_TRUE(customer()->startOrder);
-  market_->DoNotPauseGame();
-  EXPECT_NEAR(market_->RemainingTime(), clock, 1e-3f);
-  EXPECT_NEAR(PatienceLeft(), patience, 1e-3f);
-}
-
-TEST_F(ShiftLogicTest, LosingFocusPausesARunningShiftOnce) {
+// Focus edge cases beside the scene's pause scenario: nothing to pause on the start screen, and a
+// second loss while paused keeps the clock stored by the first.
+TEST_F(ShiftLogicTest, LosingFocusPausesOnlyARunningShiftAndOnlyOnce) {
   Build({{food_.chelow}}, {}, 1);
   eng::Engine::SetFocused(false);  // on the start screen: nothing to pause
   EXPECT_FALSE(market_->pause);
@@ -558,26 +514,6 @@ TEST_F(ShiftLogicTest, LosingFocusPausesARunningShiftOnce) {
   market_->DoNotPauseGame();
   EXPECT_NEAR(market_->RemainingTime(), clock, 1e-3f);
   eng::Engine::SetFocused(true);
-}
-
-TEST_F(ShiftLogicTest, CoinLeftOnTheCounterAtTheBellIsCollected) {
-  auto bell = Clip("bell", 1.5f);
-  Build({{nullptr, nullptr, nullptr, food_.doogh}}, {}, 1, [&] {
-    market_->marketSfx = market_->gameObject()->AddComponent<eng::AudioSource>();
-    market_->bellClip = bell.get();
-  });
-  market_->GameTime = 10;
-  StartAndWaitForCustomer();
-  // Served just before the bell, so the next customer cannot reach the counter and collect it.
-  ASSERT_TRUE(StepUntil([this] { return market_->RemainingTime() < 1; }));
-  Deliver({nullptr, nullptr, nullptr, food_.doogh});
-  ASSERT_TRUE(coin_->IsShown());
-  ASSERT_TRUE(StepUntil([this] { return !market_->isPlaying; }, 15));
-  EXPECT_EQ(market_->marketSfx->clip, bell.get());
-  EXPECT_EQ(tally_->coin, 0) << "collected after the bell has rung";
-  StepSeconds(2);
-  EXPECT_EQ(tally_->coin, 128);
-  EXPECT_FALSE(coin_->IsShown());
 }
 
 TEST_F(ShiftLogicTest, DeliveryOnItsWayAtTheBellIsFinishedAndPaid) {
