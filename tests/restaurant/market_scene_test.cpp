@@ -9,6 +9,8 @@
 #include "core/MessageBox.h"
 #include "economy/CoinSystem.h"
 #include "engine/Animator.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Text.h"
 #include "platform/Preferences.h"
@@ -194,6 +196,51 @@ TEST_F(MarketScene, ClockText) {
   Step();
   EXPECT_EQ(TextOf(M()->ui->txtTime), Ui::FormatClock(M()->RemainingTime()));
   EXPECT_EQ(TextOf(M()->ui->txtTime), "1:05");
+}
+
+// The clock ticks only once the time left has fallen to the ticking clip's length, firing the
+// clock's "EndTime" each time it starts, and the bell replaces it when the time is up.
+TEST_F(MarketScene, TheClockTicksInTheLastSecondsAndTheBellEndsTheShift) {
+  OpenMarket();
+  StartShift();
+  eng::AudioSource* sfx = M()->marketSfx;
+  ASSERT_TRUE(sfx && sfx->clip);
+  const float tick = sfx->clip->length();
+  ASSERT_GT(tick, 1);
+  ASSERT_LT(tick, M()->GameTime);
+  bool early = false;
+  ASSERT_TRUE(StepUntil([&] {
+    early = early || sfx->isPlaying() || M()->anClock->CurrentStateName() != "Idle";
+    return M()->RemainingTime() < tick + 0.1f;
+  }, M()->GameTime));
+  EXPECT_FALSE(early) << "silent until the last seconds";
+  bool rang = false;
+  ASSERT_TRUE(StepUntil([&] {
+    rang = rang || M()->anClock->CurrentStateName() == "Ring";
+    return sfx->isPlaying() && rang;
+  }, 1));
+  ASSERT_TRUE(StepUntil([this] { return !M()->isPlaying; }, tick + 2));
+  EXPECT_EQ(sfx->clip, M()->bellClip);
+  EXPECT_TRUE(sfx->isPlaying());
+}
+
+// The patience bar is shown large while the cook is far from the counter, small near it.
+TEST_F(MarketScene, ThePatienceBarFollowsTheCooksDistanceFromTheCounter) {
+  OpenMarket();
+  StartShift();
+  WaitForOrder();
+  eng::Animator* bar = M()->customerManager->AnObjPatience;
+  auto far = [this] { return std::fabs(M()->trDesk->position().x - Cook()->gameObject()->position().x) > M()->distanceOfDisk; };
+  HoldAt(*eng::Automation::ScreenPointOf(Find("Canvas/Hud/WalkLeft")), 4);
+  ASSERT_FALSE(far());
+  EXPECT_FALSE(bar->GetBool("Big"));
+  HoldAt(*eng::Automation::ScreenPointOf(Find("Canvas/Hud/WalkRight")), 6);
+  ASSERT_TRUE(far()) << "the kitchen reaches beyond distanceOfDisk";
+  EXPECT_TRUE(bar->GetBool("Big"));
+  Step();
+  EXPECT_EQ(bar->CurrentStateName(), "Big");
+  HoldAt(*eng::Automation::ScreenPointOf(Find("Canvas/Hud/WalkLeft")), 6);
+  EXPECT_FALSE(bar->GetBool("Big"));
 }
 
 // A tap sends the cook to the station; a press held past timeClick only shows the food's name.

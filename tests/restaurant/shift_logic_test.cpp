@@ -494,6 +494,65 @@ TEST_F(ShiftLogicTest, RandomSlotsWithNothingToDrawStayEmpty) {
   EXPECT_EQ(o->drinks, nullptr);
 }
 
+// The anger reaction (face, line, yellow bar) comes once when the patience falls to the threshold,
+// and once per figure: the same figure back at the counter later frowns no more.
+TEST_F(ShiftLogicTest, AngerComesOnceAtTheThresholdAndOncePerFigure) {
+  Build({{food_.chelow}}, {}, 1);
+  market_->GameTime = 600;
+  StartAndWaitForCustomer();
+  Customer* figure = customer();
+  ASSERT_TRUE(StepUntil([&] { return figure->amountPatience <= cm_->TimeAngry; }, 40));
+  Step();
+  EXPECT_EQ(figure->type, Customer::state::Angry);
+  EXPECT_EQ(cm_->index, 1);
+  // Patience runs out; the only figure comes back with the next order.
+  ASSERT_TRUE(StepUntil([&] { return !figure->startOrder; }, 40));
+  ASSERT_TRUE(StepUntil([&] { return AtCounter(); }, 20));
+  EXPECT_EQ(cm_->index, 0) << "the bar was reset for the new visit";
+  ASSERT_TRUE(StepUntil([&] { return figure->amountPatience <= cm_->TimeAngry - 0.05f; }, 40));
+  EXPECT_EQ(cm_->index, 0) << "no second reaction from the same figure";
+}
+
+// When patience runs out the customer waits for its angry farewell line to end before it walks
+// out; with the cook's line instead it walks at once.
+TEST_F(ShiftLogicTest, TheAngryFarewellIsSaidBeforeTheCustomerWalksOut) {
+  auto farewell = Clip("angry-leave", 1.5f);
+  Build({{food_.chelow}}, {}, 1, [&] {
+    for (Customer* c : cm_->customers) {
+      c->npcVoice = c->gameObject()->AddComponent<NpcVoice>();
+      c->npcVoice->voicePlayer = voice_;
+      Voice v;
+      v.type = int(NpcVoice::State::AngryLeave);
+      v.clip = {farewell.get()};
+      c->npcVoice->voice.push_back(v);
+    }
+  });
+  market_->GameTime = 900;
+  StartAndWaitForCustomer();
+  bool sawFarewell = false, sawCookLine = false;
+  for (int visit = 0; visit < 12 && !(sawFarewell && sawCookLine); ++visit) {
+    ASSERT_TRUE(StepUntil([this] { return AtCounter(); }, 20));
+    Customer* c = customer();
+    ASSERT_TRUE(StepUntil([&] { return !c->startOrder; }, 40));
+    Step();
+    if (c->TimeDialog > 0) {
+      sawFarewell = true;
+      EXPECT_FLOAT_EQ(c->TimeDialog, 1.5f);
+      StepSeconds(1.3f);
+      EXPECT_TRUE(c->active) << "still at the counter while it speaks";
+      StepSeconds(0.4f);
+      EXPECT_FALSE(c->active) << "then it walks out";
+    } else {
+      sawCookLine = true;
+      Step();
+      EXPECT_FALSE(c->active) << "the cook's line does not hold it";
+    }
+    ASSERT_TRUE(StepUntil([&] { return c->active; }, 10)) << "the next visit begins";
+  }
+  EXPECT_TRUE(sawFarewell);
+  EXPECT_TRUE(sawCookLine);
+}
+
 // ---- Pause, focus and the end of the shift ----------------------------------------------------
 
 // Focus edge cases beside the scene's pause scenario: nothing to pause on the start screen, and a
