@@ -19,6 +19,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Signal.h"
 
 namespace eng {
 class AudioSource;
@@ -88,12 +89,13 @@ class CoinVisualizer : public eng::Component {
   void OnDestroy() override;
 
  private:
-  struct SceneWatch;
   eng::Routine Spawn(std::string key, eng::Vec2 start, eng::Weak<eng::RectTransform> target, int count);
   // Runs every waiting callback once and grounds every coin (scene change, shutdown).
   void SettleAll(const char* why);
 
-  std::unique_ptr<SceneWatch> sceneWatch_;
+  void StopWatchingScenes();
+
+  eng::Connection sceneWatch_;  // our listener on Engine::SceneUnloading
   int serial_ = 0;
   static inline CoinVisualizer* _refrence = nullptr;
 };

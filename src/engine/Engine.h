@@ -23,7 +23,9 @@ struct EngineConfig {
 };
 
 // A piece of the engine that takes part in the frame (input, UI, animation, rendering, audio).
-// Systems run in the order they were added within each phase.
+// Systems run in the order they were added within each phase; one removed during a phase is
+// skipped for the rest of that frame. Game code that only needs to hear of scene unloads listens
+// to Engine::SceneUnloading instead.
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
@@ -64,6 +66,10 @@ class Engine {
   static bool IsFocused();
   // The listener stays while the returned connection lives.
   [[nodiscard]] static Connection AddFocusListener(std::function<void(bool)> fn);
+
+  // Fires as a scene starts unloading, before its objects are destroyed (the persistent scene too,
+  // at shutdown). Listen with Connect and keep the connection as long as the listener lives.
+  static Signal<Scene&>& SceneUnloading();
 
   static void AddSystem(FrameSystem* s);
   static void RemoveSystem(FrameSystem* s);
