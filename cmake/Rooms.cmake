@@ -3,6 +3,14 @@
 # below it, pointing at their folders under src/. Nothing else is on a room's include path, so
 # `#include "menu/Menu.h"` from the restaurant, or any other include upwards, is a build error.
 set(SAFFRON_ROOM_ROOTS ${CMAKE_BINARY_DIR}/rooms)
+
+# A folder of src/ outside the order would be left out of the build without a word.
+file(GLOB _folders LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/*)
+foreach(folder ${_folders})
+  if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/src/${folder} AND NOT folder IN_LIST SAFFRON_ROOMS)
+    message(FATAL_ERROR "src/${folder} is not in SAFFRON_ROOMS: give it its place in the room order")
+  endif()
+endforeach()
 set(_below "")
 foreach(room ${SAFFRON_ROOMS})
   set(_root ${SAFFRON_ROOM_ROOTS}/${room})
