@@ -360,6 +360,7 @@ void BuildMarketScene(eng::Scene& scene) {
   camera->MyCamera = cam;
   camera->offset = {val("Camera/offsetX", 0), val("Camera/offsetY", 2.2f)};
   camera->MoveSpeed = val("Camera/MoveSpeed", 4);
+  camera->deadZone = std::max(0.0f, val("Camera/deadZone", 0));
   camera->timeAutoMove = val("Camera/timeAutoMove", 0.8f);
   camera->timeSizeCamera = val("Camera/timeSizeCamera", 0.8f);
   camera->SetAreaCamera();

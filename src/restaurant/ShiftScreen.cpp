@@ -420,13 +420,13 @@ void CameraController::LateUpdate() {
   Market* m = Market::instance;
   // While the restaurant tutorial runs, the camera follows the tutorial's cook.
   if (m && !m->IsTutorialPlayed() && Totorial::instance && Totorial::instance->totorialPlayer) {
-    eng::Vec2 goal = CheckPos(Totorial::instance->totorialPlayer->gameObject()->position());
+    eng::Vec2 goal = FollowGoal(Totorial::instance->totorialPlayer->gameObject()->position());
     eng::Vec2 cur = g->position();
     g->SetPosition(cur + (goal - cur) * std::clamp(MoveSpeed * dt, 0.0f, 1.0f));
     return;
   }
   if (!m || m->IsEndGame() || !m->player) return;
-  eng::Vec2 goal = CheckPos(m->player->gameObject()->position());
+  eng::Vec2 goal = FollowGoal(m->player->gameObject()->position());
   eng::Vec2 cur = g->position();
   float k = std::clamp(MoveSpeed * dt, 0.0f, 1.0f);
   g->SetPosition(cur + (goal - cur) * k);
@@ -449,6 +449,15 @@ eng::Vec2 CameraController::CheckPos(eng::Vec2 position) const {
   if (limitRight < goal.x + halfWidth) goal.x = limitRight - halfWidth;
   if (goal.x - halfWidth < limitLeft) goal.x = limitLeft + halfWidth;
   return goal;
+}
+
+eng::Vec2 CameraController::FollowGoal(eng::Vec2 position) const {
+  eng::Vec2 cur = gameObject()->position();
+  float x = position.x + offset.x;
+  if (x > cur.x + deadZone) x -= deadZone;
+  else if (x < cur.x - deadZone) x += deadZone;
+  else x = cur.x;
+  return CheckPos({x - offset.x, position.y});
 }
 
 void CameraController::StartPos(eng::Vec2 position) {

@@ -203,7 +203,7 @@ TEST_F(MarketScene, CameraStaysInsideTheKitchen) {
   OpenMarket();
   CameraController* cam = M()->camera;
   float half = cam->halfWidth;
-  EXPECT_NEAR(half, 17.78f / 2, 0.05f);
+  EXPECT_NEAR(half, cam->MyCamera->orthographicSize * 16 / 9, 0.05f);
   StartShift();
   auto x = [&] { return cam->gameObject()->position().x; };
   // Far left: the cook at the delivery spot.
@@ -222,6 +222,39 @@ TEST_F(MarketScene, CameraStaysInsideTheKitchen) {
   cam->SetLimit(-5, 5);
   EXPECT_NEAR(cam->CheckPos({3, 0}).x - half, -5, 1e-4f);
   EXPECT_NEAR(cam->CheckPos({-4, 0}).x - half, -5, 1e-4f);
+}
+
+// Two quick taps: the view holds still while the cook works, so the second tap, made where the
+// player saw the second station before the first tap, lands on that station. The customer and the
+// order sheet stay in view meanwhile.
+TEST_F(MarketScene, ASecondQuickTapLandsOnTheStationSeenBefore) {
+  struct Case { const char* first; const char* second; };
+  const Case cases[] = {{"Plate", "MastoKhiar"}, {"MastoKhiar", "Doogh"}, {"Joojeh", "Bowl"}, {"Bowl", "Chelow"}};
+  OpenMarket();
+  StartShift();
+  WaitForOrder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    ASSERT_TRUE(StepUntil([this] { return !Cook()->GetTarget; }, 10));
+    auto* a = Find(std::string("Kitchen/Stations/") + c.first);
+    auto* b = Find(std::string("Kitchen/Stations/") + c.second);
+    ASSERT_TRUE(a && b);
+    auto pa = eng::Automation::ScreenPointOf(a), pb = eng::Automation::ScreenPointOf(b);
+    ASSERT_TRUE(pa && pb);
+    TapAt(*pa);
+    ASSERT_TRUE(Cook()->GetTarget || Cook()->selectItem == a->GetComponent<Item>());
+    StepSeconds(0.6f);
+    auto pbNow = eng::Automation::ScreenPointOf(b);
+    ASSERT_TRUE(pbNow);
+    EXPECT_NEAR(pbNow->x, pb->x, 1.0f);
+    TapAt(*pb);
+    EXPECT_EQ(Cook()->selectItem, b->GetComponent<Item>());
+    eng::Rect view = M()->camera->MyCamera->WorldView();
+    float guestX = Guest()->gameObject()->position().x;
+    EXPECT_GT(guestX - 1.3f, view.x) << "the customer is cut at the left edge";
+    float sheetX = M()->finalOrders->gameObject()->position().x;
+    EXPECT_GT(sheetX - 1.6f, view.x) << "the order sheet is cut at the left edge";
+  }
 }
 
 // Buying a station in the start screen's shop: the coins go, the station opens, its food joins the
