@@ -92,7 +92,7 @@ bool Menu_SelectEpisode::IsShowen() const { return _obj && _obj->activeInHierarc
 bool Menu_SelectEpisode::CheckStoryReady(int episode) const {
   Story_Database* db = Story_Database::Instance();
   if (db ? db->IsSceneReady(episode) : eng::SceneManager::IsRegistered("Story_City")) return true;
-  eng::Log::Info("Menu: the story scene of episode " + std::to_string(episode) + " is not in this build");
+  eng::Log::Info("Menu: the story scene of episode " + std::to_string(episode + 1) + " is not in this build");
   if (MessageBox* box = MessageBox::Instance()) box->ShowMessage(notReadyLine1, notReadyLine2, nullptr);
   return false;
 }
