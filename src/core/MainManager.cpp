@@ -26,6 +26,15 @@ bool MainManager::IsTutorialPlayed() const { return GetFlag("IsTutorialPlayed");
 void MainManager::SetIsTutorialPlayed(bool v) { SetFlag("IsTutorialPlayed", v); }
 bool MainManager::IsNewLookMarket() const { return GetFlag("IsNewLookMarket"); }
 void MainManager::SetIsNewLookMarket(bool v) { SetFlag("IsNewLookMarket", v); }
+int MainManager::MarketDesign() const {
+  int v = platform::PlayerPrefs::GetInt("MarketDesign", -1);
+  return v == 0 || v == 1 ? v : -1;
+}
+void MainManager::SetMarketDesign(bool newLook) { platform::PlayerPrefs::SetInt("MarketDesign", newLook ? 1 : 0); }
+bool MainManager::ShowsNewLookMarket() const {
+  int pick = MarketDesign();
+  return pick < 0 ? IsNewLookMarket() : pick == 1;
+}
 bool MainManager::IsDampokhtakAvailble() const { return GetFlag("IsDampokhtakAvailble"); }
 void MainManager::SetIsDampokhtakAvailble(bool v) { SetFlag("IsDampokhtakAvailble", v); }
 bool MainManager::IsDampokhtakShowed() const { return GetFlag("IsDampokhtakShowed"); }

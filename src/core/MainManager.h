@@ -31,6 +31,11 @@ class MainManager : public eng::Component {
   void SetIsTutorialPlayed(bool v);
   bool IsNewLookMarket() const;
   void SetIsNewLookMarket(bool v);
+  // The look the player picked with the design switch: -1 not picked yet, 0 old, 1 new.
+  int MarketDesign() const;
+  void SetMarketDesign(bool newLook);
+  // The restaurant's look: the player's pick, or the story's reward until they pick.
+  bool ShowsNewLookMarket() const;
   bool IsDampokhtakAvailble() const;
   void SetIsDampokhtakAvailble(bool v);
   bool IsDampokhtakShowed() const;

@@ -99,9 +99,12 @@ void Market::OnEnvironmentLoad(float limitLefCamera, float limitRightCamera, flo
   if (customerManager) customerManager->CheckOrder();
 
   MainManager* mm = MainManager::Instance();
-  bool newLook = mm && mm->IsNewLookMarket();
+  bool newLook = mm && mm->ShowsNewLookMarket();
   for (auto* g : newLook ? NewMarket : oldMarket)
     if (g) g->SetActive(true);
+  // The design switch starts from the look on show, so its first press changes it.
+  changeDesign = newLook;
+  if (ui) ui->changeDesign = !newLook;
 
   HideBlackPage();
 }

@@ -311,6 +311,7 @@ void Ui::ChangeDesign() {
     for (auto* g : m->NewMarket) SetActive(g, false);
     for (auto* g : m->oldMarket) SetActive(g, true);
   }
+  if (MainManager* mm = MainManager::Instance()) mm->SetMarketDesign(m->changeDesign);
 }
 
 // ---------------------------------------------------------------- EndGamePanel

@@ -503,4 +503,37 @@ TEST_F(MarketScene, TheNewLookShowsItsOwnScenery) {
   }
 }
 
+// The design switch's pick is a saved value of its own: it survives a restart and outlasts the
+// story's reward, which only decides the look before the player picks. A stored value the switch
+// cannot write counts as no pick.
+TEST_F(MarketScene, TheDesignPickIsKeptAcrossARestart) {
+  struct Case {
+    int storyReward;  // IsNewLookMarket
+    int stored;       // MarketDesign before the first visit; -2 = none
+    bool before, afterPick;
+  };
+  const Case cases[] = {{0, -2, false, true}, {1, -2, true, false}, {1, 7, true, false}, {0, 1, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "reward " << c.storyReward << " stored " << c.stored);
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("IsNewLookMarket", c.storyReward);
+    if (c.stored != -2) PlayerPrefs::SetInt("MarketDesign", c.stored);
+    OpenMarket();
+    auto newLook = [this] { return M()->NewMarket[0]->activeSelf() && !M()->oldMarket[0]->activeSelf(); };
+    auto oldLook = [this] { return !M()->NewMarket[0]->activeSelf() && M()->oldMarket[0]->activeSelf(); };
+    EXPECT_TRUE(c.before ? newLook() : oldLook());
+    ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/DesignButton"));
+    EXPECT_TRUE(c.afterPick ? newLook() : oldLook()) << "the first press changes the look";
+    Restart();
+    OpenMarket();
+    EXPECT_TRUE(c.afterPick ? newLook() : oldLook()) << "after a restart";
+    // The story's reward arriving later does not override the pick.
+    PlayerPrefs::SetInt("IsNewLookMarket", 1);
+    Restart();
+    OpenMarket();
+    EXPECT_TRUE(c.afterPick ? newLook() : oldLook()) << "after the story's reward";
+    Restart();
+  }
+}
+
 }  // namespace
