@@ -197,13 +197,41 @@ TEST_F(MenuScenario, StartingAStoryThisBuildLacksShowsANoticeAndStays) {
   EXPECT_EQ(TextAt(std::string(kBox) + "/Card/UpLine"), Menu::Instance()->_selectEpisode->notReadyLine1);
   Tap(std::string(kRows) + "0");  // under the box: the cover takes the tap
   Tap(std::string(kBox) + "/Card/Ok");
-  Tap(std::string(kRows) + "0");
-  Tap(std::string(kBox) + "/Card/Yes");  // restart: refused before anything is lost
+  Tap(std::string(kRows) + "0");  // restart: "not built" is said before anything is asked
+  ASSERT_TRUE(Shown(kBox));
+  EXPECT_FALSE(Shown(std::string(kBox) + "/Card/Yes"));
+  EXPECT_EQ(TextAt(std::string(kBox) + "/Card/UpLine"), Menu::Instance()->_selectEpisode->notReadyLine1);
+  Tap(std::string(kBox) + "/Card/Ok");
   StepSeconds(2);
   EXPECT_EQ(Scenes::CurrentScene(), SceneEnum::Menu);
   EXPECT_TRUE(Menu::Instance());
   EXPECT_EQ(Saved(), (std::pair<int, int>{0, 3}));
   for (const std::string& e : errors_) EXPECT_EQ(e.find("Story_City"), std::string::npos) << e;
+}
+
+// A fresh profile has nothing to lose: its tap on the first episode asks nothing. Without the
+// story scene the player hears "not built" and nothing else; with it the story starts.
+TEST_F(MenuScenario, AFreshProfileTappingTheFirstEpisodeIsNotAskedAboutErasing) {
+  for (bool withStory : {false, true}) {
+    SCOPED_TRACE(withStory ? "story built" : "story not built");
+    if (withStory) RestartMenu(true);
+    else BootMenu(false);
+    OpenEpisodeList();
+    Tap(std::string(kRows) + "0");
+    if (!withStory) {
+      ASSERT_TRUE(Shown(kBox));
+      EXPECT_TRUE(Shown(std::string(kBox) + "/Card/Ok"));
+      EXPECT_FALSE(Shown(std::string(kBox) + "/Card/Yes"));
+      EXPECT_EQ(TextAt(std::string(kBox) + "/Card/UpLine"), Menu::Instance()->_selectEpisode->notReadyLine1);
+      Tap(std::string(kBox) + "/Card/Ok");
+      EXPECT_EQ(Scenes::CurrentScene(), SceneEnum::Menu);
+    } else {
+      EXPECT_FALSE(Shown(kBox)) << "nothing to erase, nothing to ask";
+      EXPECT_EQ(Saved(), (std::pair<int, int>{0, 0}));
+      StepSeconds(3);
+      EXPECT_TRUE(eng::SceneManager::GetSceneByName("Story_City"));
+    }
+  }
 }
 
 TEST_F(MenuScenario, SoundSwitchesSetTheMixerAndSurviveARestart) {
