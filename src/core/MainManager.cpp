@@ -85,6 +85,15 @@ void MainManager::GoToMenu_SelectEpisode() {
   Scenes::Load(SceneEnum::Menu, true);
 }
 
+void MainManager::BackFromMarket() {
+  if (checkStartMarketGame) {
+    PlayStory();
+    return;
+  }
+  GoToSecondRoom = true;
+  Scenes::Load(SceneEnum::Menu, true);
+}
+
 void MainManager::RefreshAudioMixer() {
   eng::AudioMixer::SetFloat("Music", AudioVolume_Musics_Mute() ? -80.f : 0.f);
   eng::AudioMixer::SetFloat("Dialogue", AudioVolume_Dialogues_Mute() ? -80.f : 0.f);

@@ -19,6 +19,7 @@ class MainManager : public eng::Component {
   bool checkStartMarketGame = false;
   int CurrentStoryEpisode = 0;
   bool GoToEpisodes = false;
+  bool GoToSecondRoom = false;  // the menu opens on its second room (back from a shift)
   Stores BuildStore = Stores::CafeBazaar;  // the build's target store
 
   static MainManager* Instance() { return _refrence; }
@@ -57,6 +58,9 @@ class MainManager : public eng::Component {
   void SetStoryEpisode(int c);
   void PlayStory();
   void GoToMenu_SelectEpisode();
+  // Leaves the restaurant's start screen for where the player came from: the street when the
+  // story sent them, otherwise the menu's second room.
+  void BackFromMarket();
   void RefreshAudioMixer();
   void MuteCars();
   void UnMuteCars();

@@ -196,8 +196,9 @@ bool Menu::StartUp() {
     if (_selectEpisode) _selectEpisode->Active();
     m->GoToEpisodes = false;
   } else {
-    setRoom(false);
+    setRoom(m && m->GoToSecondRoom);
   }
+  if (m) m->GoToSecondRoom = false;
   // Gift codes, the shop and cross-promotion are services this build does not have yet: their
   // buttons stay hidden rather than doing nothing when tapped.
   for (eng::GameObject* g : {promotionButton, phoneButton, storeButton, promotedGamesObj})

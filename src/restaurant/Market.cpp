@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/MainManager.h"
+#include "core/MathHelper.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -190,7 +191,7 @@ void Market::SendCustomerOut() {
 eng::Routine Market::EndGame(float time) {
   if (!isPlaying) co_return;  // one end per shift: the game-over screen pays the tally once
   isPlaying = false;
-  if (ui && ui->txtTime) ui->txtTime->text = "0";
+  if (ui && ui->txtTime) ui->txtTime->text = std::string(1, '0');
   if (finalOrders) finalOrders->Hide();
   if (customerManager) customerManager->HideImagePatience();
   if (voicePlayer) voicePlayer->EndGame();
@@ -241,7 +242,7 @@ int Market::ChangeCoin(int coin) const {
 
 void CoinMarket::AddCoin(int number) {
   coin += number;
-  if (txtCoinMarket) txtCoinMarket->text = std::to_string(coin);
+  if (txtCoinMarket) txtCoinMarket->text = saffron::MathHelper::GetStringWithComma(coin);
 }
 
 void Environment::Start() {

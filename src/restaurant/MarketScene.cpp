@@ -771,6 +771,7 @@ void BuildMarketScene(eng::Scene& scene) {
   Btn(mainStart, "ShopButton", {0.5f, 1}, {130, -70}, {220, 80}, Rgb(220, 140, 30), Fa("خرید ایستگاه"), 30, [ui] { ui->IsBuyingItem(); });
   Btn(mainStart, "DesignButton", {1, 0}, {-50, 45}, {70, 60}, Rgb(32, 142, 160), "", 0, [ui] { ui->ChangeDesign(); });
   Img(UiObj(mainStart->Find("DesignButton"), "Icon", {0.5f, 0.5f}, {0, 0}, {44, 44}), "emoji:🎨", Color::White(), false);
+  Btn(mainStart, "Back", {0, 0}, {65, 45}, {110, 60}, Rgb(150, 110, 80), Fa("بازگشت"), 26, [ui] { ui->BackFromStart(); });
 
   // The offer sits low on the screen: the camera glides to the station, which shows above it.
   GameObject* offer = UiObj(startPanel, "BuyingItem", {0.5f, 1}, {0, -16}, {760, 240});
@@ -810,10 +811,11 @@ void BuildMarketScene(eng::Scene& scene) {
   Btn(pauseCard, "End", {0.5f, 0}, {0, 255}, {300, 70}, Rgb(180, 60, 50), Fa("پایان شیفت"), 30, [ui] { ui->ConfirmationEndGame(); });
   ui->panelPause = pausePanel;
   GameObject* confirm = Fill(canvasObj, "ConfirmationEndGame", Rgb(0, 0, 0, 0.4f));
-  GameObject* confirmCard = Card(confirm, "Card", {500, 250});
-  Label(confirmCard, "Text", Fa("شیفت امروز تمام شود؟"), 34, {0.5f, 0}, {0, 70}, {480, 56}, Rgb(110, 60, 20), true);
-  Btn(confirmCard, "Yes", {0.5f, 1}, {-110, -55}, {180, 70}, Rgb(180, 60, 50), Fa("بله"), 32, [ui] { ui->RestartByPause(); });
-  Btn(confirmCard, "No", {0.5f, 1}, {110, -55}, {180, 70}, Rgb(46, 150, 70), Fa("نه"), 32,
+  // Larger than the pause card under it, so none of the pause buttons peeks out.
+  GameObject* confirmCard = Card(confirm, "Card", {560, 380});
+  Label(confirmCard, "Text", Fa("شیفت امروز تمام شود؟"), 36, {0.5f, 0}, {0, 120}, {520, 60}, Rgb(110, 60, 20), true);
+  Btn(confirmCard, "Yes", {0.5f, 1}, {-115, -75}, {190, 76}, Rgb(180, 60, 50), Fa("بله"), 32, [ui] { ui->RestartByPause(); });
+  Btn(confirmCard, "No", {0.5f, 1}, {115, -75}, {190, 76}, Rgb(46, 150, 70), Fa("نه"), 32,
       [confirm] { confirm->SetActive(false); });
   ui->confirmationEndGame = confirm;
 

@@ -42,9 +42,11 @@ class Ui : public eng::Component {
   eng::Text* txtSalary = nullptr;
   bool changeDesign = true;
   eng::Button* buyButton = nullptr;
+  bool leaving = false;  // the back control was used; the scene is changing
 
   void Awake() override;
   void Update() override;
+  void OnEscape();
 
   void StartGamePlay();
   void ActivePanelStart();
@@ -71,6 +73,8 @@ class Ui : public eng::Component {
   void GameOver(int coin);
   void ReStart();
   void GoToStory();
+  // The start screen's back control (and Esc there): leaves the restaurant.
+  void BackFromStart();
   void DeActivePanelGameOver();
   void ChangeDesign();
   bool start() const;

@@ -6,8 +6,10 @@
 #include <cstdlib>
 
 #include "core/MainManager.h"
+#include "core/MathHelper.h"
 #include "economy/CoinSystem.h"
 #include "engine/Camera.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "platform/Preferences.h"
 #include "restaurant/Coin.h"
@@ -197,6 +199,34 @@ TEST_F(MarketScene, HoldShowsTheNameAndTapSendsTheCook) {
   EXPECT_FALSE(M()->ui->IsNameItemActive());
 }
 
+// Holding a picture on the order sheet (near the top edge) shows the name on screen, next to the
+// picture and not under the finger.
+TEST_F(MarketScene, TheNameOfAHeldOrderPictureShowsOnScreen) {
+  OpenMarket();
+  StartShift();
+  WaitForOrder();
+  StepSeconds(1.5f);  // the sheet's opening animation has settled
+  eng::GameObject* pic = Find("OrderList/MainFood/Picture");
+  ASSERT_NE(pic, nullptr);
+  auto at = eng::Automation::ScreenPointOf(pic);
+  ASSERT_TRUE(at);
+  eng::Input::InjectPointer(eng::PointerPhase::Down, at->x, at->y);
+  StepSeconds(0.3f);
+  ASSERT_TRUE(M()->ui->IsNameItemActive());
+  eng::Rect r;
+  ASSERT_TRUE(M()->ui->objNameItem->GetComponent<eng::RectTransform>()->ScreenRect(r));
+  EXPECT_GE(r.x, 0);
+  EXPECT_GE(r.y, 0);
+  EXPECT_LE(r.x + r.w, 1280);
+  EXPECT_LE(r.y + r.h, 720);
+  EXPECT_FALSE(at->x >= r.x && at->x <= r.x + r.w && at->y >= r.y && at->y <= r.y + r.h)
+      << "under the finger at " << at->x << "," << at->y << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  EXPECT_LT(std::abs(r.y + r.h / 2 - at->y), 120) << "next to the picture";
+  eng::Input::InjectPointer(eng::PointerPhase::Up, at->x, at->y);
+  Step(2);
+  EXPECT_FALSE(M()->ui->IsNameItemActive());
+}
+
 // The camera follows the cook but never shows past the kitchen's ends; a kitchen narrower than the
 // view rests on its left end.
 TEST_F(MarketScene, CameraStaysInsideTheKitchen) {
@@ -270,7 +300,7 @@ TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
   ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/ShopButton"));
   EXPECT_TRUE(Shown(ui->imageBuyingItem));
   EXPECT_EQ(TextOf(ui->nameItem), food->text);
-  EXPECT_EQ(TextOf(ui->PriceItem), " ﻪﻜﺳ " + std::to_string(food->addPrice) + " ﺎﺑ ﺪﯾﺮﺧ ");
+  EXPECT_EQ(TextOf(ui->PriceItem), " ﻪﻜﺳ " + saffron::MathHelper::GetStringWithComma(food->addPrice) + " ﺎﺑ ﺪﯾﺮﺧ ");
   ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/BuyButton"));
   EXPECT_EQ(Wallet(), 5000 - food->addPrice);
   // A second press while the purchase runs is ignored.
