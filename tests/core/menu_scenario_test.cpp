@@ -371,3 +371,31 @@ TEST_F(MenuScenario, TheRestaurantOpensFromTheMenuAndTheStoryWayLeadsBack) {
   ASSERT_TRUE(StepUntil([] { return Menu::Instance() && Scenes::CurrentScene() == SceneEnum::Menu; }, 5));
   for (const std::string& e : errors_) EXPECT_EQ(e.find("Story_City"), std::string::npos) << e;
 }
+
+// The restaurant's start screen leads back to where the player came from: its back control and
+// Esc both return to the menu's second room, where the restaurant button is.
+TEST_F(MenuScenario, TheRestaurantStartScreenLeadsBackToTheMenu) {
+  platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);
+  BootMenu();
+  Tap("MenuCanvas/Rooms/FirstRoom/Enter");
+  StepSeconds(1);
+  for (bool useKey : {false, true}) {
+    SCOPED_TRACE(useKey ? "Esc" : "back control");
+    Tap("MenuCanvas/Rooms/SecondRoom/Restaurant");
+    ASSERT_TRUE(StepUntil([this] { return Scenes::CurrentScene() == SceneEnum::Market && Find("Canvas/PanelStart") &&
+                                          !Find("Core/BlackPage/Black"); }, 10));
+    if (useKey) {
+      eng::Input::InjectKey("escape", true);
+      Step();
+      eng::Input::InjectKey("escape", false);
+      Step();
+    } else {
+      ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/Back"));
+    }
+    ASSERT_TRUE(StepUntil([] { return Menu::Instance() && Scenes::CurrentScene() == SceneEnum::Menu; }, 5));
+    StepSeconds(1.5f);
+    EXPECT_TRUE(Menu::Instance()->IsSecondRoom());
+    EXPECT_TRUE(Shown("MenuCanvas/Rooms/SecondRoom/Restaurant"));
+  }
+}
+

@@ -520,6 +520,34 @@ TEST_F(MarketScene, LosingFocusPausesTheShift) {
   EXPECT_FALSE(M()->pause);
 }
 
+// Esc during a shift pauses it and on the paused shift resumes it; with the end confirmation open
+// it closes that first. The clock loses nothing.
+TEST_F(MarketScene, EscPausesAndResumesTheShift) {
+  OpenMarket();
+  StartShift();
+  auto esc = [this] {
+    eng::Input::InjectKey("escape", true);
+    Step();
+    eng::Input::InjectKey("escape", false);
+    Step();
+  };
+  esc();
+  EXPECT_TRUE(M()->pause);
+  EXPECT_TRUE(Shown(M()->ui->panelPause));
+  float left = M()->RemainingTime();
+  StepSeconds(5);
+  EXPECT_NEAR(M()->RemainingTime(), left, 0.01f);
+  ASSERT_TRUE(Tap("Canvas/PanelPause/Card/Inner/End"));
+  EXPECT_TRUE(Shown(M()->ui->confirmationEndGame));
+  esc();
+  EXPECT_FALSE(Shown(M()->ui->confirmationEndGame));
+  EXPECT_TRUE(M()->pause);
+  esc();
+  EXPECT_FALSE(M()->pause);
+  EXPECT_FALSE(Shown(M()->ui->panelPause));
+  EXPECT_TRUE(M()->isPlaying);
+}
+
 // The restaurant's look follows the saved design flag; the design button switches it.
 TEST_F(MarketScene, TheNewLookShowsItsOwnScenery) {
   PlayerPrefs::SetInt("IsNewLookMarket", 1);
