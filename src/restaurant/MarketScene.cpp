@@ -771,7 +771,7 @@ void BuildMarketScene(eng::Scene& scene) {
   Btn(mainStart, "ShopButton", {0.5f, 1}, {130, -70}, {220, 80}, Rgb(220, 140, 30), Fa("خرید ایستگاه"), 30, [ui] { ui->IsBuyingItem(); });
   Btn(mainStart, "DesignButton", {1, 0}, {-50, 45}, {70, 60}, Rgb(32, 142, 160), "", 0, [ui] { ui->ChangeDesign(); });
   Img(UiObj(mainStart->Find("DesignButton"), "Icon", {0.5f, 0.5f}, {0, 0}, {44, 44}), "emoji:🎨", Color::White(), false);
-  Btn(mainStart, "Back", {0, 0}, {65, 45}, {110, 60}, Rgb(150, 110, 80), Fa("بازگشت"), 26, [ui] { ui->BackFromStart(); });
+  Btn(mainStart, "Back", {0, 0}, {75, 45}, {130, 60}, Rgb(150, 110, 80), Fa("بازگشت"), 26, [ui] { ui->BackFromStart(); });
 
   // The offer sits low on the screen: the camera glides to the station, which shows above it.
   GameObject* offer = UiObj(startPanel, "BuyingItem", {0.5f, 1}, {0, -16}, {760, 240});
@@ -783,7 +783,7 @@ void BuildMarketScene(eng::Scene& scene) {
   ui->nameItem = Label(offer, "Name", "", 40, {0.5f, 0}, {40, 24}, {420, 56}, Rgb(110, 60, 20), true);
   ui->PriceItem = Label(offer, "Price", "", 30, {0.5f, 0}, {40, 84}, {420, 44}, Rgb(150, 90, 20));
   ui->buyButton = Btn(offer, "BuyButton", {0.5f, 1}, {40, -18}, {220, 70}, Rgb(46, 150, 70), Fa("بخر"), 34, [ui] { ui->DoBuyingItem(); });
-  Btn(offer, "Close", {1, 0}, {-40, 40}, {60, 60}, Rgb(180, 60, 50), "X", 30, [ui] { ui->DoNotBuyingItem(); });
+  Btn(offer, "Close", {1, 0}, {-62, 40}, {104, 56}, Rgb(180, 60, 50), Fa("بستن"), 26, [ui] { ui->DoNotBuyingItem(); });
   offer->SetActive(false);
 
   GameObject* nothing = Card(startPanel, "NotAvailable", {520, 260});
