@@ -702,7 +702,8 @@ void BuildMarketScene(eng::Scene& scene) {
   coinManager->coinMarket = coinMarket;
   market->coinManager = coinManager;
   // "+N" pop-up under the tally.
-  GameObject* addCoin = UiObj(hud, "ShowAddCoin", {1, 0}, {-130, 120}, {200, 60});
+  // Below the tally box and rising only to its edge: the box never covers the "+N".
+  GameObject* addCoin = UiObj(hud, "ShowAddCoin", {1, 0}, {-130, 150}, {200, 60});
   Label(addCoin, "Label", "", 40, {0.5f, 0.5f}, {0, 0}, {200, 60}, Rgb(120, 240, 120), true);
   ui->txtShowAddCoin = addCoin->Find("Label")->GetComponent<eng::Text>();
   ui->anButyCoins = addCoin->AddComponent<eng::Animator>("Animations/AddCoin");
