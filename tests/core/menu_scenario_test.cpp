@@ -399,3 +399,15 @@ TEST_F(MenuScenario, TheRestaurantStartScreenLeadsBackToTheMenu) {
   }
 }
 
+// A shift the story sent the player to leads back to the street.
+TEST_F(MenuScenario, TheRestaurantStartScreenLeadsBackToTheStreetWhenTheStorySentThePlayer) {
+  platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);
+  BootMenu(/*withStory=*/true);
+  MainManager::Instance()->SetEventForEndMarketGame();
+  MainManager::Instance()->PlayMarketGame();
+  ASSERT_TRUE(StepUntil([this] { return Scenes::CurrentScene() == SceneEnum::Market && Find("Canvas/PanelStart") &&
+                                        !Find("Core/BlackPage/Black"); }, 10));
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/Back"));
+  ASSERT_TRUE(StepUntil([] { return eng::SceneManager::GetSceneByName("Story_City") != nullptr; }, 5));
+}
+
