@@ -60,10 +60,21 @@ void MainManager::UseCoin(int coin, std::function<void(bool)> onResult) {
   if (onResult) onResult(false);  // no wallet, no spending
 }
 
-void MainManager::PlayMarketGame() { Scenes::Load(SceneEnum::Market, true); }
+void MainManager::PlayMarketGame() {
+  MarketFromMenu = false;
+  Scenes::Load(SceneEnum::Market, true);
+}
 void MainManager::SetEventForEndMarketGame() { checkStartMarketGame = true; }
+void MainManager::PlayFreeMarketGame() {
+  checkStartMarketGame = false;  // a shift the story did not ask for answers nothing
+  PlayMarketGame();
+  MarketFromMenu = true;
+}
+// Only the shift a story step asked for answers it, once; later shifts are the player's own.
 void MainManager::OnPlayedMarketGame() {
-  if (checkStartMarketGame) MarketGamePlayed = true;
+  if (!checkStartMarketGame) return;
+  MarketGamePlayed = true;
+  checkStartMarketGame = false;
 }
 void MainManager::SetStoryEpisode(int c) { CurrentStoryEpisode = c; }
 
@@ -86,7 +97,7 @@ void MainManager::GoToMenu_SelectEpisode() {
 }
 
 void MainManager::BackFromMarket() {
-  if (checkStartMarketGame) {
+  if (!MarketFromMenu) {
     PlayStory();
     return;
   }

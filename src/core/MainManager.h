@@ -20,6 +20,7 @@ class MainManager : public eng::Component {
   int CurrentStoryEpisode = 0;
   bool GoToEpisodes = false;
   bool GoToSecondRoom = false;  // the menu opens on its second room (back from a shift)
+  bool MarketFromMenu = false;  // the running restaurant was opened from the menu, not the street
   Stores BuildStore = Stores::CafeBazaar;  // the build's target store
 
   static MainManager* Instance() { return _refrence; }
@@ -53,13 +54,15 @@ class MainManager : public eng::Component {
   void AddCoin(int coin);
   void UseCoin(int coin, std::function<void(bool)> onResult);
   void PlayMarketGame();
+  // A shift started from the menu, outside the story: it answers no story step.
+  void PlayFreeMarketGame();
   void SetEventForEndMarketGame();
   void OnPlayedMarketGame();
   void SetStoryEpisode(int c);
   void PlayStory();
   void GoToMenu_SelectEpisode();
-  // Leaves the restaurant's start screen for where the player came from: the street when the
-  // story sent them, otherwise the menu's second room.
+  // Leaves the restaurant's start screen for where the player came from: the menu's second room
+  // when the menu opened it, otherwise the street (the menu in a build without one).
   void BackFromMarket();
   void RefreshAudioMixer();
   void MuteCars();
