@@ -109,6 +109,12 @@ void Image::Draw(const UISpace& space, float groupAlpha) {
   if (type == Type::Simple || fillAmount >= 1) {
     SDL_Rect s{int(src.x), int(src.y), int(src.w), int(src.h)};
     float angle = -gameObject()->worldRotation();
+    SDL_Color c = gfx::ToSdl(col);
+    if (c.a == 255 && angle == 0 && texKey_ == "shape:rect" && !t->placeholder && !(sprite.source.w > 0)) {
+      // A solid rectangle: its tinted white picture scaled gives exactly the fill, without blending.
+      gfx::FillRect(dst, c);
+      return;
+    }
     SDL_FPoint pivot{space.offset.x - r.x, space.offset.y - r.y};
     gfx::DrawTexture(*t, &s, dst, col, angle, &pivot);
     return;

@@ -68,6 +68,7 @@ void Free() {
 }
 
 bool Bake(int x0, int y0, int x1, int y1, const Camera& cam, SDL_Color clear) {
+  gfx::Direct direct;  // drawn now, into the picture, also in the middle of a recorded frame
   SDL_Renderer* r = gfx::Sdl();
   int w = std::max(1, x1 - x0), h = std::max(1, y1 - y0);
   if (g_layer.tex && g_layer.generation != gfx::Generation()) g_layer.tex = nullptr;  // went with its renderer
@@ -185,7 +186,101 @@ size_t Draw(const DrawLists& lists, const Camera& cam, SDL_Color clear) {
   return n;
 }
 
-void Release() { Free(); }
+// ---- The static UI at the bottom of the frame ----
+
+namespace {
+
+struct ScreenLayer {
+  SDL_Texture* tex = nullptr;
+  unsigned generation = 0;
+  int w = 0, h = 0;
+  gfx::DrawList drawn;  // the commands the picture holds
+  SDL_Color clear{};
+  unsigned texEpoch = 0;
+  bool valid = false;
+};
+ScreenLayer g_screen;
+
+void FreeScreen() {
+  if (g_screen.tex && g_screen.generation == gfx::Generation()) SDL_DestroyTexture(g_screen.tex);
+  g_screen = {};
+}
+
+bool SameRun(const gfx::DrawList& frame, size_t n) {
+  const gfx::DrawList& d = g_screen.drawn;
+  if (d.commands.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (!gfx::SameDraw(frame.commands[i], frame.vertices, d.commands[i], d.vertices)) return false;
+  return true;
+}
+
+bool BakeScreen(const gfx::DrawList& frame, size_t n, SDL_Color clear, int w, int h) {
+  gfx::Direct direct;
+  SDL_Renderer* r = gfx::Sdl();
+  ScreenLayer& L = g_screen;
+  if (L.tex && L.generation != gfx::Generation()) L.tex = nullptr;  // went with its renderer
+  if (!L.tex || L.w != w || L.h != h) {
+    if (L.tex) SDL_DestroyTexture(L.tex);
+    L.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!L.tex) {
+      Log::Error(std::string("Static UI layer: no picture: ") + SDL_GetError());
+      L = {};
+      return false;
+    }
+    L.generation = gfx::Generation();
+    L.w = w;
+    L.h = h;
+    SDL_SetTextureBlendMode(L.tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(L.tex, SDL_ScaleModeLinear);  // a window larger than the frame scales it smoothly
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  if (SDL_SetRenderTarget(r, L.tex) != 0) return false;
+  SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
+  SDL_RenderClear(r);
+  L.drawn.clear();
+  for (size_t i = 0; i < n; ++i) {
+    gfx::DrawCommand c = frame.commands[i];
+    gfx::Execute(frame, c);
+    if (c.kind == gfx::DrawCommand::Kind::Geometry) {
+      c.firstVertex = int(L.drawn.vertices.size());
+      L.drawn.vertices.insert(L.drawn.vertices.end(), frame.vertices.begin() + frame.commands[i].firstVertex,
+                              frame.vertices.begin() + frame.commands[i].firstVertex + c.vertexCount);
+    }
+    L.drawn.commands.push_back(c);
+  }
+  SDL_SetRenderTarget(r, previous);
+  L.clear = clear;
+  L.texEpoch = Textures::Epoch();
+  L.valid = true;
+  ++g_bakes;
+  return true;
+}
+
+}  // namespace
+
+size_t DrawScreenRun(const gfx::DrawList& frame, SDL_Color clear, int width, int height, gfx::DrawCommand& picture) {
+  size_t n = 0;
+  while (n < frame.commands.size() && frame.commands[n].isStatic) ++n;
+  if (n == 0 || !gfx::Sdl()) return 0;
+  ScreenLayer& L = g_screen;
+  bool same = L.valid && L.tex && L.generation == gfx::Generation() && L.w == width && L.h == height &&
+              L.texEpoch == Textures::Epoch() && SameClear(L.clear, clear) && SameRun(frame, n);
+  if (!same && !BakeScreen(frame, n, clear, width, height)) return 0;
+  picture = {};
+  picture.kind = gfx::DrawCommand::Kind::Copy;
+  picture.isStatic = true;
+  picture.opaque = true;
+  picture.tex = L.tex;
+  picture.dst = {0, 0, float(width), float(height)};
+  picture.tint = {255, 255, 255, 255};
+  picture.content = unsigned(g_bakes);
+  return n;
+}
+
+void Release() {
+  Free();
+  FreeScreen();
+}
 
 int Bakes() { return g_bakes; }
 int SpritesLastFrame() { return g_lastSprites; }

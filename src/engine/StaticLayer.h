@@ -11,6 +11,8 @@
 
 #include <cstddef>
 
+#include "engine/RenderDevice.h"
+
 namespace eng {
 
 class Camera;
@@ -21,10 +23,17 @@ namespace staticlayer {
 // Draws the leading static run of `lists` and returns how many sprites it drew (0: none static,
 // or the layer could not be made; the caller draws the rest one by one).
 size_t Draw(const DrawLists& lists, const Camera& cam, SDL_Color clear);
-// Frees the picture (Renderer::Shutdown).
+// Static UI at the very bottom of a recorded frame (the leading commands marked static, drawn
+// before anything else) from one picture of the logical frame, baked over the clear colour the same
+// way. The picture is baked again when any of those commands differs from the last bake (picture,
+// place, colour, text) or the clear colour, the textures or the renderer change. Puts into
+// `picture` the one unblended copy that stands for them and returns how many commands it replaces
+// (0: no static bottom, or no picture could be made; draw them one by one).
+size_t DrawScreenRun(const gfx::DrawList& frame, SDL_Color clear, int width, int height, gfx::DrawCommand& picture);
+// Frees the pictures (Renderer::Shutdown).
 void Release();
 
-int Bakes();             // pictures baked since start (tests, benchmarks)
+int Bakes();             // pictures baked since start, both layers (tests, benchmarks)
 int SpritesLastFrame();  // sprites drawn from the picture in the last frame
 
 }  // namespace staticlayer
