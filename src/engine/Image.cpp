@@ -110,9 +110,10 @@ void Image::Draw(const UISpace& space, float groupAlpha) {
     SDL_Rect s{int(src.x), int(src.y), int(src.w), int(src.h)};
     float angle = -gameObject()->worldRotation();
     SDL_Color c = gfx::ToSdl(col);
-    if (c.a == 255 && angle == 0 && texKey_ == "shape:rect" && !t->placeholder && !(sprite.source.w > 0)) {
-      // A solid rectangle: its tinted white picture scaled gives exactly the fill, without blending.
-      gfx::FillRect(dst, c);
+    if (angle == 0 && texKey_ == "shape:rect" && !t->placeholder && !(sprite.source.w > 0)) {
+      // A plain rectangle: its tinted white picture scaled gives exactly the fill (blended by its
+      // alpha), without stretching a picture each frame.
+      gfx::BlendRect(dst, c);
       return;
     }
     SDL_FPoint pivot{space.offset.x - r.x, space.offset.y - r.y};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/Textures.h"
@@ -38,7 +39,135 @@ void Count(const DrawCommand& c) {
   (c.opaque ? g_stats.pixelsCopied : g_stats.pixelsBlended) += a;
 }
 
+// ---- Pictures drawn at a fixed size, scaled once ----
+// SDL's software renderer scales a blended copy by stretching the source into a temporary picture
+// of the destination's size and blending that, every call. A picture drawn at the same size frame
+// after frame keeps that stretched copy instead, made by the same stretch, so the pixels are the same.
+struct ScaledKey {
+  SDL_Texture* tex;
+  unsigned content;
+  int sx, sy, sw, sh, w, h;
+  bool operator==(const ScaledKey&) const = default;
+};
+struct ScaledHash {
+  size_t operator()(const ScaledKey& k) const {
+    size_t h = std::hash<const void*>()(k.tex) ^ (size_t(k.content) << 1);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = h * 1000003u ^ size_t(v);
+    return h;
+  }
+};
+struct Scaled {
+  SDL_Texture* pic = nullptr;
+  long lastFrame = 0;
+  size_t bytes = 0;
+};
+constexpr size_t kScaledBudget = size_t(48) << 20;  // bytes of stretched copies kept at most
+constexpr long kScaledIdleFrames = 90;             // a copy unused this long is dropped
+bool g_prescale = false;
+long g_frameNo = 0;
+unsigned g_scaledGeneration = 0;
+size_t g_scaledBytes = 0;
+std::unordered_map<ScaledKey, Scaled, ScaledHash> g_scaled;
+
+void DropScaled() {
+  if (g_scaledGeneration == g_generation)
+    for (auto& [k, v] : g_scaled)
+      if (v.pic) SDL_DestroyTexture(v.pic);
+  g_scaled.clear();
+  g_scaledBytes = 0;
+  g_scaledGeneration = g_generation;
+}
+
+// The stretched copy standing for `c`, or nullptr to draw it as it is.
+SDL_Texture* ScaledFor(const DrawCommand& c) {
+  if (!g_prescale || c.angle != 0 || c.flip != SDL_FLIP_NONE) return nullptr;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(g_sdl, &sx, &sy);
+  SDL_Rect vp;
+  SDL_RenderGetViewport(g_sdl, &vp);
+  if (sx != 1 || sy != 1 || vp.x != 0 || vp.y != 0) return nullptr;  // a scaled window: sizes differ on screen
+  Uint32 format = 0;
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(c.tex, &format, nullptr, &tw, &th) != 0) return nullptr;
+  SDL_Rect src = c.hasSrc ? c.src : SDL_Rect{0, 0, tw, th};
+  int w = int(c.dst.w), h = int(c.dst.h);
+  if (w <= 0 || h <= 0 || (w == src.w && h == src.h) || SDL_BYTESPERPIXEL(format) != 4) return nullptr;
+  if (g_scaledGeneration != g_generation) DropScaled();
+  ScaledKey key{c.tex, c.content, src.x, src.y, src.w, src.h, w, h};
+  auto it = g_scaled.find(key);
+  if (it == g_scaled.end()) {  // first seen: drawn as it is; again next frame, it earns a copy
+    g_scaled[key].lastFrame = g_frameNo;
+    return nullptr;
+  }
+  Scaled& e = it->second;
+  long seen = e.lastFrame;
+  e.lastFrame = g_frameNo;
+  if (e.pic) return e.pic;
+  if (seen < g_frameNo - 1 || g_scaledBytes + size_t(w) * size_t(h) * 4 > kScaledBudget) return nullptr;
+  SDL_Texture* pic = SDL_CreateTexture(g_sdl, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!pic) return nullptr;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(c.tex, &mode);
+  Uint8 r, g, b, a;
+  SDL_GetTextureColorMod(c.tex, &r, &g, &b);
+  SDL_GetTextureAlphaMod(c.tex, &a);
+  SDL_ScaleMode scale = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(c.tex, &scale);
+  // The plain stretch SDL makes of it, without tint or blending.
+  SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(c.tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(c.tex, 255);
+  SDL_Texture* previous = SDL_GetRenderTarget(g_sdl);
+  bool ok = SDL_SetRenderTarget(g_sdl, pic) == 0;
+  if (ok) {
+    ok = SDL_RenderCopy(g_sdl, c.tex, &src, nullptr) == 0;
+    SDL_SetRenderTarget(g_sdl, previous);
+  }
+  SDL_SetTextureBlendMode(c.tex, mode);
+  SDL_SetTextureColorMod(c.tex, r, g, b);
+  SDL_SetTextureAlphaMod(c.tex, a);
+  if (!ok) {
+    SDL_DestroyTexture(pic);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(pic, mode);
+  SDL_SetTextureScaleMode(pic, scale);
+  e.pic = pic;
+  e.bytes = size_t(w) * size_t(h) * 4;
+  g_scaledBytes += e.bytes;
+  return pic;
+}
+
 }  // namespace
+
+void SetPrescale(bool on) {
+  g_prescale = on;
+  if (!on) DropScaled();
+}
+
+void EndFrame(unsigned textureEpoch) {
+  static unsigned epoch = 0;
+  if (textureEpoch != epoch) {  // pictures were unloaded: their addresses may come back as others
+    DropScaled();
+    epoch = textureEpoch;
+  }
+  ++g_frameNo;
+  for (auto it = g_scaled.begin(); it != g_scaled.end();) {
+    if (it->second.lastFrame < g_frameNo - kScaledIdleFrames) {
+      if (it->second.pic && g_scaledGeneration == g_generation) SDL_DestroyTexture(it->second.pic);
+      g_scaledBytes -= it->second.bytes;
+      it = g_scaled.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+int ScaledCopies() {
+  int n = 0;
+  for (auto& [k, v] : g_scaled) n += v.pic != nullptr;
+  return n;
+}
 
 SDL_Renderer* Sdl() { return g_sdl; }
 unsigned Generation() { return g_generation; }
@@ -49,6 +178,7 @@ void Attach(SDL_Renderer* r) {
 }
 
 void Detach() {
+  DropScaled();
   g_sdl = nullptr;
   ++g_generation;
   g_record = nullptr;
@@ -96,6 +226,20 @@ void FillRect(const SDL_FRect& r, SDL_Color col) {
   c.dst = r;
   c.tint = {col.r, col.g, col.b, 255};
   c.opaque = true;
+  if (!saved) Execute(scratch, c);
+}
+
+void BlendRect(const SDL_FRect& r, SDL_Color col) {
+  if (!g_sdl || col.a == 0) return;
+  if (col.a == 255) return FillRect(r, col);
+  DrawList scratch;
+  DrawList* saved = g_record;
+  g_record = saved ? saved : &scratch;
+  DrawCommand& c = Add(DrawCommand::Kind::Fill);
+  g_record = saved;
+  c.dst = r;
+  c.tint = col;
+  c.opaque = false;
   if (!saved) Execute(scratch, c);
 }
 
@@ -175,6 +319,13 @@ void Execute(const DrawList& list, const DrawCommand& c) {
   if (!g_sdl) return;
   switch (c.kind) {
     case DrawCommand::Kind::Copy:
+      if (SDL_Texture* pic = ScaledFor(c)) {
+        SDL_SetTextureColorMod(pic, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(pic, c.tint.a);
+        SDL_FRect at{c.dst.x, c.dst.y, float(int(c.dst.w)), float(int(c.dst.h))};
+        SDL_RenderCopyF(g_sdl, pic, nullptr, &at);
+        break;
+      }
       SDL_SetTextureColorMod(c.tex, c.tint.r, c.tint.g, c.tint.b);
       SDL_SetTextureAlphaMod(c.tex, c.tint.a);
       if (c.angle == 0 && c.flip == SDL_FLIP_NONE) SDL_RenderCopyF(g_sdl, c.tex, c.hasSrc ? &c.src : nullptr, &c.dst);
@@ -183,10 +334,15 @@ void Execute(const DrawList& list, const DrawCommand& c) {
                           c.hasCentre ? &c.centre : nullptr, c.flip);
       break;
     case DrawCommand::Kind::Fill:
-      SDL_SetRenderDrawBlendMode(g_sdl, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(g_sdl, c.tint.r, c.tint.g, c.tint.b, 255);
-      SDL_RenderFillRectF(g_sdl, &c.dst);
-      SDL_SetRenderDrawBlendMode(g_sdl, SDL_BLENDMODE_BLEND);
+      if (c.opaque) {
+        SDL_SetRenderDrawBlendMode(g_sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(g_sdl, c.tint.r, c.tint.g, c.tint.b, 255);
+        SDL_RenderFillRectF(g_sdl, &c.dst);
+        SDL_SetRenderDrawBlendMode(g_sdl, SDL_BLENDMODE_BLEND);
+      } else {
+        SDL_SetRenderDrawColor(g_sdl, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
+        SDL_RenderFillRectF(g_sdl, &c.dst);
+      }
       break;
     case DrawCommand::Kind::Geometry:
       SDL_RenderGeometry(g_sdl, c.tex, list.vertices.data() + c.firstVertex, c.vertexCount, nullptr, 0);

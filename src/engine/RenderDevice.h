@@ -40,6 +40,9 @@ void DrawTexture(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Co
 // pixels SDL's copy of the same rectangle would.
 void FillRect(const SDL_Rect& r, SDL_Color c);
 void FillRect(const SDL_FRect& r, SDL_Color c);
+// A rectangle of one colour blended by its alpha: the pixels of the tinted white picture copied
+// over the same rectangle, without stretching anything.
+void BlendRect(const SDL_FRect& r, SDL_Color c);
 // Triangles with texture coordinates (radial fills).
 void DrawGeometry(SDL_Texture* tex, const SDL_Vertex* vertices, int count);
 
@@ -94,6 +97,14 @@ void SetContent(unsigned serial);
 void Execute(const DrawList& list, const DrawCommand& c);
 // The screen rectangle a command can touch (rotation included).
 SDL_FRect Bounds(const DrawCommand& c);
+
+// ---- Stretched copies (software renderer) ----
+// On: a picture copied at the same size, unrotated, in two frames running keeps its stretched copy
+// and is drawn from it unscaled (what SDL's software renderer would blend is the same stretch).
+void SetPrescale(bool on);
+// After each presented frame: drops copies unused for a while, all of them when textures went.
+void EndFrame(unsigned textureEpoch);
+int ScaledCopies();
 
 // ---- Statistics of the frame (reset by ResetDrawCalls) ----
 struct DrawStats {

@@ -45,6 +45,9 @@ std::vector<UIItem> g_ui;
 gfx::DrawList g_recorded;   // this frame's draws as the scene asks for them
 gfx::DrawList g_frame;      // what is drawn: culled, static bottom replaced by its picture
 gfx::DrawList g_presented;  // the last frame in the window
+gfx::DrawList g_previous;   // the last frame recorded, culled (what stays the same goes into a picture)
+SDL_Color g_previousClear{};
+unsigned g_previousEpoch = 0;
 std::vector<SDL_Rect> g_covers;
 std::vector<char> g_keep;
 
@@ -139,7 +142,13 @@ void Prepare() {
       g_frame.commands.push_back(c);
     }
   gfx::DrawCommand picture;
-  size_t n = staticlayer::DrawScreenRun(g_frame, ClearColor(), g_w, g_h, picture);
+  SDL_Color clear = ClearColor();
+  bool comparable = g_previousEpoch == Textures::Epoch() && g_previousClear.r == clear.r &&
+                    g_previousClear.g == clear.g && g_previousClear.b == clear.b;
+  size_t n = staticlayer::DrawScreenRun(g_frame, comparable ? &g_previous : nullptr, clear, g_w, g_h, picture);
+  g_previous = g_frame;
+  g_previousClear = clear;
+  g_previousEpoch = Textures::Epoch();
   if (n > 0) {
     g_fromPictures += int(n);
     g_frame.commands.erase(g_frame.commands.begin(), g_frame.commands.begin() + long(n));
@@ -262,6 +271,7 @@ class RenderSystem : public FrameSystem {
     std::swap(g_presented, g_frame);
     g_presentedState = CurrentState();
     g_invalid = false;
+    gfx::EndFrame(Textures::Epoch());
     g_lastDrawCalls = gfx::DrawCalls();
     ++g_framesDrawn;
     if (g_trace) Trace(double(t1 - t0) * 1000.0 / double(SDL_GetPerformanceFrequency()));
@@ -321,6 +331,9 @@ bool Renderer::Init(const EngineConfig& config) {
   SDL_SetRenderDrawBlendMode(g_renderer, SDL_BLENDMODE_BLEND);
   Fonts::Init();
   gfx::Attach(g_renderer);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(g_renderer, &info);
+  gfx::SetPrescale((info.flags & SDL_RENDERER_SOFTWARE) != 0);
   g_fullscreen = false;
   g_lastFrame = {};
   g_screenshotQueue.clear();
@@ -329,6 +342,7 @@ bool Renderer::Init(const EngineConfig& config) {
   g_framesSkipped = 0;
   g_invalid = true;
   g_presented.clear();
+  g_previous.clear();
   g_skipUnchanged = !g_headless;
   const char* trace = std::getenv("SAFFRON_TRACE_FRAME");
   g_trace = trace ? std::atoi(trace) : 0;

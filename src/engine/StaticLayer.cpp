@@ -181,7 +181,9 @@ size_t Draw(const DrawLists& lists, const Camera& cam, SDL_Color clear) {
   if (!same && !Bake(x0, y0, x1, y1, cam, clear)) return 0;
   SDL_Rect src{0, 0, L.w, L.h};
   SDL_FRect dst{float(dx), float(dy), float(src.w), float(src.h)};
+  gfx::SetContent(unsigned(g_bakes));  // the same texture holds a new picture after each bake
   gfx::DrawTexture(L.tex, &src, dst, Color::White());
+  gfx::SetContent(0);
   g_lastSprites = int(n);
   return n;
 }
@@ -206,12 +208,25 @@ void FreeScreen() {
   g_screen = {};
 }
 
-bool SameRun(const gfx::DrawList& frame, size_t n) {
+// The first `n` draws of `frame` are what the picture holds.
+bool HoldsFirst(const gfx::DrawList& frame, size_t n) {
   const gfx::DrawList& d = g_screen.drawn;
-  if (d.commands.size() != n) return false;
+  if (d.commands.size() != n || frame.commands.size() < n) return false;
   for (size_t i = 0; i < n; ++i)
     if (!gfx::SameDraw(frame.commands[i], frame.vertices, d.commands[i], d.vertices)) return false;
   return true;
+}
+
+// Rough cost of drawing commands [from, to) in pixels: a blended pixel costs about three copied ones.
+double Cost(const gfx::DrawList& frame, size_t from, size_t to, int w, int h) {
+  double c = 0;
+  for (size_t i = from; i < to; ++i) {
+    SDL_FRect b = gfx::Bounds(frame.commands[i]);
+    float x0 = std::max(b.x, 0.f), y0 = std::max(b.y, 0.f);
+    float x1 = std::min(b.x + b.w, float(w)), y1 = std::min(b.y + b.h, float(h));
+    if (x1 > x0 && y1 > y0) c += double(x1 - x0) * double(y1 - y0) * (frame.commands[i].opaque ? 1 : 3);
+  }
+  return c;
 }
 
 bool BakeScreen(const gfx::DrawList& frame, size_t n, SDL_Color clear, int w, int h) {
@@ -258,14 +273,28 @@ bool BakeScreen(const gfx::DrawList& frame, size_t n, SDL_Color clear, int w, in
 
 }  // namespace
 
-size_t DrawScreenRun(const gfx::DrawList& frame, SDL_Color clear, int width, int height, gfx::DrawCommand& picture) {
+size_t DrawScreenRun(const gfx::DrawList& frame, const gfx::DrawList* previous, SDL_Color clear, int width,
+                     int height, gfx::DrawCommand& picture) {
+  if (!gfx::Sdl() || frame.commands.empty()) return 0;
+  const size_t total = frame.commands.size();
   size_t n = 0;
-  while (n < frame.commands.size() && frame.commands[n].isStatic) ++n;
-  if (n == 0 || !gfx::Sdl()) return 0;
+  while (n < total && frame.commands[n].isStatic) ++n;
+  // Draws the same as in the last frame are likely the same in the next: they may join the picture.
+  size_t p = 0;
+  if (previous)
+    while (p < total && p < previous->commands.size() &&
+           gfx::SameDraw(frame.commands[p], frame.vertices, previous->commands[p], previous->vertices))
+      ++p;
+  const size_t want = std::max(n, p);
   ScreenLayer& L = g_screen;
-  bool same = L.valid && L.tex && L.generation == gfx::Generation() && L.w == width && L.h == height &&
-              L.texEpoch == Textures::Epoch() && SameClear(L.clear, clear) && SameRun(frame, n);
-  if (!same && !BakeScreen(frame, n, clear, width, height)) return 0;
+  bool usable = L.valid && L.tex && L.generation == gfx::Generation() && L.w == width && L.h == height &&
+                L.texEpoch == Textures::Epoch() && SameClear(L.clear, clear);
+  size_t use = usable && HoldsFirst(frame, L.drawn.commands.size()) ? L.drawn.commands.size() : 0;
+  // A bake is a whole draw of those plus a copy of the frame each time it is used: only when it pays.
+  const double frameArea = double(width) * double(height);
+  if (want > use && Cost(frame, use, want, width, height) >= (use == 0 ? 2 * frameArea : frameArea / 2))
+    use = BakeScreen(frame, want, clear, width, height) ? want : 0;
+  if (use == 0) return 0;
   picture = {};
   picture.kind = gfx::DrawCommand::Kind::Copy;
   picture.isStatic = true;
@@ -274,7 +303,7 @@ size_t DrawScreenRun(const gfx::DrawList& frame, SDL_Color clear, int width, int
   picture.dst = {0, 0, float(width), float(height)};
   picture.tint = {255, 255, 255, 255};
   picture.content = unsigned(g_bakes);
-  return n;
+  return use;
 }
 
 void Release() {
