@@ -171,8 +171,16 @@ void Play() {
   gfx::ResetDrawCalls();
   SDL_Color bg = ClearColor();
   SDL_SetRenderDrawColor(g_renderer, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(g_renderer);
-  for (const gfx::DrawCommand& c : g_frame.commands) gfx::Execute(g_frame, c);
+  const auto& cmds = g_frame.commands;
+  bool covered = false;  // the first draw is an opaque picture of the whole frame: no clear needed
+  if (!cmds.empty() && cmds[0].opaque && cmds[0].kind == gfx::DrawCommand::Kind::Copy && cmds[0].angle == 0) {
+    SDL_Rect r = Covered(cmds[0].dst);
+    int ow = 0, oh = 0;  // a letterboxed window has bars outside the frame that only the clear paints
+    SDL_GetRendererOutputSize(g_renderer, &ow, &oh);
+    covered = ow == g_w && oh == g_h && r.x <= 0 && r.y <= 0 && r.x + r.w >= g_w && r.y + r.h >= g_h;
+  }
+  if (!covered) SDL_RenderClear(g_renderer);
+  for (const gfx::DrawCommand& c : cmds) gfx::Execute(g_frame, c);
 }
 
 void DrawFrame() {
@@ -334,6 +342,7 @@ bool Renderer::Init(const EngineConfig& config) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(g_renderer, &info);
   gfx::SetPrescale((info.flags & SDL_RENDERER_SOFTWARE) != 0);
+  if (!g_headless) Log::Info(std::string("Drawing with SDL's ") + (info.name ? info.name : "?") + " renderer");
   g_fullscreen = false;
   g_lastFrame = {};
   g_screenshotQueue.clear();

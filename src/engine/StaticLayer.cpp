@@ -246,7 +246,6 @@ bool BakeScreen(const gfx::DrawList& frame, size_t n, SDL_Color clear, int w, in
     L.w = w;
     L.h = h;
     SDL_SetTextureBlendMode(L.tex, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(L.tex, SDL_ScaleModeLinear);  // a window larger than the frame scales it smoothly
   }
   SDL_Texture* previous = SDL_GetRenderTarget(r);
   if (SDL_SetRenderTarget(r, L.tex) != 0) return false;
@@ -295,6 +294,11 @@ size_t DrawScreenRun(const gfx::DrawList& frame, const gfx::DrawList* previous, 
   if (want > use && Cost(frame, use, want, width, height) >= (use == 0 ? 2 * frameArea : frameArea / 2))
     use = BakeScreen(frame, want, clear, width, height) ? want : 0;
   if (use == 0) return 0;
+  // Drawn pixel for pixel when the window shows the frame at its size (cheapest on any renderer);
+  // smoothed when the window scales it.
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(gfx::Sdl(), &sx, &sy);
+  SDL_SetTextureScaleMode(L.tex, sx == 1 && sy == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   picture = {};
   picture.kind = gfx::DrawCommand::Kind::Copy;
   picture.isStatic = true;
