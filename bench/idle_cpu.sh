@@ -3,6 +3,8 @@
 # frame rate (30 fps, the game's target) on the same renderer, in the same run. Each program runs
 # under an X server without a GPU (Xvfb); after a 3 s warm-up its user+system time is read from
 # /proc/PID/stat over 10 s. Renderers: SDL's default, then software (SDL_RENDER_DRIVER=software).
+# Scenes: the menu's first room (its tap hint breathes), its second room (nothing moves), the
+# restaurant's start screen, an autoplayed shift.
 # Needs a Release build: cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release && cmake --build build/release
 # Usage: bench/idle_cpu.sh [build dir] [seconds]
 set -euo pipefail
@@ -19,6 +21,9 @@ XVFB=$!
 cleanup() { kill "$XVFB" 2>/dev/null || true; rm -rf "$WORK"; }
 trap cleanup EXIT
 sleep 1
+
+# The menu's second room: tap the first room, then nothing.
+printf 'wait 1\ntap 640 360\nwait 3600\n' > "$WORK/room2.txt"
 
 # A save that has had the guided shift, for the start screen.
 mkdir -p "$WORK/played"
@@ -51,11 +56,12 @@ for driver in default software; do
   bare=$(measure bare "$BARE" --loop 30); echo "$bare"
   cp -r "$WORK/played" "$WORK/start-$driver"
   menu=$(measure menu "$GAME" --data-dir "$WORK/menu-$driver" --scene Menu); echo "$menu"
+  room2=$(measure menu-room2 "$GAME" --data-dir "$WORK/room2-$driver" --scene Menu --script "$WORK/room2.txt"); echo "$room2"
   start=$(measure start-screen "$GAME" --data-dir "$WORK/start-$driver" --scene Market); echo "$start"
   cp -r "$WORK/played" "$WORK/shift-$driver"
   shift_=$(measure shift "$GAME" --data-dir "$WORK/shift-$driver" --scene Market --autoplay); echo "$shift_"
   grep -h "Drawing with" "$WORK/menu.log" || true
-  awk -v b="$(pct "$bare")" -v m="$(pct "$menu")" -v s="$(pct "$start")" -v r="$(pct "$shift_")" 'BEGIN {
+  awk -v b="$(pct "$bare")" -v m="$(pct "$menu")" -v m2="$(pct "$room2")" -v s="$(pct "$start")" -v r="$(pct "$shift_")" 'BEGIN {
     if (b <= 0) b = 0.1
-    printf "idle menu %.2fx, idle start screen %.2fx (aim 2x), running shift %.2fx (aim 3x) the bare loop\n", m / b, s / b, r / b }'
+    printf "idle menu %.2fx (second room %.2fx), idle start screen %.2fx (aim 2x), running shift %.2fx (aim 3x) the bare loop\n", m / b, m2 / b, s / b, r / b }'
 done
