@@ -5,7 +5,7 @@
 
 #include "engine/Log.h"
 #include "platform/Preferences.h"
-#include "restaurant/DataReader.h"
+#include "core/DataReader.h"
 
 using nlohmann::json;
 

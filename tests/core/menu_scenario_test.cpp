@@ -197,13 +197,41 @@ TEST_F(MenuScenario, StartingAStoryThisBuildLacksShowsANoticeAndStays) {
   EXPECT_EQ(TextAt(std::string(kBox) + "/Card/UpLine"), Menu::Instance()->_selectEpisode->notReadyLine1);
   Tap(std::string(kRows) + "0");  // under the box: the cover takes the tap
   Tap(std::string(kBox) + "/Card/Ok");
-  Tap(std::string(kRows) + "0");
-  Tap(std::string(kBox) + "/Card/Yes");  // restart: refused before anything is lost
+  Tap(std::string(kRows) + "0");  // restart: "not built" is said before anything is asked
+  ASSERT_TRUE(Shown(kBox));
+  EXPECT_FALSE(Shown(std::string(kBox) + "/Card/Yes"));
+  EXPECT_EQ(TextAt(std::string(kBox) + "/Card/UpLine"), Menu::Instance()->_selectEpisode->notReadyLine1);
+  Tap(std::string(kBox) + "/Card/Ok");
   StepSeconds(2);
   EXPECT_EQ(Scenes::CurrentScene(), SceneEnum::Menu);
   EXPECT_TRUE(Menu::Instance());
   EXPECT_EQ(Saved(), (std::pair<int, int>{0, 3}));
   for (const std::string& e : errors_) EXPECT_EQ(e.find("Story_City"), std::string::npos) << e;
+}
+
+// A fresh profile has nothing to lose: its tap on the first episode asks nothing. Without the
+// story scene the player hears "not built" and nothing else; with it the story starts.
+TEST_F(MenuScenario, AFreshProfileTappingTheFirstEpisodeIsNotAskedAboutErasing) {
+  for (bool withStory : {false, true}) {
+    SCOPED_TRACE(withStory ? "story built" : "story not built");
+    if (withStory) RestartMenu(true);
+    else BootMenu(false);
+    OpenEpisodeList();
+    Tap(std::string(kRows) + "0");
+    if (!withStory) {
+      ASSERT_TRUE(Shown(kBox));
+      EXPECT_TRUE(Shown(std::string(kBox) + "/Card/Ok"));
+      EXPECT_FALSE(Shown(std::string(kBox) + "/Card/Yes"));
+      EXPECT_EQ(TextAt(std::string(kBox) + "/Card/UpLine"), Menu::Instance()->_selectEpisode->notReadyLine1);
+      Tap(std::string(kBox) + "/Card/Ok");
+      EXPECT_EQ(Scenes::CurrentScene(), SceneEnum::Menu);
+    } else {
+      EXPECT_FALSE(Shown(kBox)) << "nothing to erase, nothing to ask";
+      EXPECT_EQ(Saved(), (std::pair<int, int>{0, 0}));
+      StepSeconds(3);
+      EXPECT_TRUE(eng::SceneManager::GetSceneByName("Story_City"));
+    }
+  }
 }
 
 TEST_F(MenuScenario, SoundSwitchesSetTheMixerAndSurviveARestart) {
@@ -282,6 +310,36 @@ TEST_F(MenuScenario, MessageBoxLaysOutOneOrTwoLinesAndRunsItsCallbackOnce) {
 #endif
 }
 
+// A message replaced before it is answered still answers whoever waits on it (a story job, say):
+// a notice as if OK was pressed, a question with "no", before the new one shows.
+TEST_F(MenuScenario, AReplacedMessageStillRunsItsCallback) {
+  BootMenu();
+  MessageBox* box = MessageBox::Instance();
+  ASSERT_TRUE(box);
+  int noticeEnded = 0, lastEnded = 0;
+  std::vector<bool> answers;
+  box->ShowMessage("first", "", [&] { ++noticeEnded; });
+  box->AskMeessage("second", "", [&](bool yes) { answers.push_back(yes); });
+  EXPECT_EQ(noticeEnded, 1) << "the replaced notice ends";
+  box->ShowMessage("third", "", [&] { ++lastEnded; });
+  EXPECT_EQ(answers, std::vector<bool>{false}) << "the replaced question says no";
+  Step();
+  EXPECT_EQ(TextAt(std::string(kBox) + "/Card/CenterLine"), "third");
+  EXPECT_EQ(lastEnded, 0);
+  Tap(std::string(kBox) + "/Card/Ok");
+  EXPECT_EQ(lastEnded, 1);
+  EXPECT_EQ(noticeEnded, 1);
+  EXPECT_EQ(answers.size(), 1u);
+
+  // A replaced message whose callback shows a follow-up: the follow-up is replaced in its turn.
+  int followUpEnded = 0;
+  box->ShowMessage("job", "", [&] { box->ShowMessage("follow-up", "", [&] { ++followUpEnded; }); });
+  box->ShowMessage("newest", "", nullptr);
+  EXPECT_EQ(followUpEnded, 1);
+  Step();
+  EXPECT_EQ(TextAt(std::string(kBox) + "/Card/CenterLine"), "newest");
+}
+
 TEST_F(MenuScenario, AfterAnEpisodeEndsTheMenuOpensOnTheEpisodeList) {
   BootMenu(/*withStory=*/true);
   Save(0, 4);
@@ -342,4 +400,64 @@ TEST_F(MenuScenario, TheRestaurantOpensFromTheMenuAndTheStoryWayLeadsBack) {
   MainManager::Instance()->PlayStory();
   ASSERT_TRUE(StepUntil([] { return Menu::Instance() && Scenes::CurrentScene() == SceneEnum::Menu; }, 5));
   for (const std::string& e : errors_) EXPECT_EQ(e.find("Story_City"), std::string::npos) << e;
+}
+
+// The restaurant's start screen leads back to where the player came from: its back control and
+// Esc both return to the menu's second room, where the restaurant button is.
+TEST_F(MenuScenario, TheRestaurantStartScreenLeadsBackToTheMenu) {
+  platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);
+  BootMenu();
+  Tap("MenuCanvas/Rooms/FirstRoom/Enter");
+  StepSeconds(1);
+  for (bool useKey : {false, true}) {
+    SCOPED_TRACE(useKey ? "Esc" : "back control");
+    Tap("MenuCanvas/Rooms/SecondRoom/Restaurant");
+    ASSERT_TRUE(StepUntil([this] { return Scenes::CurrentScene() == SceneEnum::Market && Find("Canvas/PanelStart") &&
+                                          !Find("Core/BlackPage/Black"); }, 10));
+    if (useKey) {
+      eng::Input::InjectKey("escape", true);
+      Step();
+      eng::Input::InjectKey("escape", false);
+      Step();
+    } else {
+      ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/Back"));
+    }
+    ASSERT_TRUE(StepUntil([] { return Menu::Instance() && Scenes::CurrentScene() == SceneEnum::Menu; }, 5));
+    StepSeconds(1.5f);
+    EXPECT_TRUE(Menu::Instance()->IsSecondRoom());
+    EXPECT_TRUE(Shown("MenuCanvas/Rooms/SecondRoom/Restaurant"));
+  }
+}
+
+// A shift the story sent the player to leads back to the street.
+TEST_F(MenuScenario, TheRestaurantStartScreenLeadsBackToTheStreetWhenTheStorySentThePlayer) {
+  platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);
+  BootMenu(/*withStory=*/true);
+  MainManager::Instance()->SetEventForEndMarketGame();
+  MainManager::Instance()->PlayMarketGame();
+  ASSERT_TRUE(StepUntil([this] { return Scenes::CurrentScene() == SceneEnum::Market && Find("Canvas/PanelStart") &&
+                                        !Find("Core/BlackPage/Black"); }, 10));
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/Back"));
+  ASSERT_TRUE(StepUntil([] { return eng::SceneManager::GetSceneByName("Story_City") != nullptr; }, 5));
+}
+
+// Only the shift a story step asked for answers the story, and only once: a restart of it, or a
+// free shift from the menu's restaurant button, leaves the story's flag alone.
+TEST_F(MenuScenario, OnlyTheShiftTheStoryAskedForAnswersIt) {
+  BootMenu();
+  MainManager* mm = MainManager::Instance();
+  mm->SetEventForEndMarketGame();
+  mm->OnPlayedMarketGame();  // the story's shift ends
+  EXPECT_TRUE(mm->MarketGamePlayed);
+  mm->MarketGamePlayed = false;  // the story step reads and clears it
+  mm->OnPlayedMarketGame();      // the player restarts the shift
+  EXPECT_FALSE(mm->MarketGamePlayed) << "a later shift is the player's own";
+
+  mm->SetEventForEndMarketGame();  // the story asks, but the player plays from the menu instead
+  Tap("MenuCanvas/Rooms/FirstRoom/Enter");
+  StepSeconds(1);
+  Tap("MenuCanvas/Rooms/SecondRoom/Restaurant");
+  ASSERT_TRUE(StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Market; }, 5));
+  mm->OnPlayedMarketGame();
+  EXPECT_FALSE(mm->MarketGamePlayed) << "a free shift from the menu answers no story step";
 }

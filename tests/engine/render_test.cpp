@@ -10,6 +10,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/Fonts.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -118,7 +119,7 @@ TEST_F(RenderTest, UnchangedTextsAreNotRasterisedAgain) {
     auto* cv = GameObject::Create("Canvas");
     cv->AddComponent<Canvas>();
     for (int i = 0; i < 5; ++i) {
-      auto* g = GameObject::Create("T" + std::to_string(i), cv);
+      auto* g = GameObject::Create(std::string("T").append(std::to_string(i)), cv);
       g->AddComponent<RectTransform>()->Place({0.5f, 0}, {0, 60.f * float(i)}, {600, 50});
       label = g->AddComponent<Text>("ﻡﻼﺳ 🍚 " + std::to_string(i), 30);
     }
@@ -334,7 +335,10 @@ TEST_F(RenderTest, FilledImagesShowTheirFillAmount) {
 }
 
 TEST(TextLayout, RightToLeftWrapKeepsTheFirstWordsOnTheFirstLine) {
-  // Measuring needs the fonts but no window.
+  // Measuring needs the fonts but no window; they are closed again whatever the outcome.
+  struct CloseFonts {
+    ~CloseFonts() { Fonts::Shutdown(); }
+  } closeFonts;
   TextStyle st;
   st.size = 30;
   st.wrapWidth = MeasureText("ﺖﺳﻭﺩ ﻡﻼﺳ", st).x + 1;
