@@ -65,7 +65,8 @@ void PollSdl() {
     switch (ev.type) {
       case SDL_QUIT: Engine::Quit(); break;
       case SDL_WINDOWEVENT:
-        if (Engine::IsHeadless()) break;  // a hidden window's focus means nothing
+        if (Engine::IsHeadless()) break;
+        Renderer::Invalidate();  // exposed, resized, shown, focus: the window wants a fresh picture  // a hidden window's focus means nothing
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
           Engine::SetFocused(false);
         else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED)

@@ -14,6 +14,7 @@
 #include "engine/PointerEvents.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/StaticBatch.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 
@@ -251,6 +252,7 @@ void BuildMenuScene(eng::Scene& scene) {
   canvasObj->AddComponent<eng::Canvas>()->sortOrder = 0;
 
   GameObject* street = Fill(canvasObj, "Street");
+  street->AddComponent<eng::StaticBatch>();  // the scenery never moves: drawn from one cached picture
   if (const json* items = eng::SceneValueNode(scene, "Scenery")) BuildScenery(street, *items, texts ? *texts : json());
 
   GameObject* rooms = Fill(canvasObj, "Rooms");
