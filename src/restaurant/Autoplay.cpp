@@ -115,7 +115,7 @@ void Autoplay::Serve() {
   Player* p = m->player;
   CustomerManager* cm = m->customerManager;
   if (!p || !cm || !m->itemManager) return;
-  float now = eng::Time::time;
+  double now = eng::Time::time;
   float inPhase = now - phaseStart_;
   auto enter = [&](Phase ph) {
     phase_ = ph;
@@ -183,7 +183,7 @@ void Autoplay::Serve() {
 }
 
 void Autoplay::Update() {
-  float now = eng::Time::time;
+  double now = eng::Time::time;
   if (now < nextThink_) return;
   nextThink_ = now + thinkTime;
   Market* m = Market::instance;
