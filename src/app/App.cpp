@@ -91,7 +91,15 @@ int RunApp(int argc, char** argv) {
   // A script that cannot be read is a mistake in the command, found before anything starts.
   if (!opt.script.empty() && !eng::Automation::LoadFile(opt.script)) return 2;
 
-  platform::Storage::Open(opt.dataDir.empty() ? platform::DefaultDataDir() : opt.dataDir);
+  const std::string dataDir = opt.dataDir.empty() ? platform::DefaultDataDir() : opt.dataDir;
+  platform::Storage::Open(dataDir);
+  if (platform::Storage::IsInUse()) {
+    // Two copies on one folder would each write their own balance over the other's.
+    std::fprintf(stderr, "saffron: the data folder %s is in use by another copy of the game; close that one first\n",
+                 dataDir.c_str());
+    platform::Storage::Close();
+    return 1;
+  }
   if (opt.seed) eng::Random::Seed(*opt.seed);
   trace.Mark("store");
 
