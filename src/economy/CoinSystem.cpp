@@ -97,8 +97,8 @@ int32_t CoinSystem::ClampedSum(int64_t balance, int64_t change) {
 
 // A balance is never below 0 (a spend larger than it is refused) and never wraps past the top.
 int32_t CoinSystem::Stored(int index) const {
-  // Both rows are made with the wallet, so one missing beside the other was deleted, not new.
-  if (!UserData::HasKey(KeyOf(index)) && UserData::HasKey(KeyOf(1 - index))) {
+  // Both rows are made with the wallet, so coins missing beside gems were deleted, not new.
+  if (index == kCoinBoard && !UserData::HasKey(COIN_PREFS_NAME) && UserData::HasKey(GEM_PREFS_NAME)) {
     if (!missingLogged_[index])
       eng::Log::Error(std::string("CoinSystem: the saved ") + UnitOf(index) + " are missing; reading the starting amount");
     missingLogged_[index] = true;
@@ -296,11 +296,13 @@ void CoinSystem::Update() {
 
 void CoinSystem::Awake() {
   _refrence = this;
-  if (!UserData::HasKey(COIN_PREFS_NAME) && !UserData::HasKey(GEM_PREFS_NAME)) {
-    // A new wallet saves both balances at once (see Stored).
+  {
+    // A new wallet saves both balances at once (see Stored); older saves get their gem row.
     platform::Storage::Transaction t;
-    Store(kCoinBoard, kDefaultCoin);
-    Store(kGemBoard, kDefaultGem);
+    if (!UserData::HasKey(GEM_PREFS_NAME)) {
+      if (!UserData::HasKey(COIN_PREFS_NAME)) Store(kCoinBoard, kDefaultCoin);
+      Store(kGemBoard, kDefaultGem);
+    }
   }
   RefreshCoinText(-1);
   RefreshGemText(-1);

@@ -2,7 +2,10 @@
 // line ends runs, takes the closing screenshot and prints the dump format tools rely on.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -254,6 +257,10 @@ TEST(SaffronExecutable, ExitStatusTellsBadInputAndRunErrors) {
     std::ofstream(dir / "shot.txt") << "screenshot " << (dir / "no/such/folder/x.png").string() << "\n";
   }
   const std::string data = " --headless --data-dir " + (dir / "data").string();
+  // Another copy of the game holding a folder.
+  fs::create_directories(dir / "busy");
+  int lockFd = ::open((dir / "busy/prefs.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(flock(lockFd, LOCK_EX | LOCK_NB), 0);
   struct Case {
     std::string args;
     int status;
@@ -270,6 +277,7 @@ TEST(SaffronExecutable, ExitStatusTellsBadInputAndRunErrors) {
       {data + " --script " + (dir / "bad.txt").string(), 1, "line 2"},
       {data + " --script " + (dir / "shot.txt").string(), 1, "screenshot"},
       {data + " --frames 2 --screenshot " + (dir / "no/such/folder/y.png").string(), 1, "could not be saved"},
+      {"--headless --frames 2 --data-dir " + (dir / "busy").string(), 1, "in use by another copy"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -277,6 +285,8 @@ TEST(SaffronExecutable, ExitStatusTellsBadInputAndRunErrors) {
     EXPECT_EQ(r.status, c.status) << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
   }
+  EXPECT_FALSE(fs::exists(dir / "busy/prefs.db")) << "the second copy touched nothing";
+  ::close(lockFd);
   fs::remove_all(dir);
 }
 
