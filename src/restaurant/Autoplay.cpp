@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/SceneValues.h"
 #include "engine/Time.h"
 #include "restaurant/Coin.h"
 #include "restaurant/Customer.h"
@@ -27,8 +28,9 @@ constexpr float kScreenW = 1280, kScreenH = 720;
 
 void Autoplay::Start() {
   if (eng::Scene* s = gameObject()->scene()) {
-    mistakeChance = eng::SceneValue(*s, "Autoplay/mistakeChance", mistakeChance);
-    thinkTime = eng::SceneValue(*s, "Autoplay/thinkTime", thinkTime);
+    const eng::SceneValues values(*s);
+    mistakeChance = values.Number("Autoplay/mistakeChance", mistakeChance, 0, 1);
+    thinkTime = values.Number("Autoplay/thinkTime", thinkTime, 0, 10);
   }
   nextThink_ = eng::Time::time + thinkTime;
 }
