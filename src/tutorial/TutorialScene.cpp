@@ -50,14 +50,14 @@ const Color kWoodDark = Rgb(102, 60, 30);
 
 // ---- editor values
 
-// Times and places of the tutorial: all checked, within +-100 (world units or seconds).
+// Times and places of the tutorial (world units, seconds or screen pixels): checked, within +-4000.
 struct Values {
   const eng::Scene& s;
   eng::SceneValues checked{s};
-  float F(const std::string& p, float d) const { return checked.Number("Totorial/" + p, d, -100, 100); }
+  float F(const std::string& p, float d) const { return checked.Number("Totorial/" + p, d, -4000, 4000); }
   Vec2 V(const std::string& p, Vec2 d) const { return Any("Totorial/" + p, d); }
   // A 2D value anywhere in the scene's values (the shift's own sections included).
-  Vec2 Any(const std::string& path, Vec2 d) const { return checked.Vector(path, d, -100, 100); }
+  Vec2 Any(const std::string& path, Vec2 d) const { return checked.Vector(path, d, -4000, 4000); }
   std::string S(const std::string& p, const std::string& d) const { return checked.Text("Totorial/" + p, d); }
   std::vector<std::string> Strings(const std::string& p, size_t count) const {
     std::vector<std::string> out;
