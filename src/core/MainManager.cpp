@@ -53,8 +53,15 @@ void MainManager::UseCoin(int coin, std::function<void(bool)> onResult) {
 
 void MainManager::PlayMarketGame() { Scenes::Load(SceneEnum::Market, true); }
 void MainManager::SetEventForEndMarketGame() { checkStartMarketGame = true; }
+void MainManager::PlayFreeMarketGame() {
+  checkStartMarketGame = false;  // a shift the story did not ask for answers nothing
+  PlayMarketGame();
+}
+// Only the shift a story step asked for answers it, once; later shifts are the player's own.
 void MainManager::OnPlayedMarketGame() {
-  if (checkStartMarketGame) MarketGamePlayed = true;
+  if (!checkStartMarketGame) return;
+  MarketGamePlayed = true;
+  checkStartMarketGame = false;
 }
 void MainManager::SetStoryEpisode(int c) { CurrentStoryEpisode = c; }
 

@@ -47,6 +47,8 @@ class MainManager : public eng::Component {
   void AddCoin(int coin);
   void UseCoin(int coin, std::function<void(bool)> onResult);
   void PlayMarketGame();
+  // A shift started from the menu, outside the story: it answers no story step.
+  void PlayFreeMarketGame();
   void SetEventForEndMarketGame();
   void OnPlayedMarketGame();
   void SetStoryEpisode(int c);

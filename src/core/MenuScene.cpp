@@ -129,7 +129,7 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   MakeButton(room, "Back", {24, 24, 180, 64}, tx("Back"), 30, kBrick, kCream, [menu] { menu->OnBackToFirstScreenClick(); });
   // A shift can be played straight from the menu until the story street leads to the restaurant.
   auto* shift = MakeButton(room, "Restaurant", {878, 322, 376, 100}, tx("Restaurant"), 31, kSaffron, kInk, [] {
-    if (MainManager* mm = MainManager::Instance()) mm->PlayMarketGame();
+    if (MainManager* mm = MainManager::Instance()) mm->PlayFreeMarketGame();
   });
   Emoji(shift->gameObject(), "Icon", {16, 24, 52, 52}, "🍳");
 

@@ -7,6 +7,7 @@
 #include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 
@@ -36,7 +37,26 @@ void MessageBox::Layout(const std::string& line1, const std::string& line2) {
   }
 }
 
+// A message that is replaced still answers whoever waits on it: a notice as if OK was pressed,
+// a question with "no". Those callbacks may show messages of their own, replaced in turn.
+void MessageBox::SettleReplaced() {
+  for (int round = 0; (_ShowMessageEnd || _AskMessageEnd) && round < 16; ++round) {
+    auto shown = std::move(_ShowMessageEnd);
+    auto asked = std::move(_AskMessageEnd);
+    _ShowMessageEnd = nullptr;
+    _AskMessageEnd = nullptr;
+    if (shown) shown();
+    if (asked) asked(false);
+  }
+  if (_ShowMessageEnd || _AskMessageEnd) {
+    eng::Log::Error("MessageBox: replaced messages keep asking again; dropping the last one's callback");
+    _ShowMessageEnd = nullptr;
+    _AskMessageEnd = nullptr;
+  }
+}
+
 void MessageBox::ShowMessage(const std::string& line1, const std::string& line2, std::function<void()> onEnd) {
+  SettleReplaced();
   Layout(line1, line2);
   _ShowMessageEnd = std::move(onEnd);
   _AskMessageEnd = nullptr;
@@ -46,6 +66,7 @@ void MessageBox::ShowMessage(const std::string& line1, const std::string& line2,
 }
 
 void MessageBox::AskMeessage(const std::string& line1, const std::string& line2, std::function<void(bool)> onResult) {
+  SettleReplaced();
   Layout(line1, line2);
   _AskMessageEnd = std::move(onResult);
   _ShowMessageEnd = nullptr;

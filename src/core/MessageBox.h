@@ -4,7 +4,8 @@
 //
 // Every text passed in is already shaped for display. With an empty second line the first goes
 // in the centre line alone; otherwise the first goes up and the second down.
-// A new message replaces the one showing (its callback is dropped, never run).
+// A new message replaces the one showing; the replaced one's callback runs first (a question's
+// with "no"), so nothing waiting on it stalls.
 #include <functional>
 #include <string>
 
@@ -43,6 +44,7 @@ class MessageBox : public eng::Component {
 
  private:
   void Layout(const std::string& line1, const std::string& line2);
+  void SettleReplaced();
   bool asked_ = false;  // a message came before the first frame: the first-frame hide must not eat it
   static inline MessageBox* _refrence = nullptr;
 };

@@ -88,28 +88,26 @@ void CoinVisualizer_Coin::Update() {
 // ---------------------------------------------------------------------------------------------
 // Visualiser
 
-// Cuts flights short when a scene goes away: their payment must not wait on a screen that is gone.
-struct CoinVisualizer::SceneWatch : eng::FrameSystem {
-  CoinVisualizer* owner;
-  explicit SceneWatch(CoinVisualizer* o) : owner(o) { eng::Engine::AddSystem(this); }
-  ~SceneWatch() override { eng::Engine::RemoveSystem(this); }
-  void OnSceneUnloading(eng::Scene& s) override {
-    if (!s.isPersistent()) owner->SettleAll("a scene unloads");
-  }
-};
-
 CoinVisualizer::CoinVisualizer() = default;
-CoinVisualizer::~CoinVisualizer() = default;
+CoinVisualizer::~CoinVisualizer() { StopWatchingScenes(); }
+
+void CoinVisualizer::StopWatchingScenes() {
+  if (sceneWatch_) eng::Engine::SceneUnloading().RemoveListener(sceneWatch_);
+  sceneWatch_ = 0;
+}
 
 void CoinVisualizer::Awake() {
   _refrence = this;
-  sceneWatch_ = std::make_unique<SceneWatch>(this);
+  // Cuts flights short when a scene goes away: their payment must not wait on a screen that is gone.
+  sceneWatch_ = eng::Engine::SceneUnloading().AddListener([this](eng::Scene& s) {
+    if (!s.isPersistent()) SettleAll("a scene unloads");
+  });
 }
 
 void CoinVisualizer::OnDisable() { SettleAll("the coin visualiser stops"); }
 
 void CoinVisualizer::OnDestroy() {
-  sceneWatch_.reset();
+  StopWatchingScenes();
   if (_refrence == this) _refrence = nullptr;
 }
 

@@ -88,12 +88,13 @@ class CoinVisualizer : public eng::Component {
   void OnDestroy() override;
 
  private:
-  struct SceneWatch;
   eng::Routine Spawn(std::string key, eng::Vec2 start, eng::Weak<eng::RectTransform> target, int count);
   // Runs every waiting callback once and grounds every coin (scene change, shutdown).
   void SettleAll(const char* why);
 
-  std::unique_ptr<SceneWatch> sceneWatch_;
+  void StopWatchingScenes();
+
+  int sceneWatch_ = 0;  // our listener on Engine::SceneUnloading
   int serial_ = 0;
   static inline CoinVisualizer* _refrence = nullptr;
 };

@@ -258,7 +258,7 @@ bool Animator::FireEvents(double from, double to, bool includeFrom) {
 GameObject* Animator::ResolveTarget(size_t i, const AnimationCurve& c) {
   Binding& b = bindings_[i];
   if (GameObject* g = b.target.get(); g && !g->IsDestroyed()) return g;
-  GameObject* g = c.path.empty() ? gameObject() : gameObject()->Find(c.path);
+  GameObject* g = c.path.empty() ? gameObject() : gameObject()->Find(c.path, true);
   if (!g) {
     LogOnce("path:" + c.path, Who() + ": clip animates '" + c.path + "', which is not below it");
     return nullptr;

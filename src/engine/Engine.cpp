@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Signal.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -20,18 +21,41 @@ int g_vsync = 1;
 bool g_drawRequested = true;  // the first frame always draws
 bool g_drawing = false;
 bool g_focused = true;
-std::vector<FrameSystem*> g_systems;
+// Systems with the serial they were added under: a pass walks a snapshot and skips an entry whose
+// system was removed (and maybe freed, its address reused) earlier in the same pass.
+struct SystemEntry {
+  FrameSystem* system;
+  unsigned long serial;
+};
+std::vector<SystemEntry> g_systems;
+unsigned long g_nextSerial = 1;
 std::vector<std::function<void()>> g_deferred;
 std::function<void()> g_beforeFrame;
 std::function<void()> g_afterFrame;
 std::map<int, std::function<void(bool)>> g_focusListeners;
 int g_nextListener = 1;
+
+bool IsStillAdded(const SystemEntry& e) {
+  for (auto& live : g_systems)
+    if (live.serial == e.serial) return true;
+  return false;
+}
+
+template <class Fn>
+void ForEachSystem(const std::vector<SystemEntry>& snapshot, Fn fn) {
+  for (auto& e : snapshot)
+    if (IsStillAdded(e)) fn(e.system);
+}
+
+Signal<Scene&> g_unloading;
 }  // namespace
 
 void NotifySceneUnloading(Scene& s) {
-  auto systems = g_systems;
-  for (auto* sys : systems) sys->OnSceneUnloading(s);
+  ForEachSystem(std::vector<SystemEntry>(g_systems), [&](FrameSystem* sys) { sys->OnSceneUnloading(s); });
+  g_unloading.Invoke(s);
 }
+
+Signal<Scene&>& Engine::SceneUnloading() { return g_unloading; }
 
 void Engine::Init(const EngineConfig& config) {
   g_config = config;
@@ -61,21 +85,20 @@ void Engine::Frame(float unscaledDt) {
   auto systems = g_systems;
 
   if (g_beforeFrame) g_beforeFrame();
-  for (auto* s : systems) s->PollInput();                // input
-  for (auto* s : systems) s->DispatchPointer();          // UI pointer dispatch
-  auto deferred = std::move(g_deferred);                 // deferred calls
+  ForEachSystem(systems, [](FrameSystem* s) { s->PollInput(); });        // input
+  ForEachSystem(systems, [](FrameSystem* s) { s->DispatchPointer(); });  // UI pointer dispatch
+  auto deferred = std::move(g_deferred);                                 // deferred calls
   g_deferred.clear();
   for (auto& fn : deferred) fn();
-  World::RunStarts();                                    // Start of new components
-  World::RunUpdates();                                   // Update
-  World::RunScheduler();                                 // routines and delayed calls
-  for (auto* s : systems) s->Animate(Time::deltaTime, unscaledDt);  // animators and tweens
-  World::RunLateUpdates();                               // LateUpdate
-  SceneManager::ApplyPendingLoads();                     // pending scene loads
-  World::FlushDestroyQueue();                            // destroy queue
-  if (g_drawing)
-    for (auto* s : systems) s->Render();                 // render
-  for (auto* s : systems) s->UpdateAudio(unscaledDt);    // audio
+  World::RunStarts();                                                    // Start of new components
+  World::RunUpdates();                                                   // Update
+  World::RunScheduler();                                                 // routines and delayed calls
+  ForEachSystem(systems, [&](FrameSystem* s) { s->Animate(Time::deltaTime, unscaledDt); });  // animators, tweens
+  World::RunLateUpdates();                                               // LateUpdate
+  SceneManager::ApplyPendingLoads();                                     // pending scene loads
+  World::FlushDestroyQueue();                                            // destroy queue
+  if (g_drawing) ForEachSystem(systems, [](FrameSystem* s) { s->Render(); });        // render
+  ForEachSystem(systems, [&](FrameSystem* s) { s->UpdateAudio(unscaledDt); });       // audio
 
   ++Time::frameCount;
   if (g_afterFrame) g_afterFrame();
@@ -129,9 +152,13 @@ int Engine::AddFocusListener(std::function<void(bool)> fn) {
 void Engine::RemoveFocusListener(int id) { g_focusListeners.erase(id); }
 
 void Engine::AddSystem(FrameSystem* s) {
-  if (std::find(g_systems.begin(), g_systems.end(), s) == g_systems.end()) g_systems.push_back(s);
+  for (auto& e : g_systems)
+    if (e.system == s) return;
+  g_systems.push_back({s, g_nextSerial++});
 }
-void Engine::RemoveSystem(FrameSystem* s) { g_systems.erase(std::remove(g_systems.begin(), g_systems.end(), s), g_systems.end()); }
+void Engine::RemoveSystem(FrameSystem* s) {
+  std::erase_if(g_systems, [s](const SystemEntry& e) { return e.system == s; });
+}
 
 void Engine::CallDeferred(std::function<void()> fn) { g_deferred.push_back(std::move(fn)); }
 void Engine::SetBeforeFrame(std::function<void()> fn) { g_beforeFrame = std::move(fn); }

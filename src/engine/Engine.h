@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/Signal.h"
+
 namespace eng {
 
 class Scene;
@@ -21,7 +23,9 @@ struct EngineConfig {
 };
 
 // A piece of the engine that takes part in the frame (input, UI, animation, rendering, audio).
-// Systems run in the order they were added within each phase.
+// Systems run in the order they were added within each phase; one removed during a phase is
+// skipped for the rest of that frame. Game code that only needs to hear of scene unloads listens
+// to Engine::SceneUnloading instead.
 class FrameSystem {
  public:
   virtual ~FrameSystem() = default;
@@ -62,6 +66,10 @@ class Engine {
   static bool IsFocused();
   static int AddFocusListener(std::function<void(bool)> fn);
   static void RemoveFocusListener(int id);
+
+  // Fires as a scene starts unloading, before its objects are destroyed (the persistent scene too,
+  // at shutdown). A listener removes itself (RemoveListener) before it goes.
+  static Signal<Scene&>& SceneUnloading();
 
   static void AddSystem(FrameSystem* s);
   static void RemoveSystem(FrameSystem* s);

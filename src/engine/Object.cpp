@@ -56,9 +56,14 @@ void Component::StartCoroutine(Routine routine) {
 }
 void Component::StopAllCoroutines() { World::StopRoutines(this); }
 void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
-  World::AddInvoke(this, name, delay, 0, std::move(fn));
+  InvokeRepeating(name, delay, 0, std::move(fn));
 }
 void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
+  if (!live_) {
+    Log::Error("Invoke '" + name + "' couldn't be scheduled because the game object '" +
+               (owner_ ? owner_->name() : std::string("?")) + "' is inactive");
+    return;
+  }
   World::AddInvoke(this, name, delay, rate, std::move(fn));
 }
 void Component::CancelInvoke(const std::string& name) { World::CancelInvokes(this, name); }
@@ -191,21 +196,39 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
   }
 }
 
-GameObject* GameObject::Find(const std::string& path) const {
-  const GameObject* cur = this;
+namespace {
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
   size_t start = 0;
-  while (start <= path.size()) {
+  while (true) {
     size_t end = path.find('/', start);
-    std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    const GameObject* next = nullptr;
-    for (auto* c : cur->childView_)
-      if (!c->destroyed_ && c->name_ == part) { next = c; break; }
-    if (!next) return nullptr;
-    cur = next;
+    parts.push_back(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  return const_cast<GameObject*>(cur);
+  return parts;
+}
+
+// Depth-first over same-named siblings, so an inactive twin never hides a live one.
+GameObject* FindFrom(const std::vector<GameObject*>& level, const std::vector<std::string>& parts, size_t i,
+                     bool includeInactive) {
+  for (auto* g : level) {
+    if (g->IsDestroyed() || g->name() != parts[i]) continue;
+    if (!includeInactive && !g->activeSelf()) continue;
+    if (i + 1 == parts.size()) return g;
+    if (auto* f = FindFrom(g->children(), parts, i + 1, includeInactive)) return f;
+  }
+  return nullptr;
+}
+}  // namespace
+
+GameObject* FindPathIn(const std::vector<GameObject*>& level, const std::string& path, bool includeInactive) {
+  return FindFrom(level, SplitPath(path), 0, includeInactive);
+}
+
+GameObject* GameObject::Find(const std::string& path, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  return FindPathIn(childView_, path, includeInactive);
 }
 
 GameObject* GameObject::FindInDescendants(const std::string& name) const {

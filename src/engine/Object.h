@@ -94,7 +94,8 @@ class Component : public Object {
   // false when it draws nothing. Used by dump and by automation taps.
   virtual bool ScreenRect(Rect& out) const { return false; }
 
-  // Timed routines and delayed calls, owned by this component; they stop when it is disabled or destroyed.
+  // Timed routines and delayed calls, owned by this component; they stop when it is disabled,
+  // deactivated or destroyed, and are refused (with an error line) while it is not enabled and active.
   void StartCoroutine(Routine routine);
   void StopAllCoroutines();
   void Invoke(const std::string& name, float delaySeconds, std::function<void()> fn);
@@ -140,7 +141,10 @@ class GameObject : public Object {
   void SetParent(GameObject* newParent, bool keepWorldPosition = false);
   int SiblingIndex() const;
   void SetAsLastSibling();
-  GameObject* Find(const std::string& path) const;  // "A/B": child named A, then its child B
+  // "A/B": child named A, then its child B. Like Scene::FindPath it skips inactive objects (an active
+  // twin of the same name wins) unless includeInactive; builders and animators, which reach objects
+  // whatever their state, pass true.
+  GameObject* Find(const std::string& path, bool includeInactive = false) const;
   GameObject* FindInDescendants(const std::string& name) const;
   Scene* scene() const;
   GameObject* Root();

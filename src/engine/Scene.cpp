@@ -40,30 +40,12 @@ GameObject* Scene::FindRoot(const std::string& name) const {
   return nullptr;
 }
 
-static GameObject* FindPathFrom(const std::vector<GameObject*>& level, const std::vector<std::string>& parts, size_t i) {
-  for (auto* g : level) {
-    if (g->IsDestroyed() || g->name() != parts[i]) continue;
-    if (i + 1 == parts.size()) {
-      if (g->activeInHierarchy()) return g;
-      continue;
-    }
-    if (auto* f = FindPathFrom(g->children(), parts, i + 1)) return f;
-  }
-  return nullptr;
-}
+GameObject* FindPathIn(const std::vector<GameObject*>& level, const std::string& path, bool includeInactive);  // Object.cpp
 
 GameObject* Scene::FindPath(const std::string& path) const {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    size_t end = path.find('/', start);
-    parts.push_back(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
   std::vector<GameObject*> roots;
   for (auto& r : roots_) roots.push_back(r.get());
-  return parts.empty() ? nullptr : FindPathFrom(roots, parts, 0);
+  return FindPathIn(roots, path, false);
 }
 
 void SceneManager::Register(const std::string& name, SceneBuilder builder) { Registry()[name] = std::move(builder); }

@@ -100,6 +100,7 @@ void World::Deactivate(GameObject* obj) {
     if (c->live_) {
       DisableComponent(c);
       StopRoutines(c);
+      CancelInvokes(c, "");
     }
   }
 }
@@ -199,7 +200,9 @@ void World::RunScheduler() {
   size_t m = g_invokes.size();
   for (size_t i = 0; i < m; ++i) {
     if (g_invokes[i].cancelled) continue;
-    if (!g_invokes[i].owner) { g_invokes[i].cancelled = true; continue; }
+    // A delayed call follows its owner like a routine: it ends once the owner is disabled or gone.
+    Component* owner = g_invokes[i].owner.get();
+    if (!owner || !owner->live_) { g_invokes[i].cancelled = true; continue; }
     if (Time::time < g_invokes[i].due) continue;
     auto fn = g_invokes[i].fn;
     if (g_invokes[i].rate > 0) g_invokes[i].due += g_invokes[i].rate;

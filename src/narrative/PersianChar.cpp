@@ -1,6 +1,7 @@
 #include "narrative/PersianChar.h"
 
 #include "core/Utf8.h"
+#include "engine/Log.h"
 
 namespace saffron {
 
@@ -83,8 +84,8 @@ const std::uint16_t PersianChar::allchar[PersianChar::kRows][PersianChar::kColum
     {0x066B, 0x000F, 0x0000, 0x0000, 0x0000, 0x0000},
     {0x066C, 0x000F, 0x0000, 0x0000, 0x0000, 0x0000},
     {0x066D, 0x000F, 0x0000, 0x0000, 0x0000, 0x0000},
-    {0x066E, 0x000E, 0x065E, 0x065E, 0x065E, 0x065E},  // Dotless Beh
-    {0x066F, 0x000E, 0x065F, 0x065F, 0x065F, 0x065F},  // Dotless Qaf
+    {0x066E, 0x000E, 0x066E, 0x066E, 0x066E, 0x066E},  // Dotless Beh: no presentation forms, drawn as itself
+    {0x066F, 0x000E, 0x066F, 0x066F, 0x066F, 0x066F},  // Dotless Qaf: likewise
     {0x0670, 0x000F, 0x0000, 0x0000, 0x0000, 0x0000},
     {0x0671, 0x0804, 0xFB50, 0xFB51, 0xFB51, 0xFB51},  // Alef Wasla
     {0x0672, 0x000F, 0x0000, 0x0000, 0x0000, 0x0000},
@@ -205,9 +206,25 @@ inline bool IsDigit(char32_t c) {
 }
 // Separators that belong to a number only between two digits: "1,000", "12:30", "۱٬۰۰۰", "۳٫۵".
 inline bool IsInnerSeparator(char32_t c) { return c == ',' || c == ':' || c == 0x066B || c == 0x066C; }
-inline bool IsLatin(char32_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         (c >= 0x00C0 && c <= 0x024F && c != 0x00D7 && c != 0x00F7) || (c >= 0x1E00 && c <= 0x1EFF);
+// Signs that belong to a number only when a digit follows them: "12.5", "1/2", ".5"; a full stop
+// or slash after a number is punctuation of the sentence.
+inline bool IsLeadingSeparator(char32_t c) { return c == '.' || c == '/'; }
+// Number-like for reordering. The line mark "$" never is: whatever stands beside it stays on its
+// own side of the line break.
+inline bool IsNumberPart(char32_t c) { return c != '$' && !IsLeadingSeparator(c) && PC::isNumber(c); }
+// Letters of the scripts written left to right (Latin, Greek, Cyrillic, Armenian, Georgian, the
+// Indic and South-East Asian scripts, Chinese, Japanese, Korean): their words keep reading order.
+inline bool IsStrongLtr(char32_t c) {
+  if (c < 0x0080) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  if (c < 0x0590) return (c >= 0x00C0 && c <= 0x02AF && c != 0x00D7 && c != 0x00F7) ||
+                         (c >= 0x0370 && c <= 0x03FF && c != 0x0375 && c != 0x037E && c != 0x0384 &&
+                          c != 0x0385 && c != 0x0387) ||
+                         (c >= 0x0400 && c <= 0x0482) || (c >= 0x048A && c <= 0x052F) ||
+                         (c >= 0x0531 && c <= 0x0587);
+  return (c >= 0x0900 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0EFF) || (c >= 0x10A0 && c <= 0x10FF) ||
+         (c >= 0x1100 && c <= 0x11FF) || (c >= 0x1E00 && c <= 0x1FFF) || (c >= 0x3040 && c <= 0x30FF) ||
+         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A);
 }
 
 // Marks and modifiers that belong to the character before them and must stay after it.
@@ -248,8 +265,7 @@ inline char32_t Mirror(char32_t c) {
 // Per shaped code point, for the reordering pass.
 enum : std::uint8_t {
   kStart = 1,        // starts a cluster (a character with the marks that follow it)
-  kKeep = 2,         // the cluster keeps left-to-right order (numbers, Latin words)
-  kBreakBefore = 4,  // a kept run ends before this cluster even if the one before is kept too
+  kKeep = 2,         // the cluster keeps left-to-right order (numbers, left-to-right words)
 };
 
 // The shaped text and its reordering flags, built in one forward pass.
@@ -261,7 +277,13 @@ class Shaper {
 
   void Run(std::string_view utf8) {
     text.clear();
-    utf8::Decode(utf8, text, PC::kMaxTextChars);
+    const std::size_t read = utf8::Decode(utf8, text, PC::kMaxTextChars);
+    // One line per over-long text, not one per frame while it is typed out.
+    if (read < utf8.size() && utf8.size() != lastCutSize_) {
+      lastCutSize_ = utf8.size();
+      eng::Log::Info("Persian text of " + std::to_string(utf8.size()) + " bytes cut at " +
+                     std::to_string(PC::kMaxTextChars) + " characters");
+    }
     // Shaping never lengthens the text (lam-alef shortens it): size once, trim at the end.
     out.resize(text.size());
     flags.resize(text.size());
@@ -277,6 +299,7 @@ class Shaper {
 
  private:
   char32_t base_, prevBase_, lastSolidBase_;  // this cluster, the one before, the last non-blank
+  std::size_t lastCutSize_ = 0;                // byte size of the last text cut at the cap
   std::size_t clusterStart_, prevStart_, clusterLen_;
   std::size_t size_;  // code points written to out
   bool zwjOpen_;
@@ -384,19 +407,19 @@ class Shaper {
     StartCluster(cp, k);
 
     std::uint8_t f = kStart;
-    if (PC::isNumber(cp) || IsLatin(cp)) f |= kKeep;
+    if (IsNumberPart(cp) || IsStrongLtr(cp)) f |= kKeep;
     if (k > 0) {
       // "1,000" and "12:30": the separator joins the number it sits inside.
       if (IsDigit(cp) && IsInnerSeparator(prevBase_) && prevStart_ + 1 == k && prevStart_ > 0 &&
           IsDigit(out[prevStart_ - 1])) {
         flags[prevStart_] |= kKeep;
       }
-      // Blanks between two Latin words keep the phrase in its own order.
-      if (IsLatin(cp) && out[k - 1] == U' ' && IsLatin(lastSolidBase_)) {
+      // "12.5": the point joins the number once a digit follows it.
+      if (IsDigit(cp) && IsLeadingSeparator(prevBase_) && prevStart_ + 1 == k) flags[prevStart_] |= kKeep;
+      // Blanks between two left-to-right words keep the phrase in its own order.
+      if (IsStrongLtr(cp) && out[k - 1] == U' ' && IsStrongLtr(lastSolidBase_)) {
         for (std::size_t j = k; j > 0 && out[j - 1] == U' '; --j) flags[j - 1] |= kKeep;
       }
-      // A line mark touching a Latin word ends its run, so the lines stay apart.
-      if ((cp == U'$' && IsLatin(prevBase_)) || (IsLatin(cp) && prevBase_ == U'$')) f |= kBreakBefore;
     }
     flags[k] = f;
     if (cp != U' ') lastSolidBase_ = cp;
@@ -457,12 +480,7 @@ void PersianChar::ScreenPersianText(std::string_view str, std::string& out) {
     std::size_t cs = i - 1;
     while (cs > 0 && !(flags[cs] & kStart)) --cs;
     if (flags[cs] & kKeep) {
-      if (runEnd == kNone) {
-        runEnd = i;
-      } else if (flags[i] & kBreakBefore) {
-        w = PutRange(w, r, i, runEnd);
-        runEnd = i;
-      }
+      if (runEnd == kNone) runEnd = i;
       runStart = cs;
     } else {
       if (runEnd != kNone) {

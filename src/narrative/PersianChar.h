@@ -2,15 +2,17 @@
 // PersianChar: turns logical-order Persian (as authored, or as typed by a player) into the
 // string our left-to-right text renderer must draw: every letter in the presentation form its
 // neighbours call for, lam + alef as one ligature, and the whole text reversed so it reads
-// right to left, except runs of numbers and Latin words, which keep their own order.
+// right to left, except runs of numbers and of left-to-right words (Latin, Cyrillic, Greek,
+// Chinese...), which keep their own order.
 //
-// Pure logic, no engine: the converter holds only a fixed table, so every operation is static
-// and an instance is free to own (`convertor.ScreenPersianText(text)` works as well).
+// Pure logic (the engine only for its log): the converter holds only a fixed table, so every
+// operation is static and an instance is free to own (`convertor.ScreenPersianText(text)` works as well).
 // Strings are UTF-8 in and out. Invalid UTF-8 is shaped with U+FFFD in place of the bad bytes;
-// text longer than kMaxTextChars code points is cut there. Nothing here throws.
+// text longer than kMaxTextChars code points is cut there, with one log line. Nothing here throws.
 //
 // Multi-line texts separate their lines with "$"; after shaping, GetLines stacks them top to
-// bottom again, one line feed after each.
+// bottom again, one line feed after each. Whatever stands before a "$" ends the first line and
+// whatever follows starts the second: a line mark is never part of a number or a word.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,8 +54,9 @@ class PersianChar {
   // Form `which_shape` (0 isolated, 1 final, 2 initial, 3 medial) of ch; ch itself when ch is
   // outside the table or which_shape outside 0..3.
   static char32_t getShape(char32_t ch, int which_shape);
-  // Number-like for reordering: ASCII, Persian and Arabic-Indic digits, the signs
-  // # $ % * + - . / and the Arabic percent sign.
+  // Number-like: ASCII, Persian and Arabic-Indic digits, the signs # $ % * + - . / and the Arabic
+  // percent sign. Reordering narrows it: "$" is a line mark, and "." and "/" join a number only
+  // when a digit follows them.
   static bool isNumber(char32_t ch);
 
   // --- Shaping ---

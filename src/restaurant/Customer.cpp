@@ -150,7 +150,8 @@ void Customer::Update() {
     AdvanceWalk();
   }
 
-  if (startOrder) {
+  // Patience drains only while the shift runs: after the bell nobody storms out of a shut shop.
+  if (startOrder && start()) {
     float elapsed = Time::time - timerPatience;
     if (elapsed > timePatience) {
       startOrder = false;

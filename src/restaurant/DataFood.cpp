@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/SceneValues.h"
 #include "platform/Preferences.h"
-#include "restaurant/DataReader.h"
+#include "core/DataReader.h"
 
 using nlohmann::json;
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "restaurant/DataReader.h"
+#include "core/DataReader.h"
 
 using nlohmann::json;
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/MainManager.h"
+#include "core/MessageBox.h"
+#include "economy/CoinSystem.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -21,6 +23,7 @@
 #include "restaurant/Orders.h"
 #include "restaurant/Player.h"
 #include "restaurant/ShiftScreen.h"
+#include "restaurant/ShiftTexts.h"
 #include "restaurant/Stations.h"
 
 using eng::Time;
@@ -102,6 +105,9 @@ void Market::OnEnvironmentLoad(float limitLefCamera, float limitRightCamera, flo
   bool newLook = mm && mm->IsNewLookMarket();
   for (auto* g : newLook ? NewMarket : oldMarket)
     if (g) g->SetActive(true);
+  // The design switch starts from the look on show, so its first press always changes it.
+  changeDesign = newLook;
+  if (ui) ui->changeDesign = !newLook;
 
   HideBlackPage();
 }
@@ -180,6 +186,7 @@ void Market::SendCustomerOut() {
   }
   if (player && player->delivery) return;
   c->DeActiveObject(c->gameObject()->position(), c->startPoint, false);
+  c->startOrder = false;  // walking out, it waits for nothing
   AvailableCustomer = true;
   c->move = true;
 }
@@ -248,6 +255,15 @@ void Environment::Start() {
 
 // ---- Station shop -----------------------------------------------------------------------------
 
+namespace {
+// Until the shop window exists the wallet cannot offer more coins, so a refused purchase says why.
+void TellNotEnoughCoins() {
+  if (CoinSystem::ShowShopTab) return;  // the shop window answers instead
+  if (MessageBox* box = MessageBox::Instance())
+    box->ShowMessage(shifttexts::kNotEnoughCoinsLine1, shifttexts::kNotEnoughCoinsLine2);
+}
+}  // namespace
+
 Item* Market::IsBuyingItem(float startSize, float endSize) {
   item = nullptr;
   if (!itemManager || itemManager->notAvailableItem.empty()) return nullptr;
@@ -271,6 +287,7 @@ void Market::DoBuyingItem(std::function<void(Item*)> func) {
     Item* it = bought.get();
     if (!ok || !it) {
       m->LuckBuying = false;
+      if (!ok) TellNotEnoughCoins();
       return;
     }
     if (it->an) it->an->SetBool("Buying", false);
@@ -322,7 +339,7 @@ void Market::MakeParticle(eng::Vec2 position) {
 // ---- Forwarding -------------------------------------------------------------------------------
 
 void Market::SelectObject(Item* it) {
-  if (isPlaying && player) player->CheckForChoiceItem(it);
+  if (isPlaying && !pause && player) player->CheckForChoiceItem(it);
 }
 
 void Market::ShowItemName(const std::string& name, eng::Vec2 screenPosition) {
@@ -340,7 +357,17 @@ void Market::OrderDelivery() {
 }
 
 void Market::Smoke() {
-  if (smoke) smoke->SetActive(true);
+  // The tray empties under the cloud; without a smoke effect it empties at once. (The tutorial's
+  // own tray is emptied by the smoke's event itself.)
+  if (tray && !SmokeController::CleansTutorialTray()) {
+    if (smoke)
+      tray->EmptyUnderSmoke(false);
+    else
+      tray->DoEmptyTheTray();
+  }
+  if (!smoke) return;
+  if (smoke->activeSelf()) smoke->SetActive(false);  // a second puff restarts the cloud and its events
+  smoke->SetActive(true);
 }
 
 void Market::AngryCustomer() {
@@ -537,7 +564,7 @@ void Market::DoNotChoiceItem(Item* it, eng::Color color) {
 
 eng::Routine Market::DoThrowAway() {
   throwAway = true;
-  if (player) player->DoThrowAway();
+  if (player) player->DoThrowAway(true);
   if (ui) {
     ui->DeActiveRecycleBin();
     ui->DeActiveOrderDelivery();
@@ -548,7 +575,11 @@ eng::Routine Market::DoThrowAway() {
   if (tray && tray->FullTray) {
     if (player && player->playerVoice) player->playerVoice->Play(PlayerVoice::State::RecycleBin);
     Smoke();
+    if (tray->IsEmptyPending()) tray->EmptyUnderSmoke(true);  // the bin takes the dishes too
+    else if (!SmokeController::CleansTutorialTray()) tray->DoEmptyTheTray(true);
     if (player) player->ActiveAnRecycleBin();
+  } else if (tray) {
+    tray->DoEmptyTheTray(true);  // nothing to hide under a cloud: an empty plate or bowl goes at once
   }
   if (player && recycleBin) {
     bool binOnRight = recycleBin->gameObject()->position().x > player->gameObject()->position().x;

@@ -530,7 +530,7 @@ void BuildMarketScene(eng::Scene& scene) {
   Spr(coinObj, "Picture", "emoji:🪙", {0, 0}, {0.85f, 0.85f}, 70);
   auto* coin = coinObj->AddComponent<Coin>();
   coin->an = coinObj->AddComponent<eng::Animator>("Animations/Coin");
-  coin->sr = coinObj->Find("Picture")->GetComponent<eng::SpriteRenderer>();
+  coin->sr = coinObj->Find("Picture", true)->GetComponent<eng::SpriteRenderer>();
   coinObj->AddComponent<eng::BoxCollider2D>()->size = {1.1f, 1.1f};
   market->coin = coin;
   market->trDesk = GameObject::Create("Desk");
@@ -560,7 +560,7 @@ void BuildMarketScene(eng::Scene& scene) {
   auto [drinkLine, drinkParts] = line("Drink", 2);
   auto [sideLine, sideParts] = line("WithFood", 3);
   // The kebab's picture sits beside the rice on the first line.
-  mainLine->Find("Picture")->transform.localPosition = {-0.4f, 0};
+  mainLine->Find("Picture", true)->transform.localPosition = {-0.4f, 0};
   GameObject* kebabPic = Spr(mainLine, "Kebab", "", {0.35f, 0}, {0.65f, 0.65f}, 44);
   finalOrders->objectMainFood = mainLine;
   finalOrders->objectStew = stewLine;
@@ -699,7 +699,7 @@ void BuildMarketScene(eng::Scene& scene) {
   // "+N" pop-up under the tally.
   GameObject* addCoin = UiObj(hud, "ShowAddCoin", {1, 0}, {-130, 120}, {200, 60});
   Label(addCoin, "Label", "", 40, {0.5f, 0.5f}, {0, 0}, {200, 60}, Rgb(120, 240, 120), true);
-  ui->txtShowAddCoin = addCoin->Find("Label")->GetComponent<eng::Text>();
+  ui->txtShowAddCoin = addCoin->Find("Label", true)->GetComponent<eng::Text>();
   ui->anButyCoins = addCoin->AddComponent<eng::Animator>("Animations/AddCoin");
   ui->showAddCoin = addCoin;
   ui->AudioCoin = Source(canvasObj, "Sounds/Sfx/Coin");  // still heard when the display hides at the bell
@@ -765,7 +765,7 @@ void BuildMarketScene(eng::Scene& scene) {
   Btn(mainStart, "StartButton", {0.5f, 1}, {-130, -70}, {220, 80}, Rgb(46, 150, 70), Fa("شروع"), 36, [ui] { ui->StartGame(); });
   Btn(mainStart, "ShopButton", {0.5f, 1}, {130, -70}, {220, 80}, Rgb(220, 140, 30), Fa("خرید ایستگاه"), 30, [ui] { ui->IsBuyingItem(); });
   Btn(mainStart, "DesignButton", {1, 0}, {-50, 45}, {70, 60}, Rgb(32, 142, 160), "", 0, [ui] { ui->ChangeDesign(); });
-  Img(UiObj(mainStart->Find("DesignButton"), "Icon", {0.5f, 0.5f}, {0, 0}, {44, 44}), "emoji:🎨", Color::White(), false);
+  Img(UiObj(mainStart->Find("DesignButton", true), "Icon", {0.5f, 0.5f}, {0, 0}, {44, 44}), "emoji:🎨", Color::White(), false);
 
   // The offer sits low on the screen: the camera glides to the station, which shows above it.
   GameObject* offer = UiObj(startPanel, "BuyingItem", {0.5f, 1}, {0, -16}, {760, 240});

@@ -33,6 +33,8 @@ void Player::Start() { target.y = gameObject()->position().y; }
 
 bool Player::start() const { return Market::instance && Market::instance->isPlaying; }
 
+bool Player::Paused() const { return Market::instance && Market::instance->pause; }
+
 void Player::Active() { gameObject()->SetActive(true); }
 
 void Player::PointStart() { gameObject()->SetPosition(pointStart); }
@@ -58,7 +60,7 @@ void Player::ChangeDirection() {
 
 void Player::GotoLeft() {
   Market* m = Market::instance;
-  if (!start() || GetTarget || goToRight || (m && m->throwAway)) return;
+  if (!start() || Paused() || GetTarget || goToRight || (m && m->throwAway)) return;
   goToLeft = true;
   move = true;
   Speed = PlayerData::Instance().orginalSpeed;
@@ -66,7 +68,7 @@ void Player::GotoLeft() {
 
 void Player::GoToRight() {
   Market* m = Market::instance;
-  if (!start() || GetTarget || goToLeft || (m && m->throwAway)) return;
+  if (!start() || Paused() || GetTarget || goToLeft || (m && m->throwAway)) return;
   goToRight = true;
   move = true;
   Speed = PlayerData::Instance().orginalSpeed;
@@ -95,7 +97,8 @@ void Player::DonotMove() {
 // ---- Per frame ----
 
 void Player::Update() {
-  if (!start() && !delivery) {
+  // A pause stops the cook where it stands, as it stops the clock and the customer.
+  if ((!start() && !delivery) || Paused()) {
     if (an) an->SetBool("Move", false);
     return;
   }
@@ -282,16 +285,16 @@ bool Player::SelectItem(Item* item) {
 // ---- Counter and bin ----
 
 void Player::DeliveryOfOrder() {
-  if (!start() || delivery) return;
+  if (!start() || Paused() || delivery) return;
   GetTarget = true;
   delivery = true;
   target.x = pointOfDelivery;
   Face(false);
 }
 
-void Player::DoThrowAway() {
-  if (mainFood || kebab) plate.clear();
-  if (stew) bowl.clear();
+void Player::DoThrowAway(bool dishesToo) {
+  if (dishesToo || mainFood || kebab) plate.clear();
+  if (dishesToo || stew) bowl.clear();
   mainFood = nullptr;
   kebab = nullptr;
   stew = nullptr;
@@ -339,14 +342,18 @@ void SmokeController::Awake() {
   if (smoke != gameObject()) listen(smoke);
 }
 
+bool SmokeController::CleansTutorialTray() {
+  Market* m = Market::instance;
+  return m && !m->IsTutorialPlayed() && Totorial::instance;
+}
+
 void SmokeController::CleanItem() {
   Market* m = Market::instance;
-  // During the restaurant tutorial the smoke clears the tutorial cook's own tray.
-  if (m && !m->IsTutorialPlayed() && Totorial::instance) {
+  if (CleansTutorialTray()) {
     Totorial::instance->DeActiveObjTray();
     return;
   }
-  if (m && m->tray) m->tray->DoEmptyTheTray();
+  if (m && m->tray) m->tray->ApplyPendingEmpty();
 }
 
 void SmokeController::HideSmoke() {

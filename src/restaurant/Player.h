@@ -50,13 +50,15 @@ class Player : public eng::Component {
   bool ChoiceDish(Item* item);
   bool SelectItem(Item* item);
   int SelectTarget(Item* item);
-  void DoThrowAway();
+  // Clears the carried foods; an empty plate or bowl stays unless dishesToo (the bin takes all).
+  void DoThrowAway(bool dishesToo = false);
   void ActiveAnRecycleBin();
   void SoundGive();
   void ChangeDirection();
   void Face(bool right);
   bool FacingRight() const;
   bool start() const;
+  bool Paused() const;  // the shift is paused
   bool CarriesFood() const { return mainFood || stew || drinks || withFood || kebab; }
 
  private:
@@ -84,6 +86,8 @@ class SmokeController : public eng::Component {
   void Awake() override;  // registers the smoke clip's events
   void CleanItem();
   void HideSmoke();
+  // During the restaurant tutorial the smoke clears the tutorial cook's own tray, not the shift's.
+  static bool CleansTutorialTray();
 };
 
 class PlayerMoveArrow : public eng::Component {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "restaurant/DataReader.h"
+#include "core/DataReader.h"
 
 std::unique_ptr<PlayerData> PlayerData::_refrence;
 

@@ -457,9 +457,11 @@ void CameraController::StartPos(eng::Vec2 position) {
 }
 
 void CameraController::StartAutoMove(eng::Vec2 end, float minSaizecamera, float maxSizeCamera) {
+  // A glide cut short (the shop closed mid zoom) turns round from where it is, at the zoom it has.
+  startSizeCamera = (autoMove && MyCamera) ? MyCamera->orthographicSize : minSaizecamera;
+  tAutoMove = tSizeCamera = 0;
   startAutoMove = gameObject()->position();
   endAutoMove = end;
-  startSizeCamera = minSaizecamera;
   endSizeCamera = maxSizeCamera;
   autoMove = true;
 }

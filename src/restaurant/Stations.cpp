@@ -396,6 +396,7 @@ void Tray::ClearSlots() {
 
 void Tray::ActiveSpriteFood(Item* item) {
   if (!item) return;
+  ApplyPendingEmpty();
   if (item->IsPlateStation()) Show(plate);
   if (item->IsBowlStation()) Show(bowl);
 
@@ -431,6 +432,7 @@ void Tray::ActiveSpriteFood(Item* item) {
 
 void Tray::DoAnAddItem(Item* item, eng::Color color) {
   if (!item) return;
+  ApplyPendingEmpty();
   if (item->IsPlateStation()) {
     if (Shown(plate)) Flash(trayItem_Plate, color);
     return;
@@ -465,9 +467,19 @@ void Tray::DoAnAddItem(Item* item, eng::Color color) {
   }
 }
 
-void Tray::DoEmptyTheTray() {
+void Tray::DoEmptyTheTray(bool dishesToo) {
+  emptyPending_ = emptyDishes_ = false;
   FullTray = false;
-  if ((HoldsSprite(srMainFood) || HoldsSprite(srKebab)) && plate) plate->SetActive(false);
-  if (HoldsSprite(srStew) && bowl) bowl->SetActive(false);
+  if ((dishesToo || HoldsSprite(srMainFood) || HoldsSprite(srKebab)) && plate) plate->SetActive(false);
+  if ((dishesToo || HoldsSprite(srStew)) && bowl) bowl->SetActive(false);
   ClearSlots();
+}
+
+void Tray::EmptyUnderSmoke(bool dishesToo) {
+  emptyPending_ = true;
+  emptyDishes_ = emptyDishes_ || dishesToo;
+}
+
+void Tray::ApplyPendingEmpty() {
+  if (emptyPending_) DoEmptyTheTray(emptyDishes_);
 }

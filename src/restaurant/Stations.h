@@ -124,8 +124,17 @@ class Tray : public eng::Component {
   void Start() override;
   void ActiveSpriteFood(Item* item);
   void DoAnAddItem(Item* item, eng::Color color);
-  void DoEmptyTheTray();
+  // Empties the tray now. With dishesToo an empty plate and bowl go as well (the bin takes all).
+  void DoEmptyTheTray(bool dishesToo = false);
+  // The smoke empties the tray when its cloud is thickest (its CleanItem event). Until then the
+  // emptying waits here, and anything put on the tray first applies it, so the tray always shows
+  // what the cook carries.
+  void EmptyUnderSmoke(bool dishesToo);
+  void ApplyPendingEmpty();
+  bool IsEmptyPending() const { return emptyPending_; }
 
  private:
   void ClearSlots();
+  bool emptyPending_ = false;
+  bool emptyDishes_ = false;
 };

@@ -1,5 +1,6 @@
 #include "story/Story_Database.h"
 
+#include "core/DataReader.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -26,12 +27,16 @@ bool Story_Database::Load(const std::string& resourcePath) {
     eng::Log::Error("Story database " + resourcePath + ": no episode list");
     return false;
   }
+  // A field of the wrong type logs one line and keeps its default: the game still starts.
   for (const auto& e : *list) {
     if (!e.is_object()) continue;
     Episode ep;
-    ep.Name = e.value("Name", std::string());
-    ep.IsAvailble = e.value("IsAvailble", true);
-    std::string scene = e.value("Scene", std::string("Story_City"));
+    datareader::Where at{resourcePath, "episode " + std::to_string(Episodes.size())};
+    datareader::ReadString(e, "Name", ep.Name, at);
+    if (!ep.Name.empty()) at.record = ep.Name;
+    datareader::ReadBool(e, "IsAvailble", ep.IsAvailble, at);
+    std::string scene = "Story_City";
+    datareader::ReadString(e, "Scene", scene, at);
     bool known = false;
     for (SceneEnum s : {SceneEnum::Core, SceneEnum::Menu, SceneEnum::Market, SceneEnum::Story_City})
       if (Scenes::GetSceneName(s) == scene) { ep.Scene = s; known = true; }

@@ -282,6 +282,36 @@ TEST_F(MenuScenario, MessageBoxLaysOutOneOrTwoLinesAndRunsItsCallbackOnce) {
 #endif
 }
 
+// A message replaced before it is answered still answers whoever waits on it (a story job, say):
+// a notice as if OK was pressed, a question with "no", before the new one shows.
+TEST_F(MenuScenario, AReplacedMessageStillRunsItsCallback) {
+  BootMenu();
+  MessageBox* box = MessageBox::Instance();
+  ASSERT_TRUE(box);
+  int noticeEnded = 0, lastEnded = 0;
+  std::vector<bool> answers;
+  box->ShowMessage("first", "", [&] { ++noticeEnded; });
+  box->AskMeessage("second", "", [&](bool yes) { answers.push_back(yes); });
+  EXPECT_EQ(noticeEnded, 1) << "the replaced notice ends";
+  box->ShowMessage("third", "", [&] { ++lastEnded; });
+  EXPECT_EQ(answers, std::vector<bool>{false}) << "the replaced question says no";
+  Step();
+  EXPECT_EQ(TextAt(std::string(kBox) + "/Card/CenterLine"), "third");
+  EXPECT_EQ(lastEnded, 0);
+  Tap(std::string(kBox) + "/Card/Ok");
+  EXPECT_EQ(lastEnded, 1);
+  EXPECT_EQ(noticeEnded, 1);
+  EXPECT_EQ(answers.size(), 1u);
+
+  // A replaced message whose callback shows a follow-up: the follow-up is replaced in its turn.
+  int followUpEnded = 0;
+  box->ShowMessage("job", "", [&] { box->ShowMessage("follow-up", "", [&] { ++followUpEnded; }); });
+  box->ShowMessage("newest", "", nullptr);
+  EXPECT_EQ(followUpEnded, 1);
+  Step();
+  EXPECT_EQ(TextAt(std::string(kBox) + "/Card/CenterLine"), "newest");
+}
+
 TEST_F(MenuScenario, AfterAnEpisodeEndsTheMenuOpensOnTheEpisodeList) {
   BootMenu(/*withStory=*/true);
   Save(0, 4);
@@ -342,4 +372,25 @@ TEST_F(MenuScenario, TheRestaurantOpensFromTheMenuAndTheStoryWayLeadsBack) {
   MainManager::Instance()->PlayStory();
   ASSERT_TRUE(StepUntil([] { return Menu::Instance() && Scenes::CurrentScene() == SceneEnum::Menu; }, 5));
   for (const std::string& e : errors_) EXPECT_EQ(e.find("Story_City"), std::string::npos) << e;
+}
+
+// Only the shift a story step asked for answers the story, and only once: a restart of it, or a
+// free shift from the menu's restaurant button, leaves the story's flag alone.
+TEST_F(MenuScenario, OnlyTheShiftTheStoryAskedForAnswersIt) {
+  BootMenu();
+  MainManager* mm = MainManager::Instance();
+  mm->SetEventForEndMarketGame();
+  mm->OnPlayedMarketGame();  // the story's shift ends
+  EXPECT_TRUE(mm->MarketGamePlayed);
+  mm->MarketGamePlayed = false;  // the story step reads and clears it
+  mm->OnPlayedMarketGame();      // the player restarts the shift
+  EXPECT_FALSE(mm->MarketGamePlayed) << "a later shift is the player's own";
+
+  mm->SetEventForEndMarketGame();  // the story asks, but the player plays from the menu instead
+  Tap("MenuCanvas/Rooms/FirstRoom/Enter");
+  StepSeconds(1);
+  Tap("MenuCanvas/Rooms/SecondRoom/Restaurant");
+  ASSERT_TRUE(StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Market; }, 5));
+  mm->OnPlayedMarketGame();
+  EXPECT_FALSE(mm->MarketGamePlayed) << "a free shift from the menu answers no story step";
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
@@ -210,6 +213,89 @@ TEST_F(ObjectModelTest, DelayedCallsRunOnceAndDieWithTheirOwner) {
   EXPECT_EQ(calls, 1);
 }
 
+// A delayed call follows its owner as a routine does: it ends when the owner stops, and coming
+// back does not bring it back; an owner that is not running refuses new ones.
+TEST_F(ObjectModelTest, DelayedCallsStopWithADeactivatedObjectOrDisabledComponent) {
+  struct Case {
+    const char* name;
+    void (*stop)(Recorder*);
+    void (*resume)(Recorder*);
+  };
+  const Case cases[] = {
+      {"object deactivated", [](Recorder* r) { r->gameObject()->SetActive(false); },
+       [](Recorder* r) { r->gameObject()->SetActive(true); }},
+      {"component disabled", [](Recorder* r) { r->SetEnabled(false); }, [](Recorder* r) { r->SetEnabled(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder* r = nullptr;
+    SceneManager::Register("S", [&](Scene&) { r = GameObject::Create("R")->AddComponent<Recorder>("r"); });
+    SceneManager::LoadSceneNow("S");
+    Step();
+    int once = 0, repeating = 0, refused = 0;
+    r->Invoke("Once", 0.5f, [&] { ++once; });
+    r->InvokeRepeating("Tick", 0.2f, 0.2f, [&] { ++repeating; });
+    StepSeconds(0.3f);
+    EXPECT_EQ(repeating, 1);
+    c.stop(r);
+    Log::ResetErrorCount();
+    r->Invoke("Refused", 0.1f, [&] { ++refused; });
+    EXPECT_EQ(Log::ErrorCount(), 1) << "scheduling on a stopped owner says so";
+    StepSeconds(1);
+    c.resume(r);
+    StepSeconds(1);
+    EXPECT_EQ(once, 0);
+    EXPECT_EQ(repeating, 1);
+    EXPECT_EQ(refused, 0);
+    EXPECT_FALSE(r->IsInvoking());
+    SceneManager::UnloadAll();
+  }
+}
+
+namespace {
+int g_animated = 0;
+struct CountingSystem : FrameSystem {
+  CountingSystem() { Engine::AddSystem(this); }
+  ~CountingSystem() override { Engine::RemoveSystem(this); }
+  void Animate(float, float) override { ++g_animated; }
+};
+// Owns a frame system and drops it in the middle of a frame's Update.
+class SystemOwner : public Component {
+ public:
+  std::unique_ptr<CountingSystem> system = std::make_unique<CountingSystem>();
+  bool dropNow = false;
+  void Update() override {
+    if (dropNow) system.reset();
+  }
+};
+}  // namespace
+
+TEST_F(ObjectModelTest, FrameSystemFreedDuringUpdateIsSkippedForTheRestOfTheFrame) {
+  g_animated = 0;
+  SystemOwner* owner = nullptr;
+  SceneManager::Register("S", [&](Scene&) { owner = GameObject::Create("O")->AddComponent<SystemOwner>(); });
+  SceneManager::LoadSceneNow("S");
+  Step();
+  EXPECT_EQ(g_animated, 1);
+  owner->dropNow = true;
+  Step(2);  // the sanitizer build catches a call on the freed system
+  EXPECT_EQ(g_animated, 1);
+}
+
+TEST_F(ObjectModelTest, SceneUnloadingNoticeComesBeforeTheObjectsGo) {
+  std::vector<std::string> heard;
+  int id = Engine::SceneUnloading().AddListener([&](Scene& s) {
+    heard.push_back(s.name() + (s.FindRoot("X") ? " with X" : " empty"));
+  });
+  SceneManager::Register("S", [](Scene&) { GameObject::Create("X"); });
+  SceneManager::Register("T", [](Scene&) {});
+  SceneManager::LoadSceneNow("S");
+  SceneManager::LoadSceneNow("T");
+  Engine::SceneUnloading().RemoveListener(id);
+  SceneManager::LoadSceneNow("S");
+  EXPECT_EQ(heard, (std::vector<std::string>{"S with X"}));
+}
+
 TEST_F(ObjectModelTest, WeakReferenceClearsAfterDestroy) {
   SceneManager::Register("S", [](Scene&) { GameObject::Create("X"); });
   Scene* s = SceneManager::LoadSceneNow("S");
@@ -225,18 +311,25 @@ TEST_F(ObjectModelTest, PathsAndTransforms) {
     auto* a = GameObject::Create("A");
     a->transform.localPosition = {10, 0};
     a->transform.localScale = {2, 2};
+    auto* twin = GameObject::Create("B", a);  // duplicate name, inactive and first: lookups skip it
+    twin->SetActive(false);
     auto* b = GameObject::Create("B", a);
     b->transform.localPosition = {1, 1};
-    auto* c = GameObject::Create("B", a);  // duplicate name, inactive: path lookup skips it
-    c->SetActive(false);
   });
   Scene* s = SceneManager::LoadSceneNow("S");
+  GameObject* a = s->FindRoot("A");
   GameObject* b = s->FindPath("A/B");
   ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->activeSelf());
+  EXPECT_EQ(a->Find("B"), b) << "both lookups pass over the inactive twin";
+  EXPECT_EQ(a->Find("B", true), a->children()[0]) << "unless asked to include inactive objects";
   EXPECT_EQ(b->Path(), "A/B");
   EXPECT_EQ(b->position(), (Vec2{12, 2}));
   b->SetPosition({0, 0});
   EXPECT_EQ(b->transform.localPosition, (Vec2{-5, 0}));
+  b->SetActive(false);
+  EXPECT_EQ(s->FindPath("A/B"), nullptr);
+  EXPECT_EQ(a->Find("B"), nullptr);
 }
 
 TEST_F(ObjectModelTest, RootMarkedToSurviveDuringItsBuildStillWakes) {

@@ -10,6 +10,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/Fonts.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -334,7 +335,10 @@ TEST_F(RenderTest, FilledImagesShowTheirFillAmount) {
 }
 
 TEST(TextLayout, RightToLeftWrapKeepsTheFirstWordsOnTheFirstLine) {
-  // Measuring needs the fonts but no window.
+  // Measuring needs the fonts but no window; they are closed again whatever the outcome.
+  struct CloseFonts {
+    ~CloseFonts() { Fonts::Shutdown(); }
+  } closeFonts;
   TextStyle st;
   st.size = 30;
   st.wrapWidth = MeasureText("ﺖﺳﻭﺩ ﻡﻼﺳ", st).x + 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Utf8.h"
+#include "engine/Log.h"
 #include "narrative/PersianChar.h"
 
 namespace saffron {
@@ -91,6 +92,10 @@ TEST(PersianShaping, JoinsByNeighbours) {
           {"zero-width non-joiner breaks joining", U"ب\u200Cب", U"\uFE8F\u200C\uFE8F"},
           {"Persian digit breaks joining", U"ب۱ب", U"\uFE8F۱\uFE8F"},
           {"word: salam", U"سلام", U"\uFEB3\uFEFC\uFEE1"},
+          // Letters without presentation forms stay letters (never vowel marks) and break joining.
+          {"dotless beh stays a letter", U"ٮ", U"\u066E"},
+          {"dotless qaf stays a letter", U"ٯ", U"\u066F"},
+          {"dotless beh between letters", U"بٮب", U"\uFE8F\u066E\uFE8F"},
       },
       &PC::reshape);
 }
@@ -127,7 +132,17 @@ TEST(PersianReorder, ReversesLettersAndKeepsNumbersAndLatin) {
           {"emoji joined with ZWJ", U"ب 👨‍👩‍👧", U"👨‍👩‍👧 \uFE8F"},
           {"flags stay pairs", U"🇮🇷🇫🇷", U"🇫🇷🇮🇷"},
           {"keycap digit", U"ب 1️⃣", U"1️⃣ \uFE8F"},
-          {"dollar travels with the digit", U"ب$2", U"$2\uFE8F"},
+          {"line mark stays apart from a digit", U"ب$2", U"2$\uFE8F"},
+          {"full stop after a number is punctuation", U"سلام، 5.", U".5 \u060C\uFEE1\uFEFC\uFEB3"},
+          {"point before a digit belongs to it", U"ب .5", U".5 \uFE8F"},
+          {"fraction", U"ب 1/2", U"1/2 \uFE8F"},
+          // Every script written left to right keeps its reading order, as Latin does.
+          {"Cyrillic phrase", U"Привет мир", U"Привет мир"},
+          {"Greek phrase", U"Γειά σου", U"Γειά σου"},
+          {"Armenian phrase", U"Բարեւ ձեզ", U"Բարեւ ձեզ"},
+          {"Chinese", U"你好世界", U"你好世界"},
+          {"Cyrillic in Persian", U"سلام Привет", U"Привет \uFEE1\uFEFC\uFEB3"},
+          {"Chinese and a number", U"你好 12", U"12 你好"},
       },
       static_cast<std::string (*)(std::string_view)>(&PC::ScreenPersianText));
 }
@@ -156,8 +171,32 @@ TEST(PersianLines, RestacksDollarSeparatedLines) {
             Hex(U(U"\uFEE1\uFEFC\uFEB3\n\uFE96\uFEB3\uFEED\uFEA9\n")));
   // Latin lines too: a line mark next to a letter is not swallowed by the word.
   EXPECT_EQ(PC::GetLines(PersianText("Hi$Bye")), "Hi\nBye\n");
-  // A line mark touching a digit travels with it, so the digit lands on the other line.
-  EXPECT_EQ(Hex(PC::GetLines(PersianText(U(U"ب$2")))), Hex(U(U"2\uFE8F\n\n")));
+}
+
+// Whatever stands before a line mark ends the first line and whatever follows starts the second,
+// whatever kind of character it is: each line comes out as if shaped on its own.
+TEST(PersianLines, EachLineKeepsItsOwnCharacters) {
+  struct Pair {
+    const char* what;
+    std::u32string first, second;
+  };
+  const std::vector<Pair> pairs = {
+      {"Persian digit before the mark", U"سلام ۲", U"دوست"},
+      {"full stop before the mark", U"تمام شد.", U"بعدی"},
+      {"digit after the mark", U"ب", U"2 تا"},
+      {"number with a point on both sides", U"قیمت 12.5", U"3.5 سکه"},
+      {"Latin on both sides", U"Hi", U"Bye"},
+      {"Cyrillic after Persian", U"سلام", U"мир"},
+      {"percent and digits", U"۵۰٪", U"۲۰٪"},
+      {"emoji", U"ب 😀", U"🍚 پلو"},
+      {"parenthesis", U"(ب)", U"(2)"},
+  };
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.what);
+    const std::string both = U(p.first) + "$" + U(p.second);
+    EXPECT_EQ(Hex(PC::GetLines(PersianText(both))),
+              Hex(PersianText(U(p.first)) + "\n" + PersianText(U(p.second)) + "\n"));
+  }
 }
 
 TEST(PersianInput, InvalidUtf8BecomesReplacementCharacters) {
@@ -187,8 +226,15 @@ TEST(PersianInput, InvalidUtf8BecomesReplacementCharacters) {
 TEST(PersianInput, LongTextIsCutAtTheLimit) {
   std::string text;
   for (std::size_t i = 0; i < PC::kMaxTextChars + 500; ++i) text += U(U"ب");
+  std::vector<std::string> lines;
+  eng::Log::SetSink([&](eng::LogLevel, const std::string& line) { lines.push_back(line); });
   const std::string shaped = PC::ScreenPersianText(text);
   EXPECT_EQ(Cps(shaped).size(), PC::kMaxTextChars);
+  PC::ScreenPersianText(text);  // typed out again the next frame: no second line
+  PC::ScreenPersianText(U(U"ب"));
+  eng::Log::SetSink({});
+  ASSERT_EQ(lines.size(), 1u) << "one line says the text was cut";
+  EXPECT_NE(lines[0].find("cut"), std::string::npos);
 }
 
 TEST(PersianInput, ArbitraryBytesGiveValidText) {

@@ -275,8 +275,9 @@ TEST_F(KitchenTest, PlateThenRiceAndKebabFillThePlateAndTheSmokeEmptiesTheTray) 
   EXPECT_EQ(tray->srMainFood->color, eng::Color::FromHex(rice.tint));
   EXPECT_EQ(tray->srKebab->color, eng::Color::White());
 
-  // The smoke clip's events: the first empties the tray, the second hides the smoke.
-  market->smoke->SetActive(true);
+  // A delivery's smoke: the clip's first event empties the tray, the second hides the smoke.
+  market->Smoke();
+  EXPECT_TRUE(Holds(tray->srMainFood)) << "the food goes under the cloud, not before";
   market->smoke->SendMessage("CleanItem");
   EXPECT_FALSE(tray->FullTray);
   EXPECT_FALSE(tray->plate->activeSelf());
@@ -288,23 +289,42 @@ TEST_F(KitchenTest, PlateThenRiceAndKebabFillThePlateAndTheSmokeEmptiesTheTray) 
 
 // ---------- Throwing away ----------
 
-TEST_F(KitchenTest, ThrowingAwayAnEmptyPlateNeitherSmokesNorRemovesThePlate) {
-  Item* plateStation = nullptr;
-  Build([&] { plateStation = PlateStation(0.5f); });
-  plateStation->SelectObject();
-  ASSERT_FALSE(player->plate.empty());
+// The bin takes everything on the tray, an empty plate or bowl too; with no food on it there is
+// nothing to hide under a cloud, so it goes at once, and the serving buttons go with it.
+TEST_F(KitchenTest, ThrowingAwayAnEmptyPlateOrBowlTakesItAtOnceWithoutSmoke) {
+  struct Case {
+    const char* what;
+    bool bowl;
+  };
+  for (Case c : {Case{"empty plate", false}, Case{"empty bowl", true}}) {
+    SCOPED_TRACE(c.what);
+    Item* stack = nullptr;
+    Build([&] {
+      stack = c.bowl ? Station("BowlStack", 0.5f, [](Item* i) { i->srBowl = "emoji:🥣"; i->type = Type::Bowl; })
+                     : PlateStation(0.5f);
+    });
+    stack->SelectObject();
+    GameObject* dish = c.bowl ? tray->bowl : tray->plate;
+    ASSERT_TRUE(dish->activeSelf());
+    ASSERT_TRUE(market->choiceItem);
 
-  bin->onClickDown();
-  EXPECT_TRUE(market->throwAway);
-  EXPECT_FALSE(market->smoke->activeSelf());
-  EXPECT_FALSE(player->plate.empty());
-  EXPECT_TRUE(tray->plate->activeSelf());
-  StepSeconds(0.3f);
-  EXPECT_FALSE(market->throwAway);
-  EXPECT_TRUE(tray->plate->activeSelf());
+    bin->onClickDown();
+    EXPECT_TRUE(market->throwAway);
+    EXPECT_FALSE(market->smoke->activeSelf());
+    EXPECT_TRUE(player->plate.empty());
+    EXPECT_TRUE(player->bowl.empty());
+    EXPECT_FALSE(dish->activeSelf());
+    EXPECT_FALSE(market->choiceItem);
+    StepSeconds(0.3f);
+    EXPECT_FALSE(market->throwAway);
+    stack->SelectObject();
+    EXPECT_TRUE(dish->activeSelf()) << "a new dish can be taken again";
+    eng::SceneManager::UnloadAll();
+    eng::SceneManager::ClearRegistry();
+  }
 }
 
-TEST_F(KitchenTest, ThrowingAwayADrinkClearsItAndKeepsTheEmptyBowl) {
+TEST_F(KitchenTest, ThrowingAwayADrinkWithAnEmptyBowlTakesBothUnderTheSmoke) {
   Item *bowls = nullptr, *fridge = nullptr;
   Build([&] {
     bowls = Station("BowlStack", 0.3f, [](Item* i) { i->srBowl = "emoji:🥣"; i->type = Type::Bowl; });
@@ -314,8 +334,68 @@ TEST_F(KitchenTest, ThrowingAwayADrinkClearsItAndKeepsTheEmptyBowl) {
   fridge->SelectObject();
   bin->onClickDown();
   EXPECT_EQ(player->drinks, nullptr);
-  EXPECT_FALSE(player->bowl.empty()) << "an empty bowl stays with the cook";
+  EXPECT_TRUE(player->bowl.empty());
   EXPECT_TRUE(market->smoke->activeSelf());
+  market->smoke->SendMessage("CleanItem");
+  EXPECT_FALSE(Holds(tray->srDrink));
+  EXPECT_FALSE(tray->bowl->activeSelf());
+}
+
+// A pick while the smoke has not yet reached the tray empties the tray first: cook and tray keep
+// showing the same foods, and the next throw-away of the new drink smokes again.
+TEST_F(KitchenTest, PickingDuringTheThrowAwaySmokeKeepsCookAndTrayTogether) {
+  Item* fridge = nullptr;
+  Build([&] { fridge = Station("Fridge", 0.5f, [this](Item* i) { i->drinks = &doogh; }); });
+  fridge->SelectObject();
+  bin->onClickDown();
+  ASSERT_EQ(player->drinks, nullptr);
+  Step(2);
+  fridge->SelectObject();  // within the smoke's first quarter second
+  EXPECT_EQ(player->drinks, &doogh);
+  EXPECT_TRUE(Holds(tray->srDrink));
+  market->smoke->SendMessage("CleanItem");
+  EXPECT_EQ(player->drinks, &doogh);
+  EXPECT_TRUE(Holds(tray->srDrink)) << "the smoke takes only what was thrown away";
+  EXPECT_TRUE(tray->FullTray);
+  StepSeconds(0.3f);
+  market->smoke->SendMessage("HideSmoke");
+  bin->onClickDown();
+  EXPECT_TRUE(market->smoke->activeSelf()) << "the new drink is thrown away with smoke";
+  market->smoke->SendMessage("CleanItem");
+  EXPECT_EQ(player->drinks, nullptr);
+  EXPECT_FALSE(Holds(tray->srDrink));
+}
+
+// ---------- Pause ----------
+
+// A pause stops the cook where it stands: no walking on, no pick on arrival, no walk buttons or
+// stations; after the pause it carries on.
+TEST_F(KitchenTest, APauseStopsTheCookWalkingAndPicking) {
+  Item *grill = nullptr, *plates = nullptr;
+  Build([&] {
+    plates = PlateStation(0.5f);
+    grill = Station("Grill", 5, [this](Item* i) { i->kebab = &kebab; });
+  });
+  plates->SelectObject();
+  grill->SelectObject();
+  ASSERT_TRUE(player->GetTarget);
+  StepSeconds(0.2f);
+  market->pause = true;
+  const float x = CookX();
+  StepSeconds(2);
+  EXPECT_EQ(CookX(), x);
+  EXPECT_EQ(player->kebab, nullptr);
+  player->GoToRight();
+  EXPECT_FALSE(player->goToRight) << "walk buttons wait for the pause to end";
+  market->SelectObject(plates);
+  EXPECT_EQ(player->selectItem, grill) << "a station pressed in the pause is not taken";
+  player->DeliveryOfOrder();
+  EXPECT_FALSE(player->delivery);
+
+  market->pause = false;
+  StepSeconds(2);
+  EXPECT_FALSE(player->GetTarget);
+  EXPECT_EQ(player->kebab, &kebab) << "picked on arrival after the pause";
 }
 
 // ---------- Delivering ----------
@@ -423,41 +503,41 @@ TEST_F(KitchenTest, PressingAFarStationWhileDeliveringIsIgnored) {
 
 // ---------- Pressing a station ----------
 
-TEST_F(KitchenTest, HoldLongerThanTimeClickShowsTheNameAndATapSendsTheCook) {
-  Item* far = nullptr;
-  GameObject* namePopup = nullptr;
-  Build([&] {
-    far = Station("Grill", 6, [this](Item* i) { i->kebab = &kebab; });
-    GameObject* screen = GameObject::Create("Ui");
-    namePopup = GameObject::Create("NameItem", screen);
-    Ui* ui = screen->AddComponent<Ui>();
-    ui->objNameItem = namePopup;
-    ui->trNameItem = namePopup;
-    market->ui = ui;
-  });
-  namePopup->SetActive(false);
+// Press lengths around timeClick (0.4 s): a shorter press is a tap that sends the cook, a longer
+// one shows the name and sends nobody. (The scene test plays one of each through real input.)
+TEST_F(KitchenTest, PressLengthDecidesBetweenTapAndHold) {
+  struct Case {
+    float seconds;
+    bool hold;
+  };
+  for (Case c : {Case{0.1f, false}, Case{0.3f, false}, Case{0.5f, true}, Case{1.5f, true}}) {
+    SCOPED_TRACE(c.seconds);
+    Item* far = nullptr;
+    GameObject* namePopup = nullptr;
+    Build([&] {
+      far = Station("Grill", 6, [this](Item* i) { i->kebab = &kebab; });
+      GameObject* screen = GameObject::Create("Ui");
+      namePopup = GameObject::Create("NameItem", screen);
+      Ui* ui = screen->AddComponent<Ui>();
+      ui->objNameItem = namePopup;
+      ui->trNameItem = namePopup;
+      market->ui = ui;
+    });
+    namePopup->SetActive(false);
 
-  // Hold: the name shows once the press outlasts timeClick, and the release does not send the cook.
-  far->onClickDown();
-  StepSeconds(0.3f);
-  EXPECT_FALSE(far->isHold);
-  EXPECT_FALSE(namePopup->activeSelf());
-  StepSeconds(0.2f);
-  EXPECT_TRUE(far->isHold);
-  EXPECT_TRUE(namePopup->activeSelf());
-  far->onClickUp();
-  EXPECT_FALSE(far->click);
-  EXPECT_FALSE(far->isHold);
-  EXPECT_FALSE(namePopup->activeSelf());
-  EXPECT_FALSE(player->GetTarget);
-
-  // Tap: the release before timeClick sends the cook.
-  far->onClickDown();
-  StepSeconds(0.2f);
-  far->onClickUp();
-  EXPECT_FALSE(namePopup->activeSelf());
-  EXPECT_TRUE(player->GetTarget);
-  EXPECT_EQ(player->selectItem, far);
+    far->onClickDown();
+    StepSeconds(c.seconds);
+    EXPECT_EQ(far->isHold, c.hold);
+    EXPECT_EQ(namePopup->activeSelf(), c.hold) << "the name shows once the press outlasts timeClick";
+    far->onClickUp();
+    EXPECT_FALSE(far->click);
+    EXPECT_FALSE(far->isHold);
+    EXPECT_FALSE(namePopup->activeSelf()) << "and hides on release";
+    EXPECT_EQ(player->GetTarget, !c.hold);
+    EXPECT_EQ(player->selectItem, c.hold ? nullptr : far);
+    eng::SceneManager::UnloadAll();
+    eng::SceneManager::ClearRegistry();
+  }
 }
 
 TEST_F(KitchenTest, ReleaseAwayFromTheStationEndsThePress) {

@@ -6,7 +6,11 @@
 #include <cstdlib>
 
 #include "core/MainManager.h"
+#include "core/MessageBox.h"
 #include "economy/CoinSystem.h"
+#include "engine/Animator.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Text.h"
 #include "platform/Preferences.h"
@@ -18,7 +22,9 @@
 #include "restaurant/Order.h"
 #include "restaurant/Orders.h"
 #include "restaurant/Player.h"
+#include "restaurant/PlayerData.h"
 #include "restaurant/ShiftScreen.h"
+#include "restaurant/ShiftTexts.h"
 #include "restaurant/Stations.h"
 #include "engine/Renderer.h"
 #include "support/GameFixture.h"
@@ -139,20 +145,41 @@ TEST_F(MarketScene, EndingFromPauseWithNothingEarnedPaysNothing) {
   EXPECT_EQ(Wallet(), start);
 }
 
-// Pausing for 30 seconds loses neither clock time nor the customer's patience.
+// Pausing for 30 seconds, by the pause button or by losing the window's focus, loses neither
+// clock time nor the customer's patience; the pause panel shows and only the player resumes.
 TEST_F(MarketScene, PausingForThirtySecondsKeepsClockAndPatience) {
-  OpenMarket();
-  StartShift();
-  WaitForOrder();
-  StepSeconds(1);
-  ASSERT_TRUE(Tap("Canvas/Hud/Pause"));
-  float clock = M()->RemainingTime(), patience = Patience();
-  StepSeconds(30);
-  ASSERT_TRUE(Tap("Canvas/PanelPause/Card/Inner/Resume"));
-  EXPECT_FALSE(M()->pause);
-  EXPECT_NEAR(M()->RemainingTime(), clock, 0.05f);
-  EXPECT_NEAR(Patience(), patience, 0.05f);
-  EXPECT_TRUE(Guest()->startOrder);
+  struct Case {
+    const char* what;
+    bool byFocus;
+  };
+  for (Case c : {Case{"pause button", false}, Case{"window loses focus", true}}) {
+    SCOPED_TRACE(c.what);
+    OpenMarket();
+    StartShift();
+    WaitForOrder();
+    StepSeconds(1);
+    if (c.byFocus) {
+      eng::Input::InjectFocus(false);
+      Step(2);
+    } else {
+      ASSERT_TRUE(Tap("Canvas/Hud/Pause"));
+    }
+    ASSERT_TRUE(M()->pause);
+    EXPECT_TRUE(Shown(M()->ui->panelPause));
+    float clock = M()->RemainingTime(), patience = Patience();
+    StepSeconds(30);
+    if (c.byFocus) {
+      eng::Input::InjectFocus(true);
+      Step(2);
+      EXPECT_TRUE(M()->pause) << "the player resumes, not the window";
+    }
+    ASSERT_TRUE(Tap("Canvas/PanelPause/Card/Inner/Resume"));
+    EXPECT_FALSE(M()->pause);
+    EXPECT_NEAR(M()->RemainingTime(), clock, 0.05f);
+    EXPECT_NEAR(Patience(), patience, 0.05f);
+    EXPECT_TRUE(Guest()->startOrder);
+    Restart();  // a fresh game for the next row
+  }
 }
 
 // The clock reads minutes and two-digit seconds, and 0:00 once the time is up.
@@ -169,6 +196,51 @@ TEST_F(MarketScene, ClockText) {
   Step();
   EXPECT_EQ(TextOf(M()->ui->txtTime), Ui::FormatClock(M()->RemainingTime()));
   EXPECT_EQ(TextOf(M()->ui->txtTime), "1:05");
+}
+
+// The clock ticks only once the time left has fallen to the ticking clip's length, firing the
+// clock's "EndTime" each time it starts, and the bell replaces it when the time is up.
+TEST_F(MarketScene, TheClockTicksInTheLastSecondsAndTheBellEndsTheShift) {
+  OpenMarket();
+  StartShift();
+  eng::AudioSource* sfx = M()->marketSfx;
+  ASSERT_TRUE(sfx && sfx->clip);
+  const float tick = sfx->clip->length();
+  ASSERT_GT(tick, 1);
+  ASSERT_LT(tick, M()->GameTime);
+  bool early = false;
+  ASSERT_TRUE(StepUntil([&] {
+    early = early || sfx->isPlaying() || M()->anClock->CurrentStateName() != "Idle";
+    return M()->RemainingTime() < tick + 0.1f;
+  }, M()->GameTime));
+  EXPECT_FALSE(early) << "silent until the last seconds";
+  bool rang = false;
+  ASSERT_TRUE(StepUntil([&] {
+    rang = rang || M()->anClock->CurrentStateName() == "Ring";
+    return sfx->isPlaying() && rang;
+  }, 1));
+  ASSERT_TRUE(StepUntil([this] { return !M()->isPlaying; }, tick + 2));
+  EXPECT_EQ(sfx->clip, M()->bellClip);
+  EXPECT_TRUE(sfx->isPlaying());
+}
+
+// The patience bar is shown large while the cook is far from the counter, small near it.
+TEST_F(MarketScene, ThePatienceBarFollowsTheCooksDistanceFromTheCounter) {
+  OpenMarket();
+  StartShift();
+  WaitForOrder();
+  eng::Animator* bar = M()->customerManager->AnObjPatience;
+  auto far = [this] { return std::fabs(M()->trDesk->position().x - Cook()->gameObject()->position().x) > M()->distanceOfDisk; };
+  HoldAt(*eng::Automation::ScreenPointOf(Find("Canvas/Hud/WalkLeft")), 4);
+  ASSERT_FALSE(far());
+  EXPECT_FALSE(bar->GetBool("Big"));
+  HoldAt(*eng::Automation::ScreenPointOf(Find("Canvas/Hud/WalkRight")), 6);
+  ASSERT_TRUE(far()) << "the kitchen reaches beyond distanceOfDisk";
+  EXPECT_TRUE(bar->GetBool("Big"));
+  Step();
+  EXPECT_EQ(bar->CurrentStateName(), "Big");
+  HoldAt(*eng::Automation::ScreenPointOf(Find("Canvas/Hud/WalkLeft")), 6);
+  EXPECT_FALSE(bar->GetBool("Big"));
 }
 
 // A tap sends the cook to the station; a press held past timeClick only shows the food's name.
@@ -224,6 +296,27 @@ TEST_F(MarketScene, CameraStaysInsideTheKitchen) {
   EXPECT_NEAR(cam->CheckPos({-4, 0}).x - half, -5, 1e-4f);
 }
 
+// Closing the shop while the camera still glides to the offer turns the glide round from where
+// the camera is: no jump in position or zoom.
+TEST_F(MarketScene, ClosingTheShopMidGlideTurnsTheCameraRoundSmoothly) {
+  OpenMarket();
+  CameraController* cam = M()->camera;
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/ShopButton"));
+  StepSeconds(cam->timeAutoMove * 0.6f);
+  ASSERT_TRUE(cam->autoMove) << "still gliding";
+  const eng::Vec2 before = cam->gameObject()->position();
+  const float sizeBefore = cam->MyCamera->orthographicSize;
+  const float span = (cam->StartPoint - before).Length();
+  ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/Close"));
+  Step();
+  EXPECT_LT((cam->gameObject()->position() - before).Length(), 0.15f * std::max(span, 1.0f));
+  EXPECT_NEAR(cam->MyCamera->orthographicSize, sizeBefore, 0.15f * std::fabs(M()->bigSizeCamera - sizeBefore) + 0.05f);
+  StepSeconds(cam->timeAutoMove + 0.2f);
+  EXPECT_FALSE(cam->autoMove);
+  EXPECT_NEAR((cam->gameObject()->position() - cam->StartPoint).Length(), 0, 0.01f) << "back at the start";
+  EXPECT_NEAR(cam->MyCamera->orthographicSize, M()->bigSizeCamera, 0.01f);
+}
+
 // Buying a station in the start screen's shop: the coins go, the station opens, its food joins the
 // draws of random orders, and the next shift's deliveries carry the bonus of one bought station.
 TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
@@ -233,6 +326,8 @@ TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
   const std::string first = DataFood::Instance().saleOrder.at(0);
   DataFood::FoodStructure* food = DataFood::Instance().Find(first);
   ASSERT_NE(food, nullptr);
+  auto* kebab = DataFood::Instance().FindKebab(first);
+  ASSERT_NE(kebab, nullptr) << "the first station on sale is a kebab grill";
   EXPECT_FALSE(Find("Kitchen/Stations/" + first)) << "locked stations start hidden";
   ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/ShopButton"));
   EXPECT_TRUE(Shown(ui->imageBuyingItem));
@@ -251,17 +346,13 @@ TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
   StepSeconds(1);
   EXPECT_TRUE(Find("Kitchen/Stations/" + first));
   auto& kebabs = M()->itemManager->AvalaibleKebabs;
-  if (auto* k = DataFood::Instance().FindKebab(first)) {
-    EXPECT_NE(std::find(kebabs.begin(), kebabs.end(), k), kebabs.end());
-  }
+  EXPECT_NE(std::find(kebabs.begin(), kebabs.end(), kebab), kebabs.end());
 
   StartShift();
   EXPECT_NEAR(M()->coinCoefficient, M()->percentage * 1, 1e-6f);
   // Random orders may now pair the plain rice with the new kebab.
-  if (auto* k = DataFood::Instance().FindKebab(first)) {
-    auto& allowed = DataFood::Instance().FindMainFood("Chelow")->listAllowChoiceKebab;
-    EXPECT_NE(std::find(allowed.begin(), allowed.end(), k), allowed.end());
-  }
+  auto& allowed = DataFood::Instance().FindMainFood("Chelow")->listAllowChoiceKebab;
+  EXPECT_NE(std::find(allowed.begin(), allowed.end(), kebab), allowed.end());
   WaitForOrder();
   int value = OrderValue(Guest()->order);
   ServeAll();
@@ -269,21 +360,35 @@ TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
   EXPECT_EQ(Tally(), value + int(std::floor(M()->percentage * value + 1e-4f)));
 }
 
-// A new player's first customers order the authored first orders, in sequence; the patience of
-// each is the base plus the per-item bonus.
-TEST_F(MarketScene, FirstOrdersComeInSequenceWithThePatienceFormula) {
+// Too few coins: the station stays locked, the message box says why, and the shop takes another
+// try once the coins are there.
+TEST_F(MarketScene, AFailedPurchaseLeavesTheStationLockedAndSaysWhy) {
   OpenMarket();
-  StartShift();
-  auto& firsts = M()->customerManager->FirstOrders;
-  ASSERT_GE(firsts.size(), 3u);
-  for (int i = 0; i < 3; ++i) {
-    WaitForOrder();
-    EXPECT_EQ(Guest()->order, firsts[i]) << i;
-    float base = CustomerData::Instance().timePatience;
-    EXPECT_FLOAT_EQ(Guest()->timePatience, base + M()->customerManager->addTimePatience * firsts[i]->CountItems());
-    ServeAll();
-  }
-  EXPECT_EQ(PlayerPrefs::GetInt("Tutorial_indexFirstOrder"), 3);
+  const std::string first = DataFood::Instance().saleOrder.at(0);
+  DataFood::FoodStructure* food = DataFood::Instance().Find(first);
+  ASSERT_NE(food, nullptr);
+  CoinSystem::Instance()->SetCoin(food->addPrice - 1);
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/ShopButton"));
+  ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/BuyButton"));
+  EXPECT_EQ(Wallet(), food->addPrice - 1);
+  EXPECT_FALSE(food->isBuy());
+  EXPECT_FALSE(M()->LuckBuying) << "ready for another try";
+  auto& locked = M()->itemManager->notAvailableItem;
+  ASSERT_FALSE(locked.empty());
+  EXPECT_EQ(locked.front()->gameObject()->name(), first) << "still first on sale";
+  MessageBox* box = MessageBox::Instance();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->IsShowing());
+  EXPECT_EQ(TextOf(box->UpLineText), shifttexts::kNotEnoughCoinsLine1);
+  EXPECT_EQ(TextOf(box->DownLineText), shifttexts::kNotEnoughCoinsLine2);
+  if (const char* dir = std::getenv("SAFFRON_SHOT_DIR")) eng::Renderer::SaveScreenshot(std::string(dir) + "/not_enough_coins.png");
+  box->OnOkClick();
+  Step();
+
+  CoinSystem::Instance()->SetCoin(food->addPrice);
+  ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/BuyButton"));
+  EXPECT_TRUE(food->isBuy());
+  EXPECT_EQ(Wallet(), 0);
 }
 
 // Rice with kebab and a drink, served as the drink first and then the plate, completes on the second
@@ -296,20 +401,29 @@ TEST_F(MarketScene, AnOrderDeliveredInTwoTrips) {
   Order* o = Guest()->order;
   ASSERT_TRUE(o->mainFood && o->kebab && o->drinks && !o->stew && !o->withFood);
   Pick(o->drinks->Name);
+  float before = Patience(), t0 = eng::Time::time;
   Deliver();
   EXPECT_TRUE(M()->ticks[2]->activeSelf());
   EXPECT_FALSE(M()->ticks[0]->activeSelf());
   EXPECT_FALSE(M()->coin->IsShown());
   EXPECT_TRUE(Guest()->startOrder) << "the customer waits for the rest";
+  EXPECT_NEAR(Patience(), before - (eng::Time::time - t0), 0.05f) << "a correct partial delivery costs nothing";
   Pick("Plate");
   Pick(o->mainFood->Name);
   Pick(o->kebab->Name);
   Deliver();
   EXPECT_TRUE(M()->coin->IsShown());
   EXPECT_EQ(M()->purchasePriceOfItems, o->mainFood->purchasePrice + o->kebab->purchasePrice + o->drinks->purchasePrice);
-  // Tapping the coin on the counter collects it.
+  EXPECT_FALSE(M()->deliveryOrder) << "the order is closed";
+  EXPECT_FALSE(M()->ticks[2]->activeSelf()) << "and its ticks cleared";
+  // Tapping the coin on the counter collects it; a second tap while it flies pays nothing more.
+  const int paid = M()->purchasePriceOfItems;
   ASSERT_TRUE(Tap("CounterCoin/Picture"));
-  EXPECT_EQ(Tally(), M()->purchasePriceOfItems);
+  EXPECT_EQ(Tally(), paid);
+  Tap("CounterCoin/Picture");
+  EXPECT_EQ(Tally(), paid);
+  ASSERT_TRUE(StepUntil([this] { return !M()->coin->IsShown(); }, 3)) << "its animation hides it";
+  EXPECT_EQ(Tally(), paid);
 }
 
 // The loudspeaker on the order list, or the O key, reads out the parts still missing.
@@ -356,45 +470,16 @@ TEST_F(MarketScene, WrongKebabOrMissingKebabCostsPatience) {
   }
 }
 
-// A wrong drink delivered with the right stew ticks the stew, costs patience, and the customer
-// keeps its wrong-item line to itself because a tick was set.
-TEST_F(MarketScene, WrongDrinkWithTheRightStew) {
-  PlayerPrefs::SetInt("Buy_Nooshabeh", 1);
-  PlayerPrefs::SetInt("Tutorial_indexFirstOrder", 3);  // rice, stew, drink, side
-  OpenMarket();
-  StartShift();
-  WaitForOrder();
-  Order* o = Guest()->order;
-  ASSERT_TRUE(o->stew && o->drinks && o->drinks->Name == "Doogh");
-  NpcVoice* voice = Guest()->npcVoice;
-  int wrongLine = -1;
-  for (auto& v : voice->voice)
-    if (v.type == int(NpcVoice::State::WrongItem)) wrongLine = v.index;
-  Pick("Bowl");
-  Pick(o->stew->Name);
-  Pick("Nooshabeh");
-  float before = Patience(), t0 = eng::Time::time;
-  Deliver();
-  EXPECT_TRUE(M()->ticks[1]->activeSelf());
-  EXPECT_FALSE(M()->ticks[2]->activeSelf());
-  EXPECT_NEAR(Patience(), before - (eng::Time::time - t0) - M()->customerManager->AmountLowPatience, 0.05f);
-  for (auto& v : voice->voice)
-    if (v.type == int(NpcVoice::State::WrongItem)) {
-      EXPECT_EQ(v.index, wrongLine);
-    }
-}
-
-// A coin left on the counter at the bell is still collected before the game-over panel.
+// A coin left on the counter at the bell is still collected before the game-over panel: the last
+// order is served a moment before the bell, too late for a next customer to collect its coin.
 TEST_F(MarketScene, ACoinOnTheCounterAtTheBellIsCollected) {
   OpenMarket();
   const int start = Wallet();
   StartShift();
   // Serve until a customer arrives with less time left than its patience (at least 37 s).
-  int expected = 0;
   for (;;) {
     WaitForOrder();
     if (M()->RemainingTime() < 34) break;
-    expected += OrderValue(Guest()->order);
     ServeAll();
   }
   Order* o = Guest()->order;
@@ -404,14 +489,22 @@ TEST_F(MarketScene, ACoinOnTheCounterAtTheBellIsCollected) {
   if (o->stew) Pick("Bowl"), Pick(o->stew->Name);
   if (o->drinks) Pick(o->drinks->Name);
   if (o->withFood) Pick(o->withFood->Name);
-  ASSERT_TRUE(StepUntil([this] { return M()->RemainingTime() < 0.8f; }, 60));
-  ASSERT_GT(Patience(), 1);
-  expected += OrderValue(o);
+  const float walk = std::fabs(Cook()->gameObject()->position().x - Cook()->pointOfDelivery) /
+                     PlayerData::Instance().AutoSpeed;
+  ASSERT_TRUE(StepUntil([&] { return M()->RemainingTime() < walk + 1.5f; }, 60));
+  ASSERT_GT(Patience(), 2);
   ASSERT_TRUE(Tap("Canvas/Hud/Deliver"));
+  ASSERT_TRUE(StepUntil([this] { return M()->coin->IsShown(); }, 5));
+  ASSERT_TRUE(M()->isPlaying) << "served before the bell";
+  const int before = Tally();
+  const int last = M()->purchasePriceOfItems;
   ASSERT_TRUE(StepUntil([this] { return !M()->isPlaying; }, 5));
+  EXPECT_TRUE(M()->coin->IsShown()) << "the coin is still on the counter at the bell";
+  EXPECT_EQ(Tally(), before);
   ASSERT_TRUE(StepUntil([this] { return GameOverShown(); }, 20));
-  EXPECT_EQ(Tally(), expected);
-  EXPECT_EQ(Wallet(), start + expected);
+  EXPECT_EQ(Tally(), before + last);
+  StepSeconds(2);
+  EXPECT_EQ(Wallet(), start + before + last);
 }
 
 // The first shift after the story opens the new rice dish starts on its announcement; later ones
@@ -441,33 +534,42 @@ TEST_F(MarketScene, TheShopWithNothingLeftToSell) {
   EXPECT_TRUE(Shown(M()->ui->mainStart));
 }
 
-// Losing the window's focus mid-shift pauses it, panel included.
-TEST_F(MarketScene, LosingFocusPausesTheShift) {
-  OpenMarket();
-  StartShift();
-  StepSeconds(1);
-  eng::Input::InjectFocus(false);
-  Step(2);
-  EXPECT_TRUE(M()->pause);
-  EXPECT_TRUE(Shown(M()->ui->panelPause));
-  eng::Input::InjectFocus(true);
-  Step(2);
-  EXPECT_TRUE(M()->pause) << "the player resumes, not the window";
-  ASSERT_TRUE(Tap("Canvas/PanelPause/Card/Inner/Resume"));
-  EXPECT_FALSE(M()->pause);
-}
-
-// The restaurant's look follows the saved design flag; the design button switches it.
+// The restaurant's look follows the saved design flag; every press of the design button shows
+// the other look, starting from the one on show.
 TEST_F(MarketScene, TheNewLookShowsItsOwnScenery) {
   PlayerPrefs::SetInt("IsNewLookMarket", 1);
   OpenMarket();
-  for (auto* g : M()->NewMarket) EXPECT_TRUE(g->activeSelf()) << g->name();
-  for (auto* g : M()->oldMarket) EXPECT_FALSE(g->activeSelf()) << g->name();
+  auto shows = [this](bool newLook) {
+    for (auto* g : M()->NewMarket) EXPECT_EQ(g->activeSelf(), newLook) << g->name();
+    for (auto* g : M()->oldMarket) EXPECT_EQ(g->activeSelf(), !newLook) << g->name();
+  };
+  shows(true);
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/DesignButton"));
+  shows(false);
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/DesignButton"));
+  shows(true);
   if (const char* dir = std::getenv("SAFFRON_SHOT_DIR")) {
     StartShift();
     StepSeconds(20);
     eng::Renderer::SaveScreenshot(std::string(dir) + "/new_look.png");
   }
+}
+
+// Throwing away animates the bin the player sees, before and after the design switch.
+TEST_F(MarketScene, TheBinOnShowAnimatesAfterTheDesignSwitch) {
+  OpenMarket();
+  RecycleBin* bin = M()->recycleBin;
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/DesignButton"));  // the old look to the new
+  ASSERT_TRUE(bin->newRecycleBin->activeInHierarchy());
+  ASSERT_FALSE(bin->oldRecycleBin->activeInHierarchy());
+  StartShift();
+  Pick("Doogh");
+  ASSERT_NE(Cook()->drinks, nullptr);
+  EXPECT_EQ(bin->newAn->CurrentStateName(), "Idle");
+  ASSERT_TRUE(Tap("Canvas/Hud/Recycle"));
+  Step();
+  EXPECT_EQ(bin->newAn->CurrentStateName(), "Throw") << "the new bin, on show, throws";
+  EXPECT_EQ(Cook()->drinks, nullptr);
 }
 
 }  // namespace

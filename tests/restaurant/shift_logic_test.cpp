@@ -346,38 +346,6 @@ TEST_F(ShiftLogicTest, OneTripIsJudgedPartByPart) {
   }
 }
 
-TEST_F(ShiftLogicTest, OrderDeliveredInTwoTripsCompletesOnTheSecondAndPaysEveryFood) {
-  Build({{food_.chelow, food_.joojeh, nullptr, food_.doogh}}, {}, 1, [&] {
-    coin_->an = coin_->gameObject()->AddComponent<eng::Animator>("Animations/Coin");
-  });
-  StartAndWaitForCustomer();
-  float before = PatienceLeft();
-
-  Deliver({nullptr, nullptr, nullptr, food_.doogh});
-  EXPECT_EQ(Ticks(), (std::vector<bool>{false, false, true, false}));
-  EXPECT_TRUE(market_->deliveryOrder);
-  EXPECT_FALSE(coin_->IsShown());
-  EXPECT_NEAR(PatienceLeft(), before, 0.01f) << "a correct partial delivery costs nothing";
-
-  StepSeconds(1);
-  Deliver({food_.chelow, food_.joojeh});
-  EXPECT_TRUE(coin_->IsShown());
-  EXPECT_FALSE(market_->deliveryOrder);
-  EXPECT_FALSE(customer()->startOrder);
-  EXPECT_EQ(Ticks(), (std::vector<bool>{false, false, false, false})) << "the closed order clears its ticks";
-  EXPECT_EQ(market_->purchasePriceOfItems, 1 + 32 + 128);
-
-  Step(10);
-  coin_->onClickDown();  // the player taps the coin
-  EXPECT_EQ(tally_->coin, 1 + 32 + 128);
-  Step();
-  EXPECT_TRUE(coin_->gameObject()->activeSelf()) << "its collect animation plays";
-  coin_->onClickDown();  // a second tap while it plays pays nothing more
-  EXPECT_EQ(tally_->coin, 1 + 32 + 128);
-  ASSERT_TRUE(StepUntil([this] { return !coin_->gameObject()->activeSelf(); }, 3)) << "the animation hides it";
-  EXPECT_EQ(tally_->coin, 1 + 32 + 128);
-}
-
 TEST_F(ShiftLogicTest, WrongDeliveryCostsExactlyTheFixedAmountOfPatience) {
   Build({{food_.chelow, food_.joojeh}}, {}, 1);
   StartAndWaitForCustomer();
@@ -529,23 +497,70 @@ TEST_F(ShiftLogicTest, RandomSlotsWithNothingToDrawStayEmpty) {
   EXPECT_EQ(o->drinks, nullptr);
 }
 
-// ---- Pause, focus and the end of the shift ----------------------------------------------------
-
-TEST_F(ShiftLogicTest, ThirtySecondsOfPauseCostNeitherClockNorPatience) {
+// The anger reaction (face, line, yellow bar) comes once when the patience falls to the threshold,
+// and once per figure: the same figure back at the counter later frowns no more.
+TEST_F(ShiftLogicTest, AngerComesOnceAtTheThresholdAndOncePerFigure) {
   Build({{food_.chelow}}, {}, 1);
+  market_->GameTime = 600;
   StartAndWaitForCustomer();
-  StepSeconds(3);
-  float clock = market_->RemainingTime();
-  float patience = PatienceLeft();
-  market_->DoPauseGame();
-  StepSeconds(30);
-  EXPECT_TRUE(customer()->startOrder);
-  market_->DoNotPauseGame();
-  EXPECT_NEAR(market_->RemainingTime(), clock, 1e-3f);
-  EXPECT_NEAR(PatienceLeft(), patience, 1e-3f);
+  Customer* figure = customer();
+  ASSERT_TRUE(StepUntil([&] { return figure->amountPatience <= cm_->TimeAngry; }, 40));
+  Step();
+  EXPECT_EQ(figure->type, Customer::state::Angry);
+  EXPECT_EQ(cm_->index, 1);
+  // Patience runs out; the only figure comes back with the next order.
+  ASSERT_TRUE(StepUntil([&] { return !figure->startOrder; }, 40));
+  ASSERT_TRUE(StepUntil([&] { return AtCounter(); }, 20));
+  EXPECT_EQ(cm_->index, 0) << "the bar was reset for the new visit";
+  ASSERT_TRUE(StepUntil([&] { return figure->amountPatience <= cm_->TimeAngry - 0.05f; }, 40));
+  EXPECT_EQ(cm_->index, 0) << "no second reaction from the same figure";
 }
 
-TEST_F(ShiftLogicTest, LosingFocusPausesARunningShiftOnce) {
+// When patience runs out the customer waits for its angry farewell line to end before it walks
+// out; with the cook's line instead it walks at once.
+TEST_F(ShiftLogicTest, TheAngryFarewellIsSaidBeforeTheCustomerWalksOut) {
+  auto farewell = Clip("angry-leave", 1.5f);
+  Build({{food_.chelow}}, {}, 1, [&] {
+    for (Customer* c : cm_->customers) {
+      c->npcVoice = c->gameObject()->AddComponent<NpcVoice>();
+      c->npcVoice->voicePlayer = voice_;
+      Voice v;
+      v.type = int(NpcVoice::State::AngryLeave);
+      v.clip = {farewell.get()};
+      c->npcVoice->voice.push_back(v);
+    }
+  });
+  market_->GameTime = 900;
+  StartAndWaitForCustomer();
+  bool sawFarewell = false, sawCookLine = false;
+  for (int visit = 0; visit < 12 && !(sawFarewell && sawCookLine); ++visit) {
+    ASSERT_TRUE(StepUntil([this] { return AtCounter(); }, 20));
+    Customer* c = customer();
+    ASSERT_TRUE(StepUntil([&] { return !c->startOrder; }, 40));
+    Step();
+    if (c->TimeDialog > 0) {
+      sawFarewell = true;
+      EXPECT_FLOAT_EQ(c->TimeDialog, 1.5f);
+      StepSeconds(1.3f);
+      EXPECT_TRUE(c->active) << "still at the counter while it speaks";
+      StepSeconds(0.4f);
+      EXPECT_FALSE(c->active) << "then it walks out";
+    } else {
+      sawCookLine = true;
+      Step();
+      EXPECT_FALSE(c->active) << "the cook's line does not hold it";
+    }
+    ASSERT_TRUE(StepUntil([&] { return c->active; }, 10)) << "the next visit begins";
+  }
+  EXPECT_TRUE(sawFarewell);
+  EXPECT_TRUE(sawCookLine);
+}
+
+// ---- Pause, focus and the end of the shift ----------------------------------------------------
+
+// Focus edge cases beside the scene's pause scenario: nothing to pause on the start screen, and a
+// second loss while paused keeps the clock stored by the first.
+TEST_F(ShiftLogicTest, LosingFocusPausesOnlyARunningShiftAndOnlyOnce) {
   Build({{food_.chelow}}, {}, 1);
   eng::Engine::SetFocused(false);  // on the start screen: nothing to pause
   EXPECT_FALSE(market_->pause);
@@ -561,26 +576,6 @@ TEST_F(ShiftLogicTest, LosingFocusPausesARunningShiftOnce) {
   market_->DoNotPauseGame();
   EXPECT_NEAR(market_->RemainingTime(), clock, 1e-3f);
   eng::Engine::SetFocused(true);
-}
-
-TEST_F(ShiftLogicTest, CoinLeftOnTheCounterAtTheBellIsCollected) {
-  auto bell = Clip("bell", 1.5f);
-  Build({{nullptr, nullptr, nullptr, food_.doogh}}, {}, 1, [&] {
-    market_->marketSfx = market_->gameObject()->AddComponent<eng::AudioSource>();
-    market_->bellClip = bell.get();
-  });
-  market_->GameTime = 10;
-  StartAndWaitForCustomer();
-  // Served just before the bell, so the next customer cannot reach the counter and collect it.
-  ASSERT_TRUE(StepUntil([this] { return market_->RemainingTime() < 1; }));
-  Deliver({nullptr, nullptr, nullptr, food_.doogh});
-  ASSERT_TRUE(coin_->IsShown());
-  ASSERT_TRUE(StepUntil([this] { return !market_->isPlaying; }, 15));
-  EXPECT_EQ(market_->marketSfx->clip, bell.get());
-  EXPECT_EQ(tally_->coin, 0) << "collected after the bell has rung";
-  StepSeconds(2);
-  EXPECT_EQ(tally_->coin, 128);
-  EXPECT_FALSE(coin_->IsShown());
 }
 
 TEST_F(ShiftLogicTest, DeliveryOnItsWayAtTheBellIsFinishedAndPaid) {
@@ -599,6 +594,33 @@ TEST_F(ShiftLogicTest, DeliveryOnItsWayAtTheBellIsFinishedAndPaid) {
   StepSeconds(1);
   EXPECT_EQ(tally_->coin, 128);
   EXPECT_FALSE(customer()->active);
+}
+
+// After the bell nobody's patience runs on: a customer walking out, or one waiting for the cook
+// who is on the way, neither drains nor storms off angry after the shift has ended.
+TEST_F(ShiftLogicTest, PatienceStopsAtTheBell) {
+  struct Case {
+    const char* what;
+    bool cookOnTheWay;
+  };
+  for (Case c : {Case{"walking out", false}, Case{"waiting for the cook", true}}) {
+    SCOPED_TRACE(c.what);
+    Build({{nullptr, nullptr, nullptr, food_.doogh}}, {}, 1);
+    StartAndWaitForCustomer();
+    StepSeconds(customer()->timePatience - 1.5f);  // nearly out of patience
+    if (c.cookOnTheWay) {
+      player_->gameObject()->SetPosition({30, 0});
+      Carry({nullptr, nullptr, nullptr, food_.doogh});
+      market_->OrderDelivery();
+    }
+    market_->StartCoroutine(market_->EndGame(0));
+    const float patience = customer()->amountPatience;
+    ASSERT_GT(patience, 0);
+    StepSeconds(2.5f);
+    EXPECT_FLOAT_EQ(customer()->amountPatience, patience) << "its patience would have run out by now";
+    eng::SceneManager::UnloadAll();
+    eng::SceneManager::ClearRegistry();
+  }
 }
 
 TEST_F(ShiftLogicTest, AtTheEndTheCustomerWalksOutAtTwiceThePaceAndNobodyFollows) {

@@ -1,4 +1,4 @@
-#include "restaurant/DataReader.h"
+#include "core/DataReader.h"
 
 #include <cmath>
 #include <limits>
@@ -101,6 +101,27 @@ bool ReadStrings(const nlohmann::json& obj, const char* key, std::vector<std::st
       Error(at, key, "has an entry that is not a string; skipped");
     }
   }
+  return true;
+}
+
+const nlohmann::json* FindList(const nlohmann::json& obj, const char* key, const Where& at) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return nullptr;
+  if (!it->is_array()) {
+    Error(at, key, "is not a list");
+    return nullptr;
+  }
+  return &*it;
+}
+
+bool ReadIntIn(const nlohmann::json& obj, const char* key, int& out, const Where& at, int min, int max) {
+  int v = out;
+  if (!ReadInt(obj, key, v, at, min)) return false;
+  if (v > max) {
+    Error(at, key, "is out of range; using " + std::to_string(out));
+    return false;
+  }
+  out = v;
   return true;
 }
 

@@ -22,6 +22,10 @@ bool ReadInt(const nlohmann::json& obj, const char* key, int& out, const Where& 
 bool ReadFloat(const nlohmann::json& obj, const char* key, float& out, const Where& at, float min = 0);
 bool ReadBool(const nlohmann::json& obj, const char* key, bool& out, const Where& at);
 bool ReadString(const nlohmann::json& obj, const char* key, std::string& out, const Where& at);
+// The list under key, or nullptr when it is missing (silently) or not a list (with an error).
+const nlohmann::json* FindList(const nlohmann::json& obj, const char* key, const Where& at);
+// A whole number in [min, max]; anything else keeps `out` and logs.
+bool ReadIntIn(const nlohmann::json& obj, const char* key, int& out, const Where& at, int min, int max);
 // A list of strings; entries that are not strings are skipped with an error.
 bool ReadStrings(const nlohmann::json& obj, const char* key, std::vector<std::string>& out, const Where& at);
 
