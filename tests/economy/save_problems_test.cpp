@@ -144,3 +144,22 @@ TEST_F(SaveProblemsTest, ShiftsCreditedWhileAnotherHoldsTheLockEndWithTheWalletE
   Restart();
   EXPECT_EQ(UserData::GetInt("Coin", 0), 1805);
 }
+
+// A screenshot onto a full disk is reported as failed and leaves no truncated picture.
+TEST_F(SaveProblemsTest, ScreenshotOntoAFullDiskFailsAndLeavesNothing) {
+  Tmpfs disk(dataDir_ + "/shots", "64k");
+  if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  BootToMenu();
+  {
+    int fd = ::open((disk.dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+    fs::resize_file(disk.dir + "/filler", fs::file_size(disk.dir + "/filler") - 8192);  // room for a little
+  }
+  const int failures = eng::Renderer::ScreenshotFailures();
+  EXPECT_FALSE(eng::Renderer::SaveScreenshot(disk.dir + "/shot.png"));
+  EXPECT_EQ(eng::Renderer::ScreenshotFailures(), failures + 1);
+  EXPECT_FALSE(fs::exists(disk.dir + "/shot.png"));
+}
