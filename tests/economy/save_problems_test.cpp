@@ -10,11 +10,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/SceneRegistry.h"
 #include "core/SaveNotice.h"
 #include "core/Scenes.h"
 #include "core/UserData.h"
 #include "economy/CoinSystem.h"
 #include "engine/Text.h"
+#include "restaurant/Coin.h"
+#include "restaurant/Market.h"
+#include "restaurant/ShiftScreen.h"
 #include "support/GameFixture.h"
 
 namespace fs = std::filesystem;
@@ -125,24 +129,45 @@ TEST_F(SaveProblemsTest, FullFolderKeepsEarningsShowsTheNoticeOnceAndSavesWhenTh
   platform::Storage::Close();
 }
 
-// Two shifts' pay credited while another program holds the store's write lock past the wait:
-// nothing is lost and nothing is counted twice.
-TEST_F(SaveProblemsTest, ShiftsCreditedWhileAnotherHoldsTheLockEndWithTheWalletExact) {
-  BootToMenu();
-  CoinSystem* w = CoinSystem::Instance();
+// Two autoplayed shifts, the first played and paid while another program holds the store's write
+// lock past the wait: nothing is lost and nothing is counted twice.
+TEST_F(SaveProblemsTest, ShiftsPaidWhileAnotherHoldsTheLockEndWithTheWalletExact) {
+  options_.autoplay = true;
+  saffron::RegisterScenes(options_);
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((dataDir_ + "/prefs.db").c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  w->AddCoin(393, true);
-  StepSeconds(1);
-  EXPECT_TRUE(NoticeShown());
-  w->AddCoin(412, true);
-  EXPECT_EQ(w->Coin(), 1805);
-  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  StepSeconds(1);
+  Boot("Market");
+  ASSERT_TRUE(StepUntil([] { return CoinSystem::Instance() != nullptr; }, 5));
+  const int start = CoinSystem::Instance()->Coin();
+  std::vector<int> tallies;
+  bool overShown = false;
+  for (int frame = 0; frame < 2 * 170 * 30 && tallies.size() < 2; ++frame) {
+    Step();
+    Market* m = Market::instance;
+    bool shown = m && m->endGamePanel && m->endGamePanel->gameObject()->activeInHierarchy();
+    if (shown && !overShown) {
+      tallies.push_back(m->coinManager->coinMarket->coin);
+      if (tallies.size() == 1) {
+        StepSeconds(3);  // the first pay lands in the wallet, still unsaved
+        EXPECT_FALSE(platform::Storage::IsSaving());
+        EXPECT_TRUE(Find("Core/SaveNotice")->GetComponent<SaveNotice>()->HasShown()) << "the player was told";
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        other = nullptr;
+      }
+    }
+    overShown = shown;
+  }
+  StepSeconds(3);
+  if (other) sqlite3_close(other);
+  ASSERT_EQ(tallies.size(), 2u);
+  EXPECT_GT(tallies[0], 0);
+  EXPECT_TRUE(platform::Storage::IsSaving());
+  const int expected = start + tallies[0] + tallies[1];
+  EXPECT_EQ(CoinSystem::Instance()->Coin(), expected);
   Restart();
-  EXPECT_EQ(UserData::GetInt("Coin", 0), 1805);
+  EXPECT_EQ(UserData::GetInt("Coin", 0), expected) << "in the file";
 }
 
 // A screenshot onto a full disk is reported as failed and leaves no truncated picture.
