@@ -41,13 +41,13 @@ void Setup(int animators, int tweens) {
   SceneManager::LoadSceneNow("B");
   auto c = Bob();
   for (int i = 0; i < animators; ++i) {
-    auto* g = GameObject::Create("A" + std::to_string(i));
+    auto* g = GameObject::Create(std::string("A").append(std::to_string(i)));
     g->AddComponent<Tint>();
     g->AddMessageHandler("Half", [] {});
     g->AddComponent<Animator>(c);
   }
   for (int i = 0; i < tweens; ++i) {
-    auto* g = GameObject::Create("T" + std::to_string(i));
+    auto* g = GameObject::Create(std::string("T").append(std::to_string(i)));
     Tween::Move(g, {float(i), 1}, 2).SetLoops(-1, LoopType::Yoyo);
   }
 }

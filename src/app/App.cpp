@@ -104,6 +104,7 @@ int RunApp(int argc, char** argv) {
   trace.Mark("store");
 
   eng::EngineConfig config;
+  config.title = "زعفران — Saffron";
   config.headless = opt.headless;
   config.drawEveryFrame = opt.drawEveryFrame;
   eng::Engine::Init(config);

@@ -26,6 +26,15 @@ bool MainManager::IsTutorialPlayed() const { return GetFlag("IsTutorialPlayed");
 void MainManager::SetIsTutorialPlayed(bool v) { SetFlag("IsTutorialPlayed", v); }
 bool MainManager::IsNewLookMarket() const { return GetFlag("IsNewLookMarket"); }
 void MainManager::SetIsNewLookMarket(bool v) { SetFlag("IsNewLookMarket", v); }
+int MainManager::MarketDesign() const {
+  int v = platform::PlayerPrefs::GetInt("MarketDesign", -1);
+  return v == 0 || v == 1 ? v : -1;
+}
+void MainManager::SetMarketDesign(bool newLook) { platform::PlayerPrefs::SetInt("MarketDesign", newLook ? 1 : 0); }
+bool MainManager::ShowsNewLookMarket() const {
+  int pick = MarketDesign();
+  return pick < 0 ? IsNewLookMarket() : pick == 1;
+}
 bool MainManager::IsDampokhtakAvailble() const { return GetFlag("IsDampokhtakAvailble"); }
 void MainManager::SetIsDampokhtakAvailble(bool v) { SetFlag("IsDampokhtakAvailble", v); }
 bool MainManager::IsDampokhtakShowed() const { return GetFlag("IsDampokhtakShowed"); }
@@ -51,11 +60,15 @@ void MainManager::UseCoin(int coin, std::function<void(bool)> onResult) {
   if (onResult) onResult(false);  // no wallet, no spending
 }
 
-void MainManager::PlayMarketGame() { Scenes::Load(SceneEnum::Market, true); }
+void MainManager::PlayMarketGame() {
+  MarketFromMenu = false;
+  Scenes::Load(SceneEnum::Market, true);
+}
 void MainManager::SetEventForEndMarketGame() { checkStartMarketGame = true; }
 void MainManager::PlayFreeMarketGame() {
   checkStartMarketGame = false;  // a shift the story did not ask for answers nothing
   PlayMarketGame();
+  MarketFromMenu = true;
 }
 // Only the shift a story step asked for answers it, once; later shifts are the player's own.
 void MainManager::OnPlayedMarketGame() {
@@ -80,6 +93,15 @@ void MainManager::PlayStory() {
 
 void MainManager::GoToMenu_SelectEpisode() {
   GoToEpisodes = true;
+  Scenes::Load(SceneEnum::Menu, true);
+}
+
+void MainManager::BackFromMarket() {
+  if (!MarketFromMenu) {
+    PlayStory();
+    return;
+  }
+  GoToSecondRoom = true;
   Scenes::Load(SceneEnum::Menu, true);
 }
 

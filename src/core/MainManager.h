@@ -19,6 +19,8 @@ class MainManager : public eng::Component {
   bool checkStartMarketGame = false;
   int CurrentStoryEpisode = 0;
   bool GoToEpisodes = false;
+  bool GoToSecondRoom = false;  // the menu opens on its second room (back from a shift)
+  bool MarketFromMenu = false;  // the running restaurant was opened from the menu, not the street
   Stores BuildStore = Stores::CafeBazaar;  // the build's target store
 
   static MainManager* Instance() { return _refrence; }
@@ -31,6 +33,11 @@ class MainManager : public eng::Component {
   void SetIsTutorialPlayed(bool v);
   bool IsNewLookMarket() const;
   void SetIsNewLookMarket(bool v);
+  // The look the player picked with the design switch: -1 not picked yet, 0 old, 1 new.
+  int MarketDesign() const;
+  void SetMarketDesign(bool newLook);
+  // The restaurant's look: the player's pick, or the story's reward until they pick.
+  bool ShowsNewLookMarket() const;
   bool IsDampokhtakAvailble() const;
   void SetIsDampokhtakAvailble(bool v);
   bool IsDampokhtakShowed() const;
@@ -54,6 +61,9 @@ class MainManager : public eng::Component {
   void SetStoryEpisode(int c);
   void PlayStory();
   void GoToMenu_SelectEpisode();
+  // Leaves the restaurant's start screen for where the player came from: the menu's second room
+  // when the menu opened it, otherwise the street (the menu in a build without one).
+  void BackFromMarket();
   void RefreshAudioMixer();
   void MuteCars();
   void UnMuteCars();

@@ -47,16 +47,21 @@ void Menu_SelectEpisode_Button::OnClick() {
   }
   if (_index < 0 || _index >= int(episodes->GameEpisodes.size())) return;
   const int index = _index;
+  // A scene this build lacks is said first, before anything is asked or lost.
+  Menu* menu = Menu::Instance();
+  if (menu && menu->_selectEpisode && !menu->_selectEpisode->CheckStoryReady(index)) return;
+  // Starting from the very beginning, or from where the player already stands, loses nothing:
+  // no question then.
+  const int episode = episodes->CurrentEpisode(), checkpoint = episodes->CurrentCheckPoint();
+  const bool progressToLose = checkpoint != 0 || (episode != 0 && episode != index);
+  if (!progressToLose) {
+    episodes->StartNewEpisode(index);
+    return;
+  }
   box->AskMeessage(Fill(menutexts::kRestartLine1, episodes->GameEpisodes[index].FarsiName), menutexts::kRestartLine2,
                    [index](bool yes) {
                      if (!yes) return;
-                     Menu* menu = Menu::Instance();
-                     Episodes* e = Episodes::Instance();
-                     if (!menu || !e || !menu->_selectEpisode) return;
-                     // Checked before the saved position changes: a scene that is not there must
-                     // not cost the player their progress.
-                     if (!menu->_selectEpisode->CheckStoryReady(index)) return;
-                     e->StartNewEpisode(index);
+                     if (Episodes* e = Episodes::Instance()) e->StartNewEpisode(index);
                    });
 }
 
@@ -92,7 +97,7 @@ bool Menu_SelectEpisode::IsShowen() const { return _obj && _obj->activeInHierarc
 bool Menu_SelectEpisode::CheckStoryReady(int episode) const {
   Story_Database* db = Story_Database::Instance();
   if (db ? db->IsSceneReady(episode) : eng::SceneManager::IsRegistered("Story_City")) return true;
-  eng::Log::Info("Menu: the story scene of episode " + std::to_string(episode) + " is not in this build");
+  eng::Log::Info("Menu: the story scene of episode " + std::to_string(episode + 1) + " is not in this build");
   if (MessageBox* box = MessageBox::Instance()) box->ShowMessage(notReadyLine1, notReadyLine2, nullptr);
   return false;
 }
@@ -191,8 +196,9 @@ bool Menu::StartUp() {
     if (_selectEpisode) _selectEpisode->Active();
     m->GoToEpisodes = false;
   } else {
-    setRoom(false);
+    setRoom(m && m->GoToSecondRoom);
   }
+  if (m) m->GoToSecondRoom = false;
   // Gift codes, the shop and cross-promotion are services this build does not have yet: their
   // buttons stay hidden rather than doing nothing when tapped.
   for (eng::GameObject* g : {promotionButton, phoneButton, storeButton, promotedGamesObj})

@@ -128,7 +128,7 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   Emoji(credits->gameObject(), "Icon", {28, 18, 50, 50}, "📜");
   MakeButton(room, "Back", {24, 24, 180, 64}, tx("Back"), 30, kBrick, kCream, [menu] { menu->OnBackToFirstScreenClick(); });
   // A shift can be played straight from the menu until the story street leads to the restaurant.
-  auto* shift = MakeButton(room, "Restaurant", {878, 322, 376, 100}, tx("Restaurant"), 31, kSaffron, kInk, [] {
+  auto* shift = MakeButton(room, "Restaurant", {878, 352, 376, 96}, tx("Restaurant"), 31, kSaffron, kInk, [] {
     if (MainManager* mm = MainManager::Instance()) mm->PlayFreeMarketGame();
   });
   Emoji(shift->gameObject(), "Icon", {16, 24, 52, 52}, "🍳");
@@ -186,7 +186,7 @@ Menu_SelectEpisode* BuildEpisodeList(GameObject* canvas, const Texts& tx) {
 
 CreditsWindow* BuildCredits(GameObject* canvas, const eng::Scene& scene, const std::string& close) {
   GameObject* page = Fill(canvas, "Credits");
-  auto* cover = Cover(page, "Cover", 0.94f);
+  auto* cover = Cover(page, "Cover", 1.0f);  // opaque: nothing of the options page shows through
   auto* credits = page->AddComponent<CreditsWindow>();
   GameObject* content = Node(page, "Content", {0, 0, 1280, 0});
   content->GetComponent<eng::RectTransform>()->Place({0, 0}, {0, 0}, {1280, 0});

@@ -11,7 +11,7 @@ std::function<void(LogLevel, const std::string&)> g_sink;
 
 void Log::Info(const std::string& line) {
   if (g_sink) g_sink(LogLevel::Info, line);
-  if (!g_quiet) std::fprintf(stdout, "%s\n", line.c_str());
+  if (!g_quiet) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void Log::Error(const std::string& line) {

@@ -1,6 +1,7 @@
 #pragma once
-// Plain diagnostic lines: "Info" to stdout, "Error" to stderr. Errors are counted so
-// soak tests and tools can tell a clean run from one that complained.
+// Plain diagnostic lines, all on stderr ("Error" lines marked), so that standard output carries only
+// what a script asked for (automation dumps). Errors are counted so soak tests and tools can tell a
+// clean run from one that complained.
 #include <functional>
 #include <string>
 

@@ -37,7 +37,12 @@ void Toggle::OnEnable() { ShowState(); }
 void Toggle::LateUpdate() { ShowState(); }
 
 void Toggle::ShowState() {
-  if (Graphic* check = graphic.get(); check && check->enabled() != isOn_) check->SetEnabled(isOn_);
+  if (Graphic* check = graphic.get()) {
+    if (check->enabled() != isOn_) check->SetEnabled(isOn_);
+    // What the check mark holds (a switch's knob) comes and goes with it.
+    for (GameObject* child : check->gameObject()->children())
+      if (child->activeSelf() != isOn_) child->SetActive(isOn_);
+  }
   Graphic* bg = targetGraphic.get();
   if (!bg) bg = gameObject()->GetComponent<Graphic>();
   if (bg) bg->stateTint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : Color::White();

@@ -1,6 +1,6 @@
 #pragma once
-// An on/off switch: a click flips isOn and fires onValueChanged(isOn). The check graphic is
-// shown (enabled) exactly while it is on. Press feedback and interactable as Button.
+// An on/off switch: a click flips isOn and fires onValueChanged(isOn). The check graphic, and
+// the objects it holds, are shown exactly while it is on. Press feedback and interactable as Button.
 #include "engine/Graphic.h"
 #include "engine/PointerEvents.h"
 #include "engine/Signal.h"

@@ -82,7 +82,8 @@ Episodes::EpisodeState Episodes::GetCurrentEpisode() const {
                     GameEpisodes.back().EndCheckpointIndex == p.checkpoint;
   s.episodeIndex = p.episode;
   if (p.episode < int(GameEpisodes.size())) s.FarsiName = GameEpisodes[p.episode].FarsiName;
-  eng::Log::Info("CurrentEpisode: " + std::to_string(p.episode));
+  // Episodes are counted from 1 in the log, as the player sees them on the screen.
+  eng::Log::Info("CurrentEpisode: " + std::to_string(p.episode + 1));
   eng::Log::Info("CurrentCheckPoint: " + std::to_string(p.checkpoint));
   eng::Log::Info(std::string("IsNew: ") + Flag(s.IsNew));
   eng::Log::Info(std::string("IsLastEpisode: ") + Flag(s.IsLastEpisode));
@@ -110,7 +111,7 @@ void Episodes::OpenStory() {
 
 void Episodes::FirstInit() {
   StoryPosition p = Clamped(*this);
-  eng::Log::Info(std::to_string(p.episode) + ":" + std::to_string(p.checkpoint));
+  eng::Log::Info("Story at episode " + std::to_string(p.episode + 1) + ", checkpoint " + std::to_string(p.checkpoint));
   if (GameEpisodes.size() >= 2) {
     const Episode& u = GameEpisodes[1];
     if (p.episode == u.UnlockEpisodeIndex && p.checkpoint == u.UnlockCheckpointIndex) {

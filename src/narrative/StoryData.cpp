@@ -245,7 +245,7 @@ void StoryData::AddEvent(const std::string& e) {
 
 void StoryData::ReachCheckPoint(bool loadNextCheckpoint) {
   StoryPosition p = Position();
-  eng::Log::Info("ReachCheckPoint from " + std::to_string(p.episode) + ":" + std::to_string(p.checkpoint));
+  eng::Log::Info("ReachCheckPoint from episode " + std::to_string(p.episode + 1) + ", checkpoint " + std::to_string(p.checkpoint));
   if (Episodes.empty()) return;
   int checkpoint = p.checkpoint + 1;
   int episode = p.episode;

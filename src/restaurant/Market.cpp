@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/MainManager.h"
+#include "core/MathHelper.h"
 #include "core/MessageBox.h"
 #include "economy/CoinSystem.h"
 #include "engine/Animator.h"
@@ -102,7 +103,7 @@ void Market::OnEnvironmentLoad(float limitLefCamera, float limitRightCamera, flo
   if (customerManager) customerManager->CheckOrder();
 
   MainManager* mm = MainManager::Instance();
-  bool newLook = mm && mm->IsNewLookMarket();
+  bool newLook = mm && mm->ShowsNewLookMarket();
   for (auto* g : newLook ? NewMarket : oldMarket)
     if (g) g->SetActive(true);
   // The design switch starts from the look on show, so its first press always changes it.
@@ -194,7 +195,7 @@ void Market::SendCustomerOut() {
 eng::Routine Market::EndGame(float time) {
   if (!isPlaying) co_return;  // one end per shift: the game-over screen pays the tally once
   isPlaying = false;
-  if (ui && ui->txtTime) ui->txtTime->text = "0";
+  if (ui && ui->txtTime) ui->txtTime->text = std::string(1, '0');
   if (finalOrders) finalOrders->Hide();
   if (customerManager) customerManager->HideImagePatience();
   if (voicePlayer) voicePlayer->EndGame();
@@ -245,7 +246,7 @@ int Market::ChangeCoin(int coin) const {
 
 void CoinMarket::AddCoin(int number) {
   coin += number;
-  if (txtCoinMarket) txtCoinMarket->text = std::to_string(coin);
+  if (txtCoinMarket) txtCoinMarket->text = saffron::MathHelper::GetStringWithComma(coin);
 }
 
 void Environment::Start() {

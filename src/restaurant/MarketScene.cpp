@@ -356,6 +356,7 @@ void BuildMarketScene(eng::Scene& scene) {
   camera->MyCamera = cam;
   camera->offset = {val("Camera/offsetX", 0), val("Camera/offsetY", 2.2f)};
   camera->MoveSpeed = val("Camera/MoveSpeed", 4, 0, 100);
+  camera->deadZone = val("Camera/deadZone", 0, 0, 100);
   camera->timeAutoMove = val("Camera/timeAutoMove", 0.8f, 0, 10);
   camera->timeSizeCamera = val("Camera/timeSizeCamera", 0.8f, 0, 10);
   camera->SetAreaCamera();
@@ -697,7 +698,8 @@ void BuildMarketScene(eng::Scene& scene) {
   coinManager->coinMarket = coinMarket;
   market->coinManager = coinManager;
   // "+N" pop-up under the tally.
-  GameObject* addCoin = UiObj(hud, "ShowAddCoin", {1, 0}, {-130, 120}, {200, 60});
+  // Below the tally box and rising only to its edge: the box never covers the "+N".
+  GameObject* addCoin = UiObj(hud, "ShowAddCoin", {1, 0}, {-130, 150}, {200, 60});
   Label(addCoin, "Label", "", 40, {0.5f, 0.5f}, {0, 0}, {200, 60}, Rgb(120, 240, 120), true);
   ui->txtShowAddCoin = addCoin->Find("Label", true)->GetComponent<eng::Text>();
   ui->anButyCoins = addCoin->AddComponent<eng::Animator>("Animations/AddCoin");
@@ -766,6 +768,7 @@ void BuildMarketScene(eng::Scene& scene) {
   Btn(mainStart, "ShopButton", {0.5f, 1}, {130, -70}, {220, 80}, Rgb(220, 140, 30), Fa("خرید ایستگاه"), 30, [ui] { ui->IsBuyingItem(); });
   Btn(mainStart, "DesignButton", {1, 0}, {-50, 45}, {70, 60}, Rgb(32, 142, 160), "", 0, [ui] { ui->ChangeDesign(); });
   Img(UiObj(mainStart->Find("DesignButton", true), "Icon", {0.5f, 0.5f}, {0, 0}, {44, 44}), "emoji:🎨", Color::White(), false);
+  Btn(mainStart, "Back", {0, 0}, {75, 45}, {130, 60}, Rgb(150, 110, 80), Fa("بازگشت"), 26, [ui] { ui->BackFromStart(); });
 
   // The offer sits low on the screen: the camera glides to the station, which shows above it.
   GameObject* offer = UiObj(startPanel, "BuyingItem", {0.5f, 1}, {0, -16}, {760, 240});
@@ -777,7 +780,7 @@ void BuildMarketScene(eng::Scene& scene) {
   ui->nameItem = Label(offer, "Name", "", 40, {0.5f, 0}, {40, 24}, {420, 56}, Rgb(110, 60, 20), true);
   ui->PriceItem = Label(offer, "Price", "", 30, {0.5f, 0}, {40, 84}, {420, 44}, Rgb(150, 90, 20));
   ui->buyButton = Btn(offer, "BuyButton", {0.5f, 1}, {40, -18}, {220, 70}, Rgb(46, 150, 70), Fa("بخر"), 34, [ui] { ui->DoBuyingItem(); });
-  Btn(offer, "Close", {1, 0}, {-40, 40}, {60, 60}, Rgb(180, 60, 50), "X", 30, [ui] { ui->DoNotBuyingItem(); });
+  Btn(offer, "Close", {1, 0}, {-62, 40}, {104, 56}, Rgb(180, 60, 50), Fa("بستن"), 26, [ui] { ui->DoNotBuyingItem(); });
   offer->SetActive(false);
 
   GameObject* nothing = Card(startPanel, "NotAvailable", {520, 260});
@@ -805,10 +808,11 @@ void BuildMarketScene(eng::Scene& scene) {
   Btn(pauseCard, "End", {0.5f, 0}, {0, 255}, {300, 70}, Rgb(180, 60, 50), Fa("پایان شیفت"), 30, [ui] { ui->ConfirmationEndGame(); });
   ui->panelPause = pausePanel;
   GameObject* confirm = Fill(canvasObj, "ConfirmationEndGame", Rgb(0, 0, 0, 0.4f));
-  GameObject* confirmCard = Card(confirm, "Card", {500, 250});
-  Label(confirmCard, "Text", Fa("شیفت امروز تمام شود؟"), 34, {0.5f, 0}, {0, 70}, {480, 56}, Rgb(110, 60, 20), true);
-  Btn(confirmCard, "Yes", {0.5f, 1}, {-110, -55}, {180, 70}, Rgb(180, 60, 50), Fa("بله"), 32, [ui] { ui->RestartByPause(); });
-  Btn(confirmCard, "No", {0.5f, 1}, {110, -55}, {180, 70}, Rgb(46, 150, 70), Fa("نه"), 32,
+  // Larger than the pause card under it, so none of the pause buttons peeks out.
+  GameObject* confirmCard = Card(confirm, "Card", {560, 380});
+  Label(confirmCard, "Text", Fa("شیفت امروز تمام شود؟"), 36, {0.5f, 0}, {0, 120}, {520, 60}, Rgb(110, 60, 20), true);
+  Btn(confirmCard, "Yes", {0.5f, 1}, {-115, -75}, {190, 76}, Rgb(180, 60, 50), Fa("بله"), 32, [ui] { ui->RestartByPause(); });
+  Btn(confirmCard, "No", {0.5f, 1}, {115, -75}, {190, 76}, Rgb(46, 150, 70), Fa("نه"), 32,
       [confirm] { confirm->SetActive(false); });
   ui->confirmationEndGame = confirm;
 

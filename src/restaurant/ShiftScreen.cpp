@@ -7,6 +7,7 @@
 
 #include "core/Core.h"
 #include "core/MainManager.h"
+#include "core/MathHelper.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinVisualizer.h"
 #include "engine/Animator.h"
@@ -85,7 +86,13 @@ std::string Ui::FormatClock(float t) {
   return buf;
 }
 
-std::string Ui::PriceText(int price) { return " ﻪﻜﺳ " + std::to_string(price) + " ﺎﺑ ﺪﯾﺮﺧ "; }
+// Built by appending: GCC 12 warns (-Wrestrict, falsely) about "literal" + std::string here.
+std::string Ui::PriceText(int price) {
+  std::string s = " ﻪﻜﺳ ";
+  s += saffron::MathHelper::GetStringWithComma(price);
+  s += " ﺎﺑ ﺪﯾﺮﺧ ";
+  return s;
+}
 
 // The screen's set-up runs when the scene is built, before any first frame: the shift's own start
 // (which opens the start panel) may run before or after this component's first frame.
@@ -102,6 +109,36 @@ void Ui::Update() {
   if (!m) return;
   if (m->isPlaying && !m->pause) SetText(txtTime, FormatClock(m->RemainingTime()));
   if (buyButton) buyButton->interactable = !m->LuckBuying;
+  if (eng::Input::GetKeyDown("escape")) OnEscape();
+}
+
+// Esc closes what is on top: the shop's views, the announcement, or the start screen itself (the
+// back control); during a shift it pauses, and on a paused shift it resumes (or, with the end
+// confirmation open, closes that).
+void Ui::OnEscape() {
+  Market* m = Market::instance;
+  if (!m || leaving) return;
+  auto shown = [](eng::GameObject* g) { return g && g->activeInHierarchy(); };
+  if (shown(panelStart)) {
+    if (shown(imageBuyingItem)) DoNotBuyingItem();
+    else if (shown(notAvalableItem)) DeActiveNotAvalableItem();
+    else BackFromStart();
+  } else if (shown(panelDampokhtak)) {
+    ActivePanelStart();
+  } else if (m->isPlaying) {
+    if (shown(confirmationEndGame)) SetActive(confirmationEndGame, false);
+    else if (m->pause) DoNotPauseGame();
+    else DoPauseGame();
+  }
+}
+
+void Ui::BackFromStart() {
+  Market* m = Market::instance;
+  if (!m || m->LuckBuying || leaving) return;
+  MainManager* mm = MainManager::Instance();
+  if (!mm) return;
+  leaving = true;
+  mm->BackFromMarket();
 }
 
 bool Ui::start() const { return Market::instance && Market::instance->isPlaying; }
@@ -225,7 +262,9 @@ void Ui::DeActiveOrderDelivery() { SetActive(buttonOrderDelivery, false); }
 void Ui::ShowAddCoin(int numberCoin) {
   SetActive(showAddCoin, true);
   if (AudioCoin) AudioCoin->Play();
-  SetText(txtShowAddCoin, "+" + std::to_string(numberCoin));
+  std::string text = "+";
+  text += saffron::MathHelper::GetStringWithComma(numberCoin);
+  SetText(txtShowAddCoin, text);
   if (anButyCoins) anButyCoins->SetTrigger("EnableCoin");
 }
 
@@ -243,6 +282,13 @@ void Ui::ShowNameItem(const std::string& name, eng::Vec2 screenPos) {
   if (auto* rt = trNameItem->GetComponent<eng::RectTransform>()) {
     rt->anchorMin = rt->anchorMax = {0, 0};
     rt->pivot = {0.5f, 0.5f};  // centred over the point
+    // Always on screen: with no room above the finger (the order sheet is near the top edge), the
+    // name goes just below the held picture instead, clear of the finger and of a page beside it.
+    const eng::Vec2 half = rt->sizeDelta * 0.5f;
+    const float margin = 8, frameW = float(eng::Engine::Config().width), frameH = float(eng::Engine::Config().height);
+    if (screen.y - half.y < margin) screen = {screenPos.x, screenPos.y + half.y + 40};
+    screen.x = std::clamp(screen.x, half.x + margin, frameW - half.x - margin);
+    screen.y = std::clamp(screen.y, half.y + margin, frameH - half.y - margin);
     rt->SetAnchoredPosition(screen);
   } else {
     trNameItem->transform.localPosition = screen;
@@ -279,7 +325,9 @@ void Ui::GameOver(int coin) {
   // The wallet is shown before the payout so its board counts the takings in.
   ShowWallet(true);
   if (endGamePanel) endGamePanel->Active(coin);
-  SetText(txtSalary, "ﻪﻜﺳ " + std::to_string(coin));
+  std::string salary = "ﻪﻜﺳ ";
+  salary += saffron::MathHelper::GetStringWithComma(coin);
+  SetText(txtSalary, salary);
   if (MainManager* mm = MainManager::Instance()) mm->OnPlayedMarketGame();
 }
 
@@ -311,6 +359,7 @@ void Ui::ChangeDesign() {
     for (auto* g : m->NewMarket) SetActive(g, false);
     for (auto* g : m->oldMarket) SetActive(g, true);
   }
+  if (MainManager* mm = MainManager::Instance()) mm->SetMarketDesign(m->changeDesign);
 }
 
 // ---------------------------------------------------------------- EndGamePanel
@@ -420,13 +469,13 @@ void CameraController::LateUpdate() {
   Market* m = Market::instance;
   // While the restaurant tutorial runs, the camera follows the tutorial's cook.
   if (m && !m->IsTutorialPlayed() && Totorial::instance && Totorial::instance->totorialPlayer) {
-    eng::Vec2 goal = CheckPos(Totorial::instance->totorialPlayer->gameObject()->position());
+    eng::Vec2 goal = FollowGoal(Totorial::instance->totorialPlayer->gameObject()->position());
     eng::Vec2 cur = g->position();
     g->SetPosition(cur + (goal - cur) * std::clamp(MoveSpeed * dt, 0.0f, 1.0f));
     return;
   }
   if (!m || m->IsEndGame() || !m->player) return;
-  eng::Vec2 goal = CheckPos(m->player->gameObject()->position());
+  eng::Vec2 goal = FollowGoal(m->player->gameObject()->position());
   eng::Vec2 cur = g->position();
   float k = std::clamp(MoveSpeed * dt, 0.0f, 1.0f);
   g->SetPosition(cur + (goal - cur) * k);
@@ -449,6 +498,15 @@ eng::Vec2 CameraController::CheckPos(eng::Vec2 position) const {
   if (limitRight < goal.x + halfWidth) goal.x = limitRight - halfWidth;
   if (goal.x - halfWidth < limitLeft) goal.x = limitLeft + halfWidth;
   return goal;
+}
+
+eng::Vec2 CameraController::FollowGoal(eng::Vec2 position) const {
+  eng::Vec2 cur = gameObject()->position();
+  float x = position.x + offset.x;
+  if (x > cur.x + deadZone) x -= deadZone;
+  else if (x < cur.x - deadZone) x += deadZone;
+  else x = cur.x;
+  return CheckPos({x - offset.x, position.y});
 }
 
 void CameraController::StartPos(eng::Vec2 position) {

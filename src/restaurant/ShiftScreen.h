@@ -42,9 +42,11 @@ class Ui : public eng::Component {
   eng::Text* txtSalary = nullptr;
   bool changeDesign = true;
   eng::Button* buyButton = nullptr;
+  bool leaving = false;  // the back control was used; the scene is changing
 
   void Awake() override;
   void Update() override;
+  void OnEscape();
 
   void StartGamePlay();
   void ActivePanelStart();
@@ -71,6 +73,8 @@ class Ui : public eng::Component {
   void GameOver(int coin);
   void ReStart();
   void GoToStory();
+  // The start screen's back control (and Esc there): leaves the restaurant.
+  void BackFromStart();
   void DeActivePanelGameOver();
   void ChangeDesign();
   bool start() const;
@@ -140,6 +144,9 @@ class CameraController : public eng::Component {
   float startSizeCamera = 5, endSizeCamera = 5;
   float height = 10, width = 17.78f, halfWidth = 8.89f;
   float MoveSpeed = 4;
+  // Half-width (world units) of the band around the view's centre in which the cook walks without
+  // the view following: the stations stay where the player saw them between two taps.
+  float deadZone = 0;
   float fAutoMove = 0, tAutoMove = 0, fSizeCamera = 0, tSizeCamera = 0;
   float limitLeft = -14, limitRight = 14;
   float timeAutoMove = 0.8f, timeSizeCamera = 0.8f;
@@ -154,4 +161,7 @@ class CameraController : public eng::Component {
   void StartPos(eng::Vec2 position);
   void StartAutoMove(eng::Vec2 end, float minSaizecamera, float maxSizeCamera);
   eng::Vec2 CheckPos(eng::Vec2 position) const;
+  // Where the view heads while following `position`: it moves only once the point leaves the
+  // dead zone around the current view, and then by just enough to keep it at the zone's edge.
+  eng::Vec2 FollowGoal(eng::Vec2 position) const;
 };

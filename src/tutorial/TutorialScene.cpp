@@ -148,7 +148,8 @@ TotorialPage* BuildPage(GameObject* canvas, const Values& v, int n, eng::AudioCl
   page->txt = txt;
 
   eng::Button* ok = Btn(inner, "Ok", {0, 1}, {28, -14}, {170, 60}, kGreen, Fa("باشه"), 30, [page] { page->DeActive(); });
-  GameObject* hand = UiObj(ok->gameObject(), "Hand", {1, 0.5f}, {56, 0}, {56, 56});
+  // Right of the button, pointing left at it, its fingertip at the button's edge.
+  GameObject* hand = UiObj(ok->gameObject(), "Hand", {1, 0.5f}, {36, 0}, {60, 60});
   Img(hand, "emoji:👈", Color::White(), false);
   hand->AddComponent<eng::Animator>("Animations/TutorialPulse");
   page->obj_Ok = ok->gameObject();
@@ -388,8 +389,8 @@ void BuildTutorial(eng::Scene& scene, Market* market) {
                             &tut->page5, &tut->page6, &tut->page7, &tut->page8};
   for (int i = 0; i < 8; ++i) *pages[i] = BuildPage(canvas, v, i + 1, clickClip, chefFace, perLetter);
 
-  // Leaving the walk-through at any step.
-  eng::Button* skip = Btn(canvas, "Skip", {0.5f, 0}, {0, 40}, {300, 54}, kDark, "", 0, [tut] { tut->StartGame(); });
+  // Leaving the walk-through at any step: low in the middle, below the cook, where no page goes.
+  eng::Button* skip = Btn(canvas, "Skip", {0.5f, 1}, {0, -14}, {300, 54}, kDark, "", 0, [tut] { tut->StartGame(); });
   Label(skip->gameObject(), "Label", Fa("رد شدن از آموزش"), 26, {0.5f, 0.5f}, {22, 0}, {230, 48}, Color::White(), true);
   Img(UiObj(skip->gameObject(), "Icon", {0, 0.5f}, {30, 0}, {34, 34}), "emoji:⏭️", Color::White(), false);
 

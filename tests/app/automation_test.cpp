@@ -290,14 +290,16 @@ TEST(SaffronExecutable, ExitStatusTellsBadInputAndRunErrors) {
   fs::remove_all(dir);
 }
 
-// The real executable: a script's dump is one JSON line, and --screenshot writes the last frame.
+// The real executable: a script's dump is one JSON line, standard output holds the dumps and nothing
+// else (the log goes to stderr, even from a scene that logs as it starts), and --screenshot writes
+// the last frame.
 TEST(SaffronExecutable, ScriptDumpAndClosingScreenshot) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("saffron-exe-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   {
     std::ofstream script(dir / "s.txt");
-    script << "wait 0.5\ndump\nquit\n";
+    script << "wait 0.5\ndump\nwait 0.5\ndump\nquit\n";
   }
   std::string cmd = std::string(SAFFRON_EXE) + " --headless --data-dir " + (dir / "data").string() +
                     " --script " + (dir / "s.txt").string() + " --screenshot " + (dir / "shot.png").string() +
@@ -309,16 +311,22 @@ TEST(SaffronExecutable, ScriptDumpAndClosingScreenshot) {
   while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
   EXPECT_EQ(pclose(p), 0);
   nlohmann::json dump;
+  int dumps = 0;
   for (size_t pos = 0; pos < out.size();) {
     size_t end = out.find('\n', pos);
     std::string line = out.substr(pos, end - pos);
-    if (!line.empty() && line[0] == '{') dump = nlohmann::json::parse(line);
+    if (!line.empty()) {
+      dump = nlohmann::json::parse(line, nullptr, false);
+      ASSERT_TRUE(dump.is_object()) << "not a dump line on stdout: " << line;
+      ++dumps;
+    }
     if (end == std::string::npos) break;
     pos = end + 1;
   }
+  EXPECT_EQ(dumps, 2) << out;
   ASSERT_TRUE(dump.is_object()) << out;
   for (const char* key : {"frame", "time", "scene", "scenes", "objects"}) EXPECT_TRUE(dump.contains(key)) << key;
-  EXPECT_NEAR(dump["time"].get<double>(), 0.5, 0.05);
+  EXPECT_NEAR(dump["time"].get<double>(), 1.0, 0.05);
   EXPECT_TRUE(fs::exists(dir / "shot.png"));
   fs::remove_all(dir);
 }

@@ -197,13 +197,41 @@ TEST_F(MenuScenario, StartingAStoryThisBuildLacksShowsANoticeAndStays) {
   EXPECT_EQ(TextAt(std::string(kBox) + "/Card/UpLine"), Menu::Instance()->_selectEpisode->notReadyLine1);
   Tap(std::string(kRows) + "0");  // under the box: the cover takes the tap
   Tap(std::string(kBox) + "/Card/Ok");
-  Tap(std::string(kRows) + "0");
-  Tap(std::string(kBox) + "/Card/Yes");  // restart: refused before anything is lost
+  Tap(std::string(kRows) + "0");  // restart: "not built" is said before anything is asked
+  ASSERT_TRUE(Shown(kBox));
+  EXPECT_FALSE(Shown(std::string(kBox) + "/Card/Yes"));
+  EXPECT_EQ(TextAt(std::string(kBox) + "/Card/UpLine"), Menu::Instance()->_selectEpisode->notReadyLine1);
+  Tap(std::string(kBox) + "/Card/Ok");
   StepSeconds(2);
   EXPECT_EQ(Scenes::CurrentScene(), SceneEnum::Menu);
   EXPECT_TRUE(Menu::Instance());
   EXPECT_EQ(Saved(), (std::pair<int, int>{0, 3}));
   for (const std::string& e : errors_) EXPECT_EQ(e.find("Story_City"), std::string::npos) << e;
+}
+
+// A fresh profile has nothing to lose: its tap on the first episode asks nothing. Without the
+// story scene the player hears "not built" and nothing else; with it the story starts.
+TEST_F(MenuScenario, AFreshProfileTappingTheFirstEpisodeIsNotAskedAboutErasing) {
+  for (bool withStory : {false, true}) {
+    SCOPED_TRACE(withStory ? "story built" : "story not built");
+    if (withStory) RestartMenu(true);
+    else BootMenu(false);
+    OpenEpisodeList();
+    Tap(std::string(kRows) + "0");
+    if (!withStory) {
+      ASSERT_TRUE(Shown(kBox));
+      EXPECT_TRUE(Shown(std::string(kBox) + "/Card/Ok"));
+      EXPECT_FALSE(Shown(std::string(kBox) + "/Card/Yes"));
+      EXPECT_EQ(TextAt(std::string(kBox) + "/Card/UpLine"), Menu::Instance()->_selectEpisode->notReadyLine1);
+      Tap(std::string(kBox) + "/Card/Ok");
+      EXPECT_EQ(Scenes::CurrentScene(), SceneEnum::Menu);
+    } else {
+      EXPECT_FALSE(Shown(kBox)) << "nothing to erase, nothing to ask";
+      EXPECT_EQ(Saved(), (std::pair<int, int>{0, 0}));
+      StepSeconds(3);
+      EXPECT_TRUE(eng::SceneManager::GetSceneByName("Story_City"));
+    }
+  }
 }
 
 TEST_F(MenuScenario, SoundSwitchesSetTheMixerAndSurviveARestart) {
@@ -372,6 +400,45 @@ TEST_F(MenuScenario, TheRestaurantOpensFromTheMenuAndTheStoryWayLeadsBack) {
   MainManager::Instance()->PlayStory();
   ASSERT_TRUE(StepUntil([] { return Menu::Instance() && Scenes::CurrentScene() == SceneEnum::Menu; }, 5));
   for (const std::string& e : errors_) EXPECT_EQ(e.find("Story_City"), std::string::npos) << e;
+}
+
+// The restaurant's start screen leads back to where the player came from: its back control and
+// Esc both return to the menu's second room, where the restaurant button is.
+TEST_F(MenuScenario, TheRestaurantStartScreenLeadsBackToTheMenu) {
+  platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);
+  BootMenu();
+  Tap("MenuCanvas/Rooms/FirstRoom/Enter");
+  StepSeconds(1);
+  for (bool useKey : {false, true}) {
+    SCOPED_TRACE(useKey ? "Esc" : "back control");
+    Tap("MenuCanvas/Rooms/SecondRoom/Restaurant");
+    ASSERT_TRUE(StepUntil([this] { return Scenes::CurrentScene() == SceneEnum::Market && Find("Canvas/PanelStart") &&
+                                          !Find("Core/BlackPage/Black"); }, 10));
+    if (useKey) {
+      eng::Input::InjectKey("escape", true);
+      Step();
+      eng::Input::InjectKey("escape", false);
+      Step();
+    } else {
+      ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/Back"));
+    }
+    ASSERT_TRUE(StepUntil([] { return Menu::Instance() && Scenes::CurrentScene() == SceneEnum::Menu; }, 5));
+    StepSeconds(1.5f);
+    EXPECT_TRUE(Menu::Instance()->IsSecondRoom());
+    EXPECT_TRUE(Shown("MenuCanvas/Rooms/SecondRoom/Restaurant"));
+  }
+}
+
+// A shift the story sent the player to leads back to the street.
+TEST_F(MenuScenario, TheRestaurantStartScreenLeadsBackToTheStreetWhenTheStorySentThePlayer) {
+  platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);
+  BootMenu(/*withStory=*/true);
+  MainManager::Instance()->SetEventForEndMarketGame();
+  MainManager::Instance()->PlayMarketGame();
+  ASSERT_TRUE(StepUntil([this] { return Scenes::CurrentScene() == SceneEnum::Market && Find("Canvas/PanelStart") &&
+                                        !Find("Core/BlackPage/Black"); }, 10));
+  ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/Back"));
+  ASSERT_TRUE(StepUntil([] { return eng::SceneManager::GetSceneByName("Story_City") != nullptr; }, 5));
 }
 
 // Only the shift a story step asked for answers the story, and only once: a restart of it, or a

@@ -204,6 +204,7 @@ TEST_F(PointerTest, DragReportsItsDeltaAndCancelsTheButtonUnderIt) {
 TEST_F(PointerTest, ToggleFlipsOnClickAndShowsItsCheck) {
   Toggle* toggle = nullptr;
   Image* check = nullptr;
+  GameObject* knob = nullptr;
   std::vector<bool> changes;
   LoadScene([&](Scene&) {
     auto* cv = GameObject::Create("Canvas");
@@ -216,18 +217,24 @@ TEST_F(PointerTest, ToggleFlipsOnClickAndShowsItsCheck) {
     c->AddComponent<RectTransform>()->Stretch(10, 10, 10, 10);
     check = c->AddComponent<Image>();
     check->raycastTarget = false;
+    knob = GameObject::Create("Knob", c);  // held by the check mark: shown with it
+    knob->AddComponent<RectTransform>()->Stretch();
+    knob->AddComponent<Image>();
     toggle->graphic = check;
     toggle->SetIsOnWithoutNotify(false);
   });
   toggle->onValueChanged.AddListener([&](bool on) { changes.push_back(on); });
   Step();
   EXPECT_FALSE(check->enabled());
+  EXPECT_FALSE(knob->activeSelf());
   Tap(130, 130);
   EXPECT_TRUE(toggle->isOn());
   EXPECT_TRUE(check->enabled());
+  EXPECT_TRUE(knob->activeSelf());
   Tap(130, 130);
   EXPECT_EQ(changes, (std::vector<bool>{true, false}));
   EXPECT_FALSE(check->enabled());
+  EXPECT_FALSE(knob->activeSelf());
 }
 
 TEST_F(PointerTest, KeysByNameWithOneEdgeAFrame) {

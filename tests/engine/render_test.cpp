@@ -119,7 +119,7 @@ TEST_F(RenderTest, UnchangedTextsAreNotRasterisedAgain) {
     auto* cv = GameObject::Create("Canvas");
     cv->AddComponent<Canvas>();
     for (int i = 0; i < 5; ++i) {
-      auto* g = GameObject::Create("T" + std::to_string(i), cv);
+      auto* g = GameObject::Create(std::string("T").append(std::to_string(i)), cv);
       g->AddComponent<RectTransform>()->Place({0.5f, 0}, {0, 60.f * float(i)}, {600, 50});
       label = g->AddComponent<Text>("ﻡﻼﺳ 🍚 " + std::to_string(i), 30);
     }

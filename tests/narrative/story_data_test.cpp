@@ -27,7 +27,7 @@ std::vector<StoryData::Episode> MakeStory(const std::vector<int>& counts) {
     e.Data = std::make_shared<CheckPointData>();
     e.Data->Name = e.Name;
     for (int k = 0; k < counts[i]; ++k)
-      e.Data->Datas.push_back({e.Name + "_C_" + std::to_string(k), k, {"e" + std::to_string(i) + "c" + std::to_string(k)}});
+      e.Data->Datas.push_back({e.Name + "_C_" + std::to_string(k), k, {std::string("e").append(std::to_string(i)).append("c").append(std::to_string(k))}});
     eps.push_back(std::move(e));
   }
   return eps;

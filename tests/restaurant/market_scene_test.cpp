@@ -6,12 +6,14 @@
 #include <cstdlib>
 
 #include "core/MainManager.h"
+#include "core/MathHelper.h"
 #include "core/MessageBox.h"
 #include "economy/CoinSystem.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "platform/Preferences.h"
 #include "restaurant/Coin.h"
@@ -269,13 +271,41 @@ TEST_F(MarketScene, HoldShowsTheNameAndTapSendsTheCook) {
   EXPECT_FALSE(M()->ui->IsNameItemActive());
 }
 
+// Holding a picture on the order sheet (near the top edge) shows the name on screen, next to the
+// picture and not under the finger.
+TEST_F(MarketScene, TheNameOfAHeldOrderPictureShowsOnScreen) {
+  OpenMarket();
+  StartShift();
+  WaitForOrder();
+  StepSeconds(1.5f);  // the sheet's opening animation has settled
+  eng::GameObject* pic = Find("OrderList/MainFood/Picture");
+  ASSERT_NE(pic, nullptr);
+  auto at = eng::Automation::ScreenPointOf(pic);
+  ASSERT_TRUE(at);
+  eng::Input::InjectPointer(eng::PointerPhase::Down, at->x, at->y);
+  StepSeconds(0.3f);
+  ASSERT_TRUE(M()->ui->IsNameItemActive());
+  eng::Rect r;
+  ASSERT_TRUE(M()->ui->objNameItem->GetComponent<eng::RectTransform>()->ScreenRect(r));
+  EXPECT_GE(r.x, 0);
+  EXPECT_GE(r.y, 0);
+  EXPECT_LE(r.x + r.w, 1280);
+  EXPECT_LE(r.y + r.h, 720);
+  EXPECT_FALSE(at->x >= r.x && at->x <= r.x + r.w && at->y >= r.y && at->y <= r.y + r.h)
+      << "under the finger at " << at->x << "," << at->y << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  EXPECT_LT(std::abs(r.y + r.h / 2 - at->y), 120) << "next to the picture";
+  eng::Input::InjectPointer(eng::PointerPhase::Up, at->x, at->y);
+  Step(2);
+  EXPECT_FALSE(M()->ui->IsNameItemActive());
+}
+
 // The camera follows the cook but never shows past the kitchen's ends; a kitchen narrower than the
 // view rests on its left end.
 TEST_F(MarketScene, CameraStaysInsideTheKitchen) {
   OpenMarket();
   CameraController* cam = M()->camera;
   float half = cam->halfWidth;
-  EXPECT_NEAR(half, 17.78f / 2, 0.05f);
+  EXPECT_NEAR(half, cam->MyCamera->orthographicSize * 16 / 9, 0.05f);
   StartShift();
   auto x = [&] { return cam->gameObject()->position().x; };
   // Far left: the cook at the delivery spot.
@@ -294,6 +324,39 @@ TEST_F(MarketScene, CameraStaysInsideTheKitchen) {
   cam->SetLimit(-5, 5);
   EXPECT_NEAR(cam->CheckPos({3, 0}).x - half, -5, 1e-4f);
   EXPECT_NEAR(cam->CheckPos({-4, 0}).x - half, -5, 1e-4f);
+}
+
+// Two quick taps: the view holds still while the cook works, so the second tap, made where the
+// player saw the second station before the first tap, lands on that station. The customer and the
+// order sheet stay in view meanwhile.
+TEST_F(MarketScene, ASecondQuickTapLandsOnTheStationSeenBefore) {
+  struct Case { const char* first; const char* second; };
+  const Case cases[] = {{"Plate", "MastoKhiar"}, {"MastoKhiar", "Doogh"}, {"Joojeh", "Bowl"}, {"Bowl", "Chelow"}};
+  OpenMarket();
+  StartShift();
+  WaitForOrder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    ASSERT_TRUE(StepUntil([this] { return !Cook()->GetTarget; }, 10));
+    auto* a = Find(std::string("Kitchen/Stations/") + c.first);
+    auto* b = Find(std::string("Kitchen/Stations/") + c.second);
+    ASSERT_TRUE(a && b);
+    auto pa = eng::Automation::ScreenPointOf(a), pb = eng::Automation::ScreenPointOf(b);
+    ASSERT_TRUE(pa && pb);
+    TapAt(*pa);
+    ASSERT_TRUE(Cook()->GetTarget || Cook()->selectItem == a->GetComponent<Item>());
+    StepSeconds(0.6f);
+    auto pbNow = eng::Automation::ScreenPointOf(b);
+    ASSERT_TRUE(pbNow);
+    EXPECT_NEAR(pbNow->x, pb->x, 1.0f);
+    TapAt(*pb);
+    EXPECT_EQ(Cook()->selectItem, b->GetComponent<Item>());
+    eng::Rect view = M()->camera->MyCamera->WorldView();
+    float guestX = Guest()->gameObject()->position().x;
+    EXPECT_GT(guestX - 1.3f, view.x) << "the customer is cut at the left edge";
+    float sheetX = M()->finalOrders->gameObject()->position().x;
+    EXPECT_GT(sheetX - 1.6f, view.x) << "the order sheet is cut at the left edge";
+  }
 }
 
 // Closing the shop while the camera still glides to the offer turns the glide round from where
@@ -332,7 +395,7 @@ TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
   ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/ShopButton"));
   EXPECT_TRUE(Shown(ui->imageBuyingItem));
   EXPECT_EQ(TextOf(ui->nameItem), food->text);
-  EXPECT_EQ(TextOf(ui->PriceItem), " ﻪﻜﺳ " + std::to_string(food->addPrice) + " ﺎﺑ ﺪﯾﺮﺧ ");
+  EXPECT_EQ(TextOf(ui->PriceItem), " ﻪﻜﺳ " + saffron::MathHelper::GetStringWithComma(food->addPrice) + " ﺎﺑ ﺪﯾﺮﺧ ");
   ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/BuyButton"));
   EXPECT_EQ(Wallet(), 5000 - food->addPrice);
   // A second press while the purchase runs is ignored.
@@ -534,6 +597,50 @@ TEST_F(MarketScene, TheShopWithNothingLeftToSell) {
   EXPECT_TRUE(Shown(M()->ui->mainStart));
 }
 
+// Losing the window's focus mid-shift pauses it, panel included.
+TEST_F(MarketScene, LosingFocusPausesTheShift) {
+  OpenMarket();
+  StartShift();
+  StepSeconds(1);
+  eng::Input::InjectFocus(false);
+  Step(2);
+  EXPECT_TRUE(M()->pause);
+  EXPECT_TRUE(Shown(M()->ui->panelPause));
+  eng::Input::InjectFocus(true);
+  Step(2);
+  EXPECT_TRUE(M()->pause) << "the player resumes, not the window";
+  ASSERT_TRUE(Tap("Canvas/PanelPause/Card/Inner/Resume"));
+  EXPECT_FALSE(M()->pause);
+}
+
+// Esc during a shift pauses it and on the paused shift resumes it; with the end confirmation open
+// it closes that first. The clock loses nothing.
+TEST_F(MarketScene, EscPausesAndResumesTheShift) {
+  OpenMarket();
+  StartShift();
+  auto esc = [this] {
+    eng::Input::InjectKey("escape", true);
+    Step();
+    eng::Input::InjectKey("escape", false);
+    Step();
+  };
+  esc();
+  EXPECT_TRUE(M()->pause);
+  EXPECT_TRUE(Shown(M()->ui->panelPause));
+  float left = M()->RemainingTime();
+  StepSeconds(5);
+  EXPECT_NEAR(M()->RemainingTime(), left, 0.01f);
+  ASSERT_TRUE(Tap("Canvas/PanelPause/Card/Inner/End"));
+  EXPECT_TRUE(Shown(M()->ui->confirmationEndGame));
+  esc();
+  EXPECT_FALSE(Shown(M()->ui->confirmationEndGame));
+  EXPECT_TRUE(M()->pause);
+  esc();
+  EXPECT_FALSE(M()->pause);
+  EXPECT_FALSE(Shown(M()->ui->panelPause));
+  EXPECT_TRUE(M()->isPlaying);
+}
+
 // The restaurant's look follows the saved design flag; every press of the design button shows
 // the other look, starting from the one on show.
 TEST_F(MarketScene, TheNewLookShowsItsOwnScenery) {
@@ -552,6 +659,39 @@ TEST_F(MarketScene, TheNewLookShowsItsOwnScenery) {
     StartShift();
     StepSeconds(20);
     eng::Renderer::SaveScreenshot(std::string(dir) + "/new_look.png");
+  }
+}
+
+// The design switch's pick is a saved value of its own: it survives a restart and outlasts the
+// story's reward, which only decides the look before the player picks. A stored value the switch
+// cannot write counts as no pick.
+TEST_F(MarketScene, TheDesignPickIsKeptAcrossARestart) {
+  struct Case {
+    int storyReward;  // IsNewLookMarket
+    int stored;       // MarketDesign before the first visit; -2 = none
+    bool before, afterPick;
+  };
+  const Case cases[] = {{0, -2, false, true}, {1, -2, true, false}, {1, 7, true, false}, {0, 1, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "reward " << c.storyReward << " stored " << c.stored);
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("IsNewLookMarket", c.storyReward);
+    if (c.stored != -2) PlayerPrefs::SetInt("MarketDesign", c.stored);
+    OpenMarket();
+    auto newLook = [this] { return M()->NewMarket[0]->activeSelf() && !M()->oldMarket[0]->activeSelf(); };
+    auto oldLook = [this] { return !M()->NewMarket[0]->activeSelf() && M()->oldMarket[0]->activeSelf(); };
+    EXPECT_TRUE(c.before ? newLook() : oldLook());
+    ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/DesignButton"));
+    EXPECT_TRUE(c.afterPick ? newLook() : oldLook()) << "the first press changes the look";
+    Restart();
+    OpenMarket();
+    EXPECT_TRUE(c.afterPick ? newLook() : oldLook()) << "after a restart";
+    // The story's reward arriving later does not override the pick.
+    PlayerPrefs::SetInt("IsNewLookMarket", 1);
+    Restart();
+    OpenMarket();
+    EXPECT_TRUE(c.afterPick ? newLook() : oldLook()) << "after the story's reward";
+    Restart();
   }
 }
 
