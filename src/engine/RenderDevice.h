@@ -64,6 +64,8 @@ struct DrawCommand {
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   int firstVertex = 0, vertexCount = 0;
   unsigned content = 0;    // which picture `tex` holds, where its owner may remake it (text)
+  bool hasClip = false;    // drawn only inside `clip` (a camera's viewport)
+  SDL_Rect clip{};
   const Component* owner = nullptr;  // who drew it (the frame trace)
 };
 bool SameDraw(const DrawCommand& a, const std::vector<SDL_Vertex>& va, const DrawCommand& b,
@@ -91,6 +93,8 @@ class Direct {
 };
 // What the next recorded draws are: their owner, and whether they are static scenery.
 void SetDrawer(const Component* owner, bool isStatic);
+// Keeps the next recorded draws inside `r` (nullptr: the whole frame).
+void SetClip(const SDL_Rect* r);
 // Names the picture behind the next draws' textures (a text's rasterisation), 0 = none.
 void SetContent(unsigned serial);
 // Plays one recorded command.
