@@ -123,6 +123,7 @@ TEST_F(FrameCache, AnUnchangedFrameIsNotDrawnAndAnyChangeIsDrawn) {
          cam->useBounds = true;
          cam->bounds = {-5, -100, 40, 200};
        }},
+      {"a UI rectangle turns", [&] { box->gameObject()->transform.localRotation = 10; }},
       {"a sprite is mirrored", [&] { ball->gameObject()->transform.localScale.x = -1; }},
       {"a second camera opens", [&] {
          auto* c2 = GameObject::Create("Viewfinder")->AddComponent<Camera>();
