@@ -25,7 +25,7 @@
 #include "restaurant/MarketScene.h"
 #include "restaurant/Order.h"
 #include "restaurant/Player.h"
-#include "restaurant/SceneKit.h"
+#include "restaurant/Look.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
 #include "tutorial/SelectItemTotorial.h"
@@ -40,7 +40,8 @@ using eng::Vec2;
 
 namespace {
 
-using namespace scenekit;
+using namespace uikit;
+using namespace look;
 
 const Color kCream = Rgb(253, 246, 227), kBrown = Rgb(110, 60, 20), kEdge = Rgb(176, 120, 40);
 const Color kGreen = Rgb(46, 150, 70), kArrow = Rgb(255, 138, 28), kDark = Rgb(40, 30, 24, 0.8f);
@@ -79,11 +80,11 @@ struct Values {
 
 // A thick arrow pointing down, drawn from shapes with a light rim so it reads on any background.
 void WorldDownArrow(GameObject* parent, float size, int order) {
-  Spr(parent, "RimShaft", "shape:roundrect", {0, size * 0.55f}, {size * 0.5f, size * 0.8f}, order, Color::White());
-  GameObject* rimHead = Spr(parent, "RimHead", "shape:triangle", {0, -size * 0.05f}, {size * 1.15f, size * 0.8f}, order, Color::White());
+  WorldSprite(parent, "RimShaft", "shape:roundrect", {0, size * 0.55f}, {size * 0.5f, size * 0.8f}, order, Color::White());
+  GameObject* rimHead = WorldSprite(parent, "RimHead", "shape:triangle", {0, -size * 0.05f}, {size * 1.15f, size * 0.8f}, order, Color::White());
   rimHead->transform.localRotation = 180;
-  Spr(parent, "Shaft", "shape:roundrect", {0, size * 0.55f}, {size * 0.34f, size * 0.7f}, order + 1, kArrow);
-  GameObject* head = Spr(parent, "Head", "shape:triangle", {0, -size * 0.02f}, {size * 0.95f, size * 0.62f}, order + 1, kArrow);
+  WorldSprite(parent, "Shaft", "shape:roundrect", {0, size * 0.55f}, {size * 0.34f, size * 0.7f}, order + 1, kArrow);
+  GameObject* head = WorldSprite(parent, "Head", "shape:triangle", {0, -size * 0.02f}, {size * 0.95f, size * 0.62f}, order + 1, kArrow);
   head->transform.localRotation = 180;
 }
 
@@ -91,20 +92,20 @@ void WorldDownArrow(GameObject* parent, float size, int order) {
 
 // A thick UI arrow in one of four directions ("left", "right", "up", "down"), pulsing in place.
 GameObject* UiArrow(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, const std::string& dir, float len) {
-  GameObject* g = UiObj(parent, name, anchor, pos, {len, len});
+  GameObject* g = Node(parent, name, anchor, pos, {len, len});
   g->AddComponent<eng::Animator>("Animations/TutorialPulse");
   bool horizontal = dir == "left" || dir == "right";
   float sign = (dir == "right" || dir == "down") ? 1.0f : -1.0f;  // towards the tip, in screen axes
   float rot = dir == "up" ? 0 : dir == "down" ? 180 : dir == "left" ? 90 : -90;
   auto along = [&](float d) { return horizontal ? Vec2{d * sign, 0} : Vec2{0, d * sign}; };
   auto box = [&](float a, float b) { return horizontal ? Vec2{a, b} : Vec2{b, a}; };  // (length, thickness)
-  Img(UiObj(g, "RimShaft", {0.5f, 0.5f}, along(-len * 0.2f), box(len * 0.62f, len * 0.36f)), "shape:roundrect", Color::White(), false);
-  GameObject* rimHead = UiObj(g, "RimHead", {0.5f, 0.5f}, along(len * 0.2f), {len * 0.66f, len * 0.56f});
-  Img(rimHead, "shape:triangle", Color::White(), false);
+  Picture(Node(g, "RimShaft", {0.5f, 0.5f}, along(-len * 0.2f), box(len * 0.62f, len * 0.36f)), "shape:roundrect", Color::White(), false);
+  GameObject* rimHead = Node(g, "RimHead", {0.5f, 0.5f}, along(len * 0.2f), {len * 0.66f, len * 0.56f});
+  Picture(rimHead, "shape:triangle", Color::White(), false);
   rimHead->transform.localRotation = rot;
-  Img(UiObj(g, "Shaft", {0.5f, 0.5f}, along(-len * 0.2f), box(len * 0.54f, len * 0.24f)), "shape:roundrect", kArrow, false);
-  GameObject* head = UiObj(g, "Head", {0.5f, 0.5f}, along(len * 0.22f), {len * 0.52f, len * 0.42f});
-  Img(head, "shape:triangle", kArrow, false);
+  Picture(Node(g, "Shaft", {0.5f, 0.5f}, along(-len * 0.2f), box(len * 0.54f, len * 0.24f)), "shape:roundrect", kArrow, false);
+  GameObject* head = Node(g, "Head", {0.5f, 0.5f}, along(len * 0.22f), {len * 0.52f, len * 0.42f});
+  Picture(head, "shape:triangle", kArrow, false);
   head->transform.localRotation = rot;
   return g;
 }
@@ -116,7 +117,7 @@ TotorialPage* BuildPage(GameObject* canvas, const Values& v, int n, eng::AudioCl
   std::string key = "pages/page" + std::to_string(n) + "/";
   Vec2 pos = v.V(key + "position", {0, -120});
   Vec2 size = v.V(key + "size", {660, 230});
-  GameObject* root = UiObj(canvas, "Page" + std::to_string(n), {0.5f, 0.5f}, pos, size);
+  GameObject* root = Node(canvas, "Page" + std::to_string(n), {0.5f, 0.5f}, pos, size);
   root->AddComponent<eng::CanvasGroup>();  // the show and hide clips fade the whole page
   auto* page = root->AddComponent<TotorialPage>();
   page->an = root->AddComponent<eng::Animator>("Animations/TotorialPage");
@@ -130,17 +131,17 @@ TotorialPage* BuildPage(GameObject* canvas, const Values& v, int n, eng::AudioCl
     UiArrow(root, "Pointer", {0.5f, 0.5f}, at, pointer, 78);
   }
 
-  GameObject* border = UiObj(root, "Card", {0.5f, 0.5f}, {0, 0}, {size.x + 12, size.y + 12});
-  Img(border, "shape:roundrect", kEdge);
-  GameObject* inner = UiObj(border, "Inner", {0.5f, 0.5f}, {0, 0}, size);
-  Img(inner, "shape:roundrect", kCream);
+  GameObject* border = Node(root, "Card", {0.5f, 0.5f}, {0, 0}, {size.x + 12, size.y + 12});
+  Picture(border, "shape:roundrect", kEdge);
+  GameObject* inner = Node(border, "Inner", {0.5f, 0.5f}, {0, 0}, size);
+  Picture(inner, "shape:roundrect", kCream);
 
   // The chef on the right, where a Persian reader starts.
-  GameObject* face = UiObj(inner, "Chef", {1, 0}, {-22, 22}, {104, 104});
-  Img(face, "shape:circle", Rgb(255, 226, 160), false);
-  Img(UiObj(face, "Face", {0.5f, 0.5f}, {0, 0}, {84, 84}), chefFace, Color::White(), false);
+  GameObject* face = Node(inner, "Chef", {1, 0}, {-22, 22}, {104, 104});
+  Picture(face, "shape:circle", Rgb(255, 226, 160), false);
+  Picture(Node(face, "Face", {0.5f, 0.5f}, {0, 0}, {84, 84}), chefFace, Color::White(), false);
   std::string icon = v.S(key + "icon", "");
-  if (!icon.empty()) Img(UiObj(inner, "Icon", {1, 1}, {-40, -24}, {70, 70}), icon, Color::White(), false);
+  if (!icon.empty()) Picture(Node(inner, "Icon", {1, 1}, {-40, -24}, {70, 70}), icon, Color::White(), false);
 
   // Right-aligned lines, typed from the right as a Persian reader reads; the OK row sits below.
   auto* txt = Label(inner, "Text", "", int(v.F(key + "fontSize", 28)), {0, 0}, {24, 14}, {size.x - 160, size.y - 90},
@@ -150,10 +151,10 @@ TotorialPage* BuildPage(GameObject* canvas, const Values& v, int n, eng::AudioCl
   txt->lineSpacing = 0.74f;
   page->txt = txt;
 
-  eng::Button* ok = Btn(inner, "Ok", {0, 1}, {28, -14}, {170, 60}, kGreen, Fa("باشه"), 30, [page] { page->DeActive(); });
+  eng::Button* ok = Button(inner, "Ok", {0, 1}, {28, -14}, {170, 60}, kGreen, Persian("باشه"), 30, [page] { page->DeActive(); });
   // Right of the button, pointing left at it, its fingertip at the button's edge.
-  GameObject* hand = UiObj(ok->gameObject(), "Hand", {1, 0.5f}, {36, 0}, {60, 60});
-  Img(hand, "emoji:👈", Color::White(), false);
+  GameObject* hand = Node(ok->gameObject(), "Hand", {1, 0.5f}, {36, 0}, {60, 60});
+  Picture(hand, "emoji:👈", Color::White(), false);
   hand->AddComponent<eng::Animator>("Animations/TutorialPulse");
   page->obj_Ok = ok->gameObject();
   ok->gameObject()->SetActive(false);
@@ -167,13 +168,13 @@ SelectItemTotorial* BuildStation(GameObject* parent, const std::string& name, Se
                                  eng::AudioSource* audio, eng::AudioClip* clip) {
   GameObject* g = GameObject::Create(name, parent);
   g->transform.localPosition = pos;
-  Spr(g, "Stand", "shape:roundrect", {0, -size * 0.42f}, {size * 1.05f, size * 0.2f}, 2, kWoodDark);
-  if (pot) Spr(g, "Pot", "shape:roundrect", {0, -size * 0.2f}, {size * 0.95f, size * 0.45f}, 3, Rgb(150, 150, 160));
+  WorldSprite(g, "Stand", "shape:roundrect", {0, -size * 0.42f}, {size * 1.05f, size * 0.2f}, 2, kWoodDark);
+  if (pot) WorldSprite(g, "Pot", "shape:roundrect", {0, -size * 0.2f}, {size * 0.95f, size * 0.45f}, 3, Rgb(150, 150, 160));
   if (type == SelectItemTotorial::typeItem::RoastChicken)
     for (int i = -2; i <= 2; ++i)
-      Spr(g, "Coal", "shape:circle", {i * size * 0.18f, -size * 0.3f}, {size * 0.14f, size * 0.14f}, 3, Rgb(230, 90, 30));
+      WorldSprite(g, "Coal", "shape:circle", {i * size * 0.18f, -size * 0.3f}, {size * 0.14f, size * 0.14f}, 3, Rgb(230, 90, 30));
   if (type == SelectItemTotorial::typeItem::plate)
-    Spr(g, "Stack", "shape:roundrect", {0, -size * 0.18f}, {size * 0.9f, size * 0.28f}, 3, Rgb(245, 245, 245));
+    WorldSprite(g, "Stack", "shape:roundrect", {0, -size * 0.18f}, {size * 0.9f, size * 0.28f}, 3, Rgb(245, 245, 245));
   auto* sr = g->AddComponent<eng::SpriteRenderer>(eng::Sprite(sprite));
   sr->size = {size * 0.9f, size * 0.9f};
   sr->sortingOrder = 4;
@@ -260,7 +261,7 @@ void BuildTutorial(eng::Scene& scene, Market* market) {
   GameObject* down = GameObject::Create("DownArrow", root);
   down->transform.localPosition = tut->targetDownArrow[0];
   // A warm glow under the station to tap, moving with the arrow.
-  GameObject* glow = Spr(down, "Glow", "shape:circle", {0, platePos.y - tut->targetDownArrow[0].y},
+  GameObject* glow = WorldSprite(down, "Glow", "shape:circle", {0, platePos.y - tut->targetDownArrow[0].y},
                          {size * 1.45f, size * 1.45f}, 1, Rgb(255, 214, 90, 0.6f));
   glow->AddComponent<eng::Animator>("Animations/TutorialPulse");
   GameObject* bob = GameObject::Create("Bob", down);
@@ -272,8 +273,8 @@ void BuildTutorial(eng::Scene& scene, Market* market) {
   const float cookSize = eng::SceneValue(s, "Player/size", 2.4f);
   GameObject* cook = GameObject::Create("Cook", root);
   cook->transform.localPosition = cookStart;
-  Spr(cook, "Shadow", "shape:circle", {0, -cookSize * 0.47f}, {cookSize * 0.7f, 0.25f}, 9, Rgb(0, 0, 0, 0.25f));
-  Spr(cook, "Body", chefFace, {0, 0}, {cookSize, cookSize}, 10);
+  WorldSprite(cook, "Shadow", "shape:circle", {0, -cookSize * 0.47f}, {cookSize * 0.7f, 0.25f}, 9, Rgb(0, 0, 0, 0.25f));
+  WorldSprite(cook, "Body", chefFace, {0, 0}, {cookSize, cookSize}, 10);
   auto* tp = cook->AddComponent<TotorialPlayer>();
   tp->an = cook->AddComponent<eng::Animator>("Animations/Cook");
   tp->sfx = cook->AddComponent<eng::AudioSource>();
@@ -287,18 +288,18 @@ void BuildTutorial(eng::Scene& scene, Market* market) {
   follow->target = cook;
   follow->offset = v.Any("Tray/offset", {0, -1.2f});
   trayObj->transform.localPosition = cookStart + follow->offset;
-  Spr(trayObj, "Board", "shape:roundrect", {0, -0.05f}, {3.5f, 0.3f}, 20, Rgb(120, 74, 38));
-  Spr(trayObj, "Rim", "shape:roundrect", {0, -0.2f}, {3.7f, 0.12f}, 21, Rgb(90, 54, 26));
-  tut->objPlate = Spr(trayObj, "Plate", plateSprite, {-0.6f, 0.25f}, {1.2f, 1.2f}, 22);
+  WorldSprite(trayObj, "Board", "shape:roundrect", {0, -0.05f}, {3.5f, 0.3f}, 20, Rgb(120, 74, 38));
+  WorldSprite(trayObj, "Rim", "shape:roundrect", {0, -0.2f}, {3.7f, 0.12f}, 21, Rgb(90, 54, 26));
+  tut->objPlate = WorldSprite(trayObj, "Plate", plateSprite, {-0.6f, 0.25f}, {1.2f, 1.2f}, 22);
   auto trayPic = [](const DataFood::FoodStructure* f, const char* def) {
     return f && !f->spriteForTray.empty() ? f->spriteForTray : std::string(def);
   };
-  tut->objRice = Spr(trayObj, "Rice", trayPic(riceFood, "emoji:🍚"), {-0.8f, 0.42f}, {0.8f, 0.8f}, 23, tintOf(riceFood));
-  tut->objRoastChicken = Spr(trayObj, "RoastChicken", trayPic(chickenFood, "emoji:🍗"), {-0.3f, 0.45f}, {0.7f, 0.7f}, 24,
+  tut->objRice = WorldSprite(trayObj, "Rice", trayPic(riceFood, "emoji:🍚"), {-0.8f, 0.42f}, {0.8f, 0.8f}, 23, tintOf(riceFood));
+  tut->objRoastChicken = WorldSprite(trayObj, "RoastChicken", trayPic(chickenFood, "emoji:🍗"), {-0.3f, 0.45f}, {0.7f, 0.7f}, 24,
                              tintOf(chickenFood));
   GameObject* smoke = GameObject::Create("Smoke", trayObj);
   smoke->transform.localPosition = {0, 0.6f};
-  Spr(smoke, "Cloud", "emoji:💨", {0, 0}, {2.2f, 1.6f}, 30);
+  WorldSprite(smoke, "Cloud", "emoji:💨", {0, 0}, {2.2f, 1.6f}, 30);
   smoke->AddComponent<eng::Animator>("Animations/Smoke");
   smoke->AddComponent<SmokeController>()->smoke = smoke;
   tut->smoke = smoke;
@@ -312,8 +313,8 @@ void BuildTutorial(eng::Scene& scene, Market* market) {
   figure->transform.localPosition = tut->startPosCustomer;
   const float personSize = eng::SceneValue(s, "Customers/size", 2.6f);
   std::string guestFace = guest ? guest->face : "emoji:👴";
-  Spr(figure, "Body", guestFace, {0, 0}, {personSize, personSize}, 25);
-  Spr(figure, "Anger", "emoji:💢", {personSize * 0.35f, personSize * 0.45f}, {0.7f, 0.7f}, 26)->SetActive(false);
+  WorldSprite(figure, "Body", guestFace, {0, 0}, {personSize, personSize}, 25);
+  WorldSprite(figure, "Anger", "emoji:💢", {personSize * 0.35f, personSize * 0.45f}, {0.7f, 0.7f}, 26)->SetActive(false);
   auto* customer = figure->AddComponent<Customer>();
   customer->imageHead = guestFace;
   customer->an = figure->AddComponent<eng::Animator>("Animations/Customer");
@@ -333,24 +334,24 @@ void BuildTutorial(eng::Scene& scene, Market* market) {
   canvas->AddComponent<eng::RectTransform>()->Stretch();
 
   // The customer's patience, where the shift shows it; the tutorial customer waits for ever.
-  GameObject* patience = UiObj(canvas, "Patience", {0.5f, 0}, {0, 122}, {380, 90});
+  GameObject* patience = Node(canvas, "Patience", {0.5f, 0}, {0, 122}, {380, 90});
   tut->objPatience = patience;
   tut->anPatience = patience->AddComponent<eng::Animator>("Animations/Patience");
-  GameObject* barBack = UiObj(patience, "BarBack", {1, 0.5f}, {0, 0}, {284, 36});
-  Img(barBack, "shape:roundrect", Rgb(40, 30, 24, 0.85f), false);
-  Img(UiObj(barBack, "Bar", {0.5f, 0.5f}, {0, 0}, {270, 24}), "shape:rect", Rgb(90, 200, 80), false);
-  GameObject* headFrame = UiObj(patience, "HeadFrame", {0, 0.5f}, {0, 0}, {88, 88});
-  Img(headFrame, "shape:circle", Color::White(), false);
-  Img(UiObj(headFrame, "Head", {0.5f, 0.5f}, {0, 0}, {68, 68}), guestFace, Color::White(), false);
+  GameObject* barBack = Node(patience, "BarBack", {1, 0.5f}, {0, 0}, {284, 36});
+  Picture(barBack, "shape:roundrect", Rgb(40, 30, 24, 0.85f), false);
+  Picture(Node(barBack, "Bar", {0.5f, 0.5f}, {0, 0}, {270, 24}), "shape:rect", Rgb(90, 200, 80), false);
+  GameObject* headFrame = Node(patience, "HeadFrame", {0, 0.5f}, {0, 0}, {88, 88});
+  Picture(headFrame, "shape:circle", Color::White(), false);
+  Picture(Node(headFrame, "Head", {0.5f, 0.5f}, {0, 0}, {68, 68}), guestFace, Color::White(), false);
   patience->SetActive(false);
 
   // The cook's walk buttons (shown while the cook may walk).
-  GameObject* walk = UiObj(canvas, "ArrowPlayer", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  GameObject* walk = Node(canvas, "ArrowPlayer", {0.5f, 0.5f}, {0, 0}, {1280, 720});
   walk->GetComponent<eng::RectTransform>()->Stretch();
   auto hold = [&](const std::string& n, Vec2 pos, const std::string& glyph, std::function<void()> press,
                   std::function<void()> release) {
-    eng::Button* b = Btn(walk, n, {0, 1}, pos, {130, 130}, Rgb(40, 30, 24, 0.7f), "", 0, nullptr);
-    Img(UiObj(b->gameObject(), "Arrow", {0.5f, 0.5f}, {0, 0}, {84, 84}), glyph, Color::White(), false);
+    eng::Button* b = Button(walk, n, {0, 1}, pos, {130, 130}, Rgb(40, 30, 24, 0.7f), "", 0, nullptr);
+    Picture(Node(b->gameObject(), "Arrow", {0.5f, 0.5f}, {0, 0}, {84, 84}), glyph, Color::White(), false);
     b->onPressed.AddListener(std::move(press));
     b->onReleased.AddListener(std::move(release));
   };
@@ -363,25 +364,25 @@ void BuildTutorial(eng::Scene& scene, Market* market) {
   tut->leftArrow = UiArrow(canvas, "LeftArrow", {0, 0.5f}, {70, 0}, "left", 96);
 
   // The hand-over button, where the shift's deliver button is.
-  eng::Button* give = Btn(canvas, "Give", {1, 1}, {-20, -20}, {170, 130}, kGreen, "", 0, [tp] { tp->DeliveryOfOrder(); });
-  Img(UiObj(give->gameObject(), "Icon", {0.5f, 0.5f}, {0, -14}, {64, 64}), "emoji:🛎️", Color::White(), false);
-  Label(give->gameObject(), "Caption", Fa("تحویل"), 26, {0.5f, 1}, {0, -22}, {160, 36}, Color::White(), true);
+  eng::Button* give = Button(canvas, "Give", {1, 1}, {-20, -20}, {170, 130}, kGreen, "", 0, [tp] { tp->DeliveryOfOrder(); });
+  Picture(Node(give->gameObject(), "Icon", {0.5f, 0.5f}, {0, -14}, {64, 64}), "emoji:🛎️", Color::White(), false);
+  Label(give->gameObject(), "Caption", Persian("تحویل"), 26, {0.5f, 1}, {0, -22}, {160, 36}, Color::White(), true);
   tut->ButtonOfGive = give;
   tut->GiveButton = give->gameObject();
 
   // The task line with its arrow towards the kitchen.
-  GameObject* task = UiObj(canvas, "TaskText", {1, 0}, v.V("taskLine/position", {-24, 40}), v.V("taskLine/size", {420, 78}));
+  GameObject* task = Node(canvas, "TaskText", {1, 0}, v.V("taskLine/position", {-24, 40}), v.V("taskLine/size", {420, 78}));
   auto* ttt = task->AddComponent<TaskTextTutorial>();
   ttt->an = task->AddComponent<eng::Animator>("Animations/TaskTextTutorial");
   ttt->taskText = v.Strings("taskText", 4);
   ttt->timeText = v.F("taskLine/timeText", 0.8f);
-  GameObject* box = UiObj(task, "Box", {0.5f, 0.5f}, {0, 0}, v.V("taskLine/size", {420, 78}));
+  GameObject* box = Node(task, "Box", {0.5f, 0.5f}, {0, 0}, v.V("taskLine/size", {420, 78}));
   box->GetComponent<eng::RectTransform>()->Stretch();
-  Img(box, "shape:roundrect", Rgb(40, 30, 24, 0.88f), false);
+  Picture(box, "shape:roundrect", Rgb(40, 30, 24, 0.88f), false);
   ttt->txt = Label(box, "Text", "", 32, {0.5f, 0.5f}, {30, 0}, {330, 70}, Rgb(255, 226, 120), true);
   ttt->objTasktext = box;
-  GameObject* taskArrow = UiObj(task, "Arrow", {0, 0.5f}, {44, 0}, {54, 54});
-  Img(taskArrow, "emoji:👇", Color::White(), false);
+  GameObject* taskArrow = Node(task, "Arrow", {0, 0.5f}, {44, 0}, {54, 54});
+  Picture(taskArrow, "emoji:👇", Color::White(), false);
   taskArrow->AddComponent<eng::Animator>("Animations/TutorialPulse");
   ttt->objArrow = taskArrow;
   tut->taskTextTutorial = ttt;
@@ -393,9 +394,9 @@ void BuildTutorial(eng::Scene& scene, Market* market) {
   for (int i = 0; i < 8; ++i) *pages[i] = BuildPage(canvas, v, i + 1, clickClip, chefFace, perLetter);
 
   // Leaving the walk-through at any step: low in the middle, below the cook, where no page goes.
-  eng::Button* skip = Btn(canvas, "Skip", {0.5f, 1}, {0, -14}, {300, 54}, kDark, "", 0, [tut] { tut->StartGame(); });
-  Label(skip->gameObject(), "Label", Fa("رد شدن از آموزش"), 26, {0.5f, 0.5f}, {22, 0}, {230, 48}, Color::White(), true);
-  Img(UiObj(skip->gameObject(), "Icon", {0, 0.5f}, {30, 0}, {34, 34}), "emoji:⏭️", Color::White(), false);
+  eng::Button* skip = Button(canvas, "Skip", {0.5f, 1}, {0, -14}, {300, 54}, kDark, "", 0, [tut] { tut->StartGame(); });
+  Label(skip->gameObject(), "Label", Persian("رد شدن از آموزش"), 26, {0.5f, 0.5f}, {22, 0}, {230, 48}, Color::White(), true);
+  Picture(Node(skip->gameObject(), "Icon", {0, 0.5f}, {30, 0}, {34, 34}), "emoji:⏭️", Color::White(), false);
 
   root->SetActive(false);  // the shift's scene start shows it to a new player
   market->tutorial = root;
