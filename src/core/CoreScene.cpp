@@ -4,6 +4,7 @@
 #include "core/MainManager.h"
 #include "core/MainMusic.h"
 #include "core/MessageBox.h"
+#include "core/SaveNotice.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinVisualizer.h"
 #include "engine/Animator.h"
@@ -74,6 +75,7 @@ void BuildCoreScene(eng::Scene& scene) {
   BuildCoinVisualizer(root);
   BuildEpisodes(root);
   BuildMessageBox(root);
+  BuildSaveNotice(root);
 
   core->BlackPageRefrence = BuildBlackPage(root);
 }

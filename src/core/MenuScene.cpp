@@ -14,6 +14,8 @@
 #include "engine/PointerEvents.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/StaticBatch.h"
+#include "engine/SceneValues.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 
@@ -190,7 +192,7 @@ CreditsWindow* BuildCredits(GameObject* canvas, const eng::Scene& scene, const s
   GameObject* content = Node(page, "Content", {0, 0, 1280, 0});
   content->GetComponent<eng::RectTransform>()->Place({0, 0}, {0, 0}, {1280, 0});
   float y = 0;
-  const float gap = eng::SceneValue(scene, "CreditsWindow/lineGap", 14);
+  const float gap = eng::SceneValues(scene).Number("CreditsWindow/lineGap", 14, 0, 200);
   if (const json* lines = eng::SceneValueNode(scene, "Credits"); lines && lines->is_array()) {
     int n = 0;
     for (const json& l : *lines) {
@@ -206,9 +208,9 @@ CreditsWindow* BuildCredits(GameObject* canvas, const eng::Scene& scene, const s
   content->GetComponent<eng::RectTransform>()->sizeDelta = {1280, y};
   credits->_window = page;
   credits->contentTransform = content;
-  credits->startY = eng::SceneValue(scene, "CreditsWindow/startY", 720);
+  credits->startY = eng::SceneValues(scene).Number("CreditsWindow/startY", 720, 0, 4000);
   credits->endY = -y;  // the last line has left the top of the screen
-  credits->speed = eng::SceneValue(scene, "CreditsWindow/speed", 55);
+  credits->speed = eng::SceneValues(scene).Number("CreditsWindow/speed", 55, 1, 1000);
   auto* drag = cover->gameObject()->AddComponent<CreditsDrag>();
   drag->window = credits;
   Button(page, "Close", {24, 24, 160, 60}, close, 28, kBrick, kCream, [credits] { credits->Deactivate(); });
@@ -229,28 +231,30 @@ Menu_Options* BuildOptions(GameObject* canvas, const eng::Scene& scene, CreditsW
   options->_obj = page;
   options->_versionText = version;
   options->_credits = credits;
-  options->BuildTag = eng::SceneValueString(scene, "Menu_Options/BuildTag", "SFR");
+  options->BuildTag = eng::SceneValues(scene).Text("Menu_Options/BuildTag", "SFR");
   return options;
 }
 
 }  // namespace
 
 void BuildMenuScene(eng::Scene& scene) {
+  const eng::SceneValues values(scene);
   const json* texts = eng::SceneValueNode(scene, "Texts");
   Texts tx{texts};
 
   GameObject* root = GameObject::Create("Menu");
   auto* menu = root->AddComponent<Menu>();
-  menu->Game1_CafeBazaarLink = eng::SceneValueString(scene, "Menu/Game1_CafeBazaarLink", "");
-  menu->Game1_MyketLink = eng::SceneValueString(scene, "Menu/Game1_MyketLink", "");
-  menu->Game2_CafeBazaarLink = eng::SceneValueString(scene, "Menu/Game2_CafeBazaarLink", "");
-  menu->Game2_MyketLink = eng::SceneValueString(scene, "Menu/Game2_MyketLink", "");
+  menu->Game1_CafeBazaarLink = values.Text("Menu/Game1_CafeBazaarLink", "");
+  menu->Game1_MyketLink = values.Text("Menu/Game1_MyketLink", "");
+  menu->Game2_CafeBazaarLink = values.Text("Menu/Game2_CafeBazaarLink", "");
+  menu->Game2_MyketLink = values.Text("Menu/Game2_MyketLink", "");
 
   GameObject* canvasObj = GameObject::Create("MenuCanvas");
   canvasObj->AddComponent<eng::RectTransform>()->Stretch();
   canvasObj->AddComponent<eng::Canvas>()->sortOrder = 0;
 
   GameObject* street = Fill(canvasObj, "Street");
+  street->AddComponent<eng::StaticBatch>();  // the scenery never moves: drawn from one cached picture
   if (const json* items = eng::SceneValueNode(scene, "Scenery")) BuildScenery(street, *items, texts ? *texts : json());
 
   GameObject* rooms = Fill(canvasObj, "Rooms");
@@ -258,7 +262,7 @@ void BuildMenuScene(eng::Scene& scene) {
   GameObject* second = Fill(rooms, "SecondRoom");
   second->transform.localPosition.x = 1280;
   BuildSecondRoom(second, menu, tx);
-  menu->baseAnimator = rooms->AddComponent<eng::Animator>(RoomsController(eng::SceneValue(scene, "Menu/RoomSlideSeconds", 0.45f)));
+  menu->baseAnimator = rooms->AddComponent<eng::Animator>(RoomsController(values.Number("Menu/RoomSlideSeconds", 0.45f, 0.05f, 5)));
 
   menu->_selectEpisode = BuildEpisodeList(canvasObj, tx);
   menu->_credits = BuildCredits(canvasObj, scene, tx("Close"));

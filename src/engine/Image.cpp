@@ -109,6 +109,13 @@ void Image::Draw(const UISpace& space, float groupAlpha) {
   if (type == Type::Simple || fillAmount >= 1) {
     SDL_Rect s{int(src.x), int(src.y), int(src.w), int(src.h)};
     float angle = -gameObject()->worldRotation();
+    SDL_Color c = gfx::ToSdl(col);
+    if (angle == 0 && texKey_ == "shape:rect" && !t->placeholder && !(sprite.source.w > 0)) {
+      // A plain rectangle: its tinted white picture scaled gives exactly the fill (blended by its
+      // alpha), without stretching a picture each frame.
+      gfx::BlendRect(dst, c);
+      return;
+    }
     SDL_FPoint pivot{space.offset.x - r.x, space.offset.y - r.y};
     gfx::DrawTexture(*t, &s, dst, col, angle, &pivot);
     return;

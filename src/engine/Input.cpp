@@ -28,7 +28,8 @@ std::deque<QueuedEvent> g_queue;
 struct PointerState {
   bool held = false, down = false, up = false;
   Vec2 pos, lastPos, pressPos;
-  float pressTime = 0, holdTime = 0;
+  double pressTime = 0;
+  float holdTime = 0;
 } g_ptr;
 
 std::unordered_set<std::string> g_keysHeld, g_keysDown, g_keysUp;
@@ -65,7 +66,8 @@ void PollSdl() {
     switch (ev.type) {
       case SDL_QUIT: Engine::Quit(); break;
       case SDL_WINDOWEVENT:
-        if (Engine::IsHeadless()) break;  // a hidden window's focus means nothing
+        if (Engine::IsHeadless()) break;
+        Renderer::Invalidate();  // exposed, resized, shown, focus: the window wants a fresh picture  // a hidden window's focus means nothing
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
           Engine::SetFocused(false);
         else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED)

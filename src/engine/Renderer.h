@@ -9,6 +9,10 @@
 //      the bottom-most run of static scenery comes from one cached picture (StaticBatch.h)
 //   2. every active root Canvas, by sort order then tree order; inside a canvas, tree order
 // then presents. Headless runs draw only the frames the engine asks for (Engine::RequestDraw).
+// A frame is recorded as a list of draws first: what lies wholly outside the frame or under an
+// opaque draw is left out, static UI at the very bottom comes from one cached picture, and an
+// unchanged frame is not drawn at all (SetSkipUnchangedFrames). SAFFRON_TRACE_FRAME=1 prints a line
+// per drawn frame (draws, pixels blended and copied, time); =2 also a line per draw.
 // Shutdown frees every texture and font; it may run before or after Engine::Shutdown.
 #include <cstdint>
 #include <string>
@@ -55,6 +59,8 @@ class Renderer {
   static void RequestCapture();
   // Draws the current state now, off the frame loop, and saves it. False with an error line on failure.
   static bool SaveScreenshot(const std::string& path);
+  // Screenshots that could not be written this run (each also logged), for the run's exit status.
+  static int ScreenshotFailures();
   static const FramePixels& LastFrame();
   static Pixel ReadPixel(int x, int y);  // from LastFrame(); zero outside it
 
@@ -63,7 +69,17 @@ class Renderer {
   // The static layer (StaticBatch.h): pictures baked so far, sprites drawn from it last frame.
   static int StaticLayerBakes();
   static int StaticSpritesLastFrame();
-  static long FramesDrawn();
+  static long FramesDrawn();  // frames presented
+
+  // ---- Unchanged frames ----
+  // A frame whose draws, pictures and clear colour are all what the window already shows is not
+  // drawn nor presented (input, logic and sound go on). On by default in a window, off headless
+  // (there only requested frames draw anyway). Screenshots, captures and Invalidate always draw.
+  static void SetSkipUnchangedFrames(bool skip);
+  static bool SkipsUnchangedFrames();
+  static long FramesSkipped();
+  // The next frame draws whatever changed (window events: exposed, resized, full screen, focus).
+  static void Invalidate();
 };
 
 }  // namespace eng

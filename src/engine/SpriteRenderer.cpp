@@ -104,10 +104,10 @@ void SpriteRenderer::Draw(const Camera& cam) {
   const EngineConfig& cfg = Engine::Config();
   if (b.x > float(cfg.width) || b.y > float(cfg.height) || b.x + b.w < 0 || b.y + b.h < 0) return;  // off screen
   SDL_Color c = gfx::ToSdl(color);
-  if (c.a == 255 && pl.angle == 0 && sprite.texture == "shape:rect" && !t->placeholder) {
-    // A solid rectangle: the same pixels as its scaled, tinted white texture, as a plain fill
-    // over the whole-pixel quad the software renderer would cover.
-    gfx::FillRect(SDL_Rect{int(pl.dst.x), int(pl.dst.y), int(pl.dst.w), int(pl.dst.h)}, c);
+  if (pl.angle == 0 && sprite.texture == "shape:rect" && !t->placeholder && !(sprite.source.w > 0)) {
+    // A plain rectangle: the same pixels as its scaled, tinted white texture (blended by its alpha),
+    // as a fill over the whole-pixel quad the software renderer would cover.
+    gfx::BlendRect(SDL_FRect{float(int(pl.dst.x)), float(int(pl.dst.y)), float(int(pl.dst.w)), float(int(pl.dst.h))}, c);
     return;
   }
   SDL_Rect src{int(sprite.source.x), int(sprite.source.y), int(sprite.source.w), int(sprite.source.h)};

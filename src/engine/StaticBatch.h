@@ -6,6 +6,8 @@
 // (sprite, colour, size, transform, active, enabled) or the camera zooms. Static sprites above
 // a non-static one are drawn one by one as usual, so drawing order never changes: give scenery
 // the lowest orders to have it cached. Disabling this component turns the subtree back to normal.
+// On a UI object (under a Canvas) it marks that UI as static: when it is the very bottom of the
+// frame (no world sprites under it) it is baked into one picture of the frame the same way.
 #include "engine/Object.h"
 
 namespace eng {

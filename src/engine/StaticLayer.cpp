@@ -68,6 +68,7 @@ void Free() {
 }
 
 bool Bake(int x0, int y0, int x1, int y1, const Camera& cam, SDL_Color clear) {
+  gfx::Direct direct;  // drawn now, into the picture, also in the middle of a recorded frame
   SDL_Renderer* r = gfx::Sdl();
   int w = std::max(1, x1 - x0), h = std::max(1, y1 - y0);
   if (g_layer.tex && g_layer.generation != gfx::Generation()) g_layer.tex = nullptr;  // went with its renderer
@@ -180,12 +181,139 @@ size_t Draw(const DrawLists& lists, const Camera& cam, SDL_Color clear) {
   if (!same && !Bake(x0, y0, x1, y1, cam, clear)) return 0;
   SDL_Rect src{0, 0, L.w, L.h};
   SDL_FRect dst{float(dx), float(dy), float(src.w), float(src.h)};
+  gfx::SetContent(unsigned(g_bakes));  // the same texture holds a new picture after each bake
   gfx::DrawTexture(L.tex, &src, dst, Color::White());
+  gfx::SetContent(0);
   g_lastSprites = int(n);
   return n;
 }
 
-void Release() { Free(); }
+// ---- The static UI at the bottom of the frame ----
+
+namespace {
+
+struct ScreenLayer {
+  SDL_Texture* tex = nullptr;
+  unsigned generation = 0;
+  int w = 0, h = 0;
+  gfx::DrawList drawn;  // the commands the picture holds
+  SDL_Color clear{};
+  unsigned texEpoch = 0;
+  bool valid = false;
+};
+ScreenLayer g_screen;
+
+void FreeScreen() {
+  if (g_screen.tex && g_screen.generation == gfx::Generation()) SDL_DestroyTexture(g_screen.tex);
+  g_screen = {};
+}
+
+// The first `n` draws of `frame` are what the picture holds.
+bool HoldsFirst(const gfx::DrawList& frame, size_t n) {
+  const gfx::DrawList& d = g_screen.drawn;
+  if (d.commands.size() != n || frame.commands.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (!gfx::SameDraw(frame.commands[i], frame.vertices, d.commands[i], d.vertices)) return false;
+  return true;
+}
+
+// Rough cost of drawing commands [from, to) in pixels: a blended pixel costs about three copied ones.
+double Cost(const gfx::DrawList& frame, size_t from, size_t to, int w, int h) {
+  double c = 0;
+  for (size_t i = from; i < to; ++i) {
+    SDL_FRect b = gfx::Bounds(frame.commands[i]);
+    float x0 = std::max(b.x, 0.f), y0 = std::max(b.y, 0.f);
+    float x1 = std::min(b.x + b.w, float(w)), y1 = std::min(b.y + b.h, float(h));
+    if (x1 > x0 && y1 > y0) c += double(x1 - x0) * double(y1 - y0) * (frame.commands[i].opaque ? 1 : 3);
+  }
+  return c;
+}
+
+bool BakeScreen(const gfx::DrawList& frame, size_t n, SDL_Color clear, int w, int h) {
+  gfx::Direct direct;
+  SDL_Renderer* r = gfx::Sdl();
+  ScreenLayer& L = g_screen;
+  if (L.tex && L.generation != gfx::Generation()) L.tex = nullptr;  // went with its renderer
+  if (!L.tex || L.w != w || L.h != h) {
+    if (L.tex) SDL_DestroyTexture(L.tex);
+    L.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!L.tex) {
+      Log::Error(std::string("Static UI layer: no picture: ") + SDL_GetError());
+      L = {};
+      return false;
+    }
+    L.generation = gfx::Generation();
+    L.w = w;
+    L.h = h;
+    SDL_SetTextureBlendMode(L.tex, SDL_BLENDMODE_NONE);
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  if (SDL_SetRenderTarget(r, L.tex) != 0) return false;
+  SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, 255);
+  SDL_RenderClear(r);
+  L.drawn.clear();
+  for (size_t i = 0; i < n; ++i) {
+    gfx::DrawCommand c = frame.commands[i];
+    gfx::Execute(frame, c);
+    if (c.kind == gfx::DrawCommand::Kind::Geometry) {
+      c.firstVertex = int(L.drawn.vertices.size());
+      L.drawn.vertices.insert(L.drawn.vertices.end(), frame.vertices.begin() + frame.commands[i].firstVertex,
+                              frame.vertices.begin() + frame.commands[i].firstVertex + c.vertexCount);
+    }
+    L.drawn.commands.push_back(c);
+  }
+  SDL_SetRenderTarget(r, previous);
+  L.clear = clear;
+  L.texEpoch = Textures::Epoch();
+  L.valid = true;
+  ++g_bakes;
+  return true;
+}
+
+}  // namespace
+
+size_t DrawScreenRun(const gfx::DrawList& frame, const gfx::DrawList* previous, SDL_Color clear, int width,
+                     int height, gfx::DrawCommand& picture) {
+  if (!gfx::Sdl() || frame.commands.empty()) return 0;
+  const size_t total = frame.commands.size();
+  size_t n = 0;
+  while (n < total && frame.commands[n].isStatic) ++n;
+  // Draws the same as in the last frame are likely the same in the next: they may join the picture.
+  size_t p = 0;
+  if (previous)
+    while (p < total && p < previous->commands.size() &&
+           gfx::SameDraw(frame.commands[p], frame.vertices, previous->commands[p], previous->vertices))
+      ++p;
+  const size_t want = std::max(n, p);
+  ScreenLayer& L = g_screen;
+  bool usable = L.valid && L.tex && L.generation == gfx::Generation() && L.w == width && L.h == height &&
+                L.texEpoch == Textures::Epoch() && SameClear(L.clear, clear);
+  size_t use = usable && HoldsFirst(frame, L.drawn.commands.size()) ? L.drawn.commands.size() : 0;
+  // A bake is a whole draw of those plus a copy of the frame each time it is used: only when it pays.
+  const double frameArea = double(width) * double(height);
+  if (want > use && Cost(frame, use, want, width, height) >= (use == 0 ? 2 * frameArea : frameArea / 2))
+    use = BakeScreen(frame, want, clear, width, height) ? want : 0;
+  if (use == 0) return 0;
+  // Drawn pixel for pixel when the window shows the frame at its size (cheapest on any renderer);
+  // smoothed when the window scales it.
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(gfx::Sdl(), &sx, &sy);
+  SDL_SetTextureScaleMode(L.tex, sx == 1 && sy == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  picture = {};
+  picture.kind = gfx::DrawCommand::Kind::Copy;
+  picture.isStatic = true;
+  picture.opaque = true;
+  picture.tex = L.tex;
+  picture.dst = {0, 0, float(width), float(height)};
+  picture.tint = {255, 255, 255, 255};
+  picture.content = unsigned(g_bakes);
+  return use;
+}
+
+void Release() {
+  Free();
+  FreeScreen();
+}
 
 int Bakes() { return g_bakes; }
 int SpritesLastFrame() { return g_lastSprites; }

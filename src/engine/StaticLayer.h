@@ -11,6 +11,8 @@
 
 #include <cstddef>
 
+#include "engine/RenderDevice.h"
+
 namespace eng {
 
 class Camera;
@@ -21,10 +23,18 @@ namespace staticlayer {
 // Draws the leading static run of `lists` and returns how many sprites it drew (0: none static,
 // or the layer could not be made; the caller draws the rest one by one).
 size_t Draw(const DrawLists& lists, const Camera& cam, SDL_Color clear);
-// Frees the picture (Renderer::Shutdown).
+// The bottom of a recorded frame from one picture of the logical frame, baked over the clear colour
+// the same way: the leading draws marked static (UI under a StaticBatch), or, when longer, the
+// leading draws that are the same as in `previous` (the last frame), when drawing them costs clearly
+// more than copying the picture. Reused while the frame begins with exactly the draws it holds
+// (picture, place, colour, text) over the same clear colour and textures. Puts into `picture` the
+// one unblended copy that stands for them and returns how many draws it replaces (0: draw them all).
+size_t DrawScreenRun(const gfx::DrawList& frame, const gfx::DrawList* previous, SDL_Color clear, int width,
+                     int height, gfx::DrawCommand& picture);
+// Frees the pictures (Renderer::Shutdown).
 void Release();
 
-int Bakes();             // pictures baked since start (tests, benchmarks)
+int Bakes();             // pictures baked since start, both layers (tests, benchmarks)
 int SpritesLastFrame();  // sprites drawn from the picture in the last frame
 
 }  // namespace staticlayer

@@ -44,8 +44,10 @@ void Text::Draw(const UISpace& space, float groupAlpha) {
     dst.x = std::round(dst.x);
     dst.y = std::round(dst.y);
   }
+  gfx::SetContent(image_.serial);
   if (image_.glyphs) gfx::DrawTexture(image_.glyphs, nullptr, dst, col);
   if (image_.emoji) gfx::DrawTexture(image_.emoji, nullptr, dst, Color{1, 1, 1, col.a});
+  gfx::SetContent(0);
 }
 
 }  // namespace eng

@@ -247,6 +247,7 @@ bool RasterizeText(const std::string& text, const TextStyle& st, TextImage& out)
   out.Free();
   if (text.empty() || !gfx::Sdl()) return false;
   ++g_rasterCount;
+  out.serial = unsigned(g_rasterCount);
   Fontset fs = FontsFor(st);
   if (!fs.persian && !fs.latin) return false;
   Block bl = Layout(text, st, fs);

@@ -32,6 +32,7 @@ struct TextImage {
   int width = 0;
   int height = 0;
   unsigned generation = 0;
+  unsigned serial = 0;  // which rasterisation made the pictures (a new one may reuse a freed address)
   void Free();
 };
 

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
+#include "engine/StaticBatch.h"
 
 namespace eng {
 
@@ -54,10 +55,11 @@ bool SpaceOf(const GameObject* g, UISpace& out) {
 
 namespace {
 
-void Visit(const GameObject* g, const UISpace& space, CanvasGroup::State st, std::vector<UIItem>& out) {
+void Visit(const GameObject* g, const UISpace& space, CanvasGroup::State st, bool isStatic, std::vector<UIItem>& out) {
   for (auto& c : g->components()) {
     Component* comp = c.get();
     if (!comp->isActiveAndEnabled()) continue;
+    if (dynamic_cast<StaticBatch*>(comp)) isStatic = true;
     if (auto* grp = dynamic_cast<CanvasGroup*>(comp)) {
       if (grp->ignoreParentGroups) st = {};
       st.alpha *= grp->alpha;
@@ -68,11 +70,11 @@ void Visit(const GameObject* g, const UISpace& space, CanvasGroup::State st, std
   for (auto& c : g->components()) {
     Component* comp = c.get();
     if (!comp->isActiveAndEnabled()) continue;
-    if (auto* gr = dynamic_cast<Graphic*>(comp)) out.push_back({gr, space, st.alpha, gr->raycastTarget && st.blocksRaycasts});
+    if (auto* gr = dynamic_cast<Graphic*>(comp)) out.push_back({gr, space, st.alpha, gr->raycastTarget && st.blocksRaycasts, isStatic});
   }
   for (const GameObject* k : g->children()) {
     if (k->IsDestroyed() || !k->activeSelf()) continue;
-    Visit(k, ChildSpace(space, k), st, out);
+    Visit(k, ChildSpace(space, k), st, isStatic, out);
   }
 }
 
@@ -82,7 +84,7 @@ void CollectUI(const std::vector<Canvas*>& rootCanvases, std::vector<UIItem>& ou
   out.clear();
   for (Canvas* cv : rootCanvases) {
     const GameObject* g = cv->gameObject();
-    Visit(g, CanvasSpace(), CanvasGroup::Combined(g->parent()), out);
+    Visit(g, CanvasSpace(), CanvasGroup::Combined(g->parent()), false, out);
   }
 }
 

@@ -32,6 +32,7 @@ struct UIItem {
   UISpace space;
   float alpha;       // the CanvasGroups' combined alpha
   bool raycastable;  // raycastTarget and no group blocking it
+  bool isStatic;     // under an enabled StaticBatch: may come from the renderer's cached picture
 };
 // Every enabled graphic under the given root canvases (already in order), back to front.
 void CollectUI(const std::vector<Canvas*>& rootCanvases, std::vector<UIItem>& out);

@@ -1,5 +1,6 @@
 #include "narrative/LanguageHandler.h"
 
+#include "core/SavedValues.h"
 #include "platform/Preferences.h"
 
 namespace {
@@ -7,13 +8,14 @@ constexpr const char* kKey = "Languege";
 }
 
 LanguageHandler::Language LanguageHandler::SavedLanguage() {
-  int saved = platform::SecurePrefs::GetInt(kKey, -1);
-  if (saved == -1) {
+  // -1 (never chosen) or one of the languages.
+  int stored = saved::Clamp(kKey, platform::SecurePrefs::GetInt(kKey, -1), {-1, int(Language::Spanish)});
+  if (stored == -1) {
     FirstTimeInitLanguage = true;
     return CurrentLanguage;
   }
   FirstTimeInitLanguage = false;
-  return Language(saved);
+  return Language(stored);
 }
 
 void LanguageHandler::SetSavedLanguage(Language l) { platform::SecurePrefs::SetInt(kKey, int(l)); }

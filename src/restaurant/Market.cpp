@@ -206,7 +206,7 @@ eng::Routine Market::EndGame(float time) {
 
   // A delivery on its way at the bell is finished first, so the coin it earns is still collected.
   // The cap only guards against a cook that never arrives.
-  float waitFrom = Time::time;
+  double waitFrom = Time::time;
   co_await eng::Until([this, waitFrom] { return !(player && player->delivery) || Time::time - waitFrom > 15; });
 
   SendCustomerOut();

@@ -55,7 +55,7 @@ class Market : public SceneController {
   // State.
   bool isPlaying = false;
   bool pause = false;
-  float GameTimer = 0;
+  double GameTimer = 0;
   float pauseTime = 0;
   bool AvailableCustomer = false;
   float coinCoefficient = 0;

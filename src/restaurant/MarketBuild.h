@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/SceneValues.h"
 #include "restaurant/DataVoices.h"
 #include "restaurant/ShiftScreen.h"
 
@@ -28,6 +29,7 @@ class VoicePlayer;
 struct MarketBuild {
   explicit MarketBuild(const eng::Scene& scene);
   const eng::Scene& scene;
+  const eng::SceneValues values;
 
   // Scene values, each with its default and the range that makes sense for it (world places
   // stay within +-100 units).

@@ -147,7 +147,7 @@ void BuildCamera(MarketBuild& b) {
   camera->MyCamera = cam;
   camera->offset = {b.Number("Camera/offsetX", -0.6f), b.Number("Camera/offsetY", 2.2f)};
   camera->MoveSpeed = b.Number("Camera/MoveSpeed", 4, 0, 100);
-  camera->deadZone = std::max(0.0f, b.Number("Camera/deadZone", 6.6f));
+  camera->deadZone = b.Number("Camera/deadZone", 6.6f, 0, 100);
   camera->timeAutoMove = b.Number("Camera/timeAutoMove", 0.8f, 0, 10);
   camera->timeSizeCamera = b.Number("Camera/timeSizeCamera", 0.8f, 0, 10);
   camera->SetAreaCamera();

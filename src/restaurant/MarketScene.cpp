@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/SceneValues.h"
 #include "restaurant/Autoplay.h"
 #include "restaurant/DataFood.h"
 #include "restaurant/Market.h"
@@ -32,19 +33,18 @@ void OrderReaderButton::Update() {
 
 MarketBuild::MarketBuild(const eng::Scene& s)
     : scene(s),
+      values(s),
       floorY(Number("Kitchen/floorY", -5.5f)),
       counterTopY(Number("Kitchen/counterTopY", -0.9f)),
       shelfY(Number("Kitchen/shelfRowY", 1.75f)),
       counterX(Number("Counter/x", -10.4f)) {}
 
-float MarketBuild::Number(const std::string& path, float def, float, float) const {
-  return eng::SceneValue(scene, path, def);
+float MarketBuild::Number(const std::string& path, float def, float min, float max) const {
+  return values.Number(path, def, min, max);
 }
 
-Vec2 MarketBuild::Vector(const std::string& path, Vec2 def, float, float) const {
-  const nlohmann::json* n = eng::SceneValueNode(scene, path);
-  if (!n || !n->is_array() || n->size() < 2 || !(*n)[0].is_number() || !(*n)[1].is_number()) return def;
-  return {(*n)[0].get<float>(), (*n)[1].get<float>()};
+Vec2 MarketBuild::Vector(const std::string& path, Vec2 def, float min, float max) const {
+  return values.Vector(path, def, min, max);
 }
 
 void BuildController(MarketBuild& b) {
@@ -56,8 +56,7 @@ void BuildController(MarketBuild& b) {
   market->bigSizeCamera = b.Number("Market/bigSizeCamera", 5.4f, 0.5f, 50);
   market->smallSizeCamera = b.Number("Market/smallSizeCamera", 3.4f, 0.5f, 50);
   market->posYItemName = b.Number("Market/posYItemName", 1.3f);
-  if (const auto* c = eng::SceneValueNode(b.scene, "Market/colorAddItem"); c && c->is_array() && c->size() == 4)
-    market->colorAddItem = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), (*c)[3].get<float>()};
+  market->colorAddItem = b.values.Colour("Market/colorAddItem", market->colorAddItem);
   for (auto& f : DataFood::Instance().mainFoods) market->mainFoods.push_back(f.get());
   market->tutorial = nullptr;  // BuildTutorial sets it
   b.market = market;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/SceneValues.h"
 
 namespace eng {
 class AudioClip;
@@ -23,6 +24,7 @@ namespace tutorial {
 struct TutorialBuild {
   TutorialBuild(const eng::Scene& scene, Market* market);
   const eng::Scene& scene;
+  const eng::SceneValues checked;
 
   // ---- Scene values: "Totorial/<p>" unless said otherwise.
   float F(const std::string& p, float d) const;

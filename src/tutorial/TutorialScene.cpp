@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/SceneValues.h"
 #include "restaurant/DataDish.h"
 #include "restaurant/DataFood.h"
 #include "restaurant/DataVoices.h"
@@ -21,21 +22,16 @@ using eng::Vec2;
 
 namespace tutorial {
 
-TutorialBuild::TutorialBuild(const eng::Scene& s, Market* m) : scene(s), market(m) {}
+TutorialBuild::TutorialBuild(const eng::Scene& s, Market* m) : scene(s), checked(s), market(m) {}
 
 float TutorialBuild::F(const std::string& p, float d) const { return AnyNumber("Totorial/" + p, d); }
 
-float TutorialBuild::AnyNumber(const std::string& path, float d) const { return eng::SceneValue(scene, path, d); }
+// Times and places of the tutorial (world units, seconds or screen pixels): checked, within +-4000.
+float TutorialBuild::AnyNumber(const std::string& path, float d) const { return checked.Number(path, d, -4000, 4000); }
 
-Vec2 TutorialBuild::Any(const std::string& path, Vec2 d) const {
-  const nlohmann::json* n = eng::SceneValueNode(scene, path);
-  if (!n || !n->is_array() || n->size() < 2 || !(*n)[0].is_number() || !(*n)[1].is_number()) return d;
-  return {(*n)[0].get<float>(), (*n)[1].get<float>()};
-}
+Vec2 TutorialBuild::Any(const std::string& path, Vec2 d) const { return checked.Vector(path, d, -4000, 4000); }
 
-std::string TutorialBuild::S(const std::string& p, const std::string& d) const {
-  return eng::SceneValueString(scene, "Totorial/" + p, d);
-}
+std::string TutorialBuild::S(const std::string& p, const std::string& d) const { return checked.Text("Totorial/" + p, d); }
 
 std::vector<std::string> TutorialBuild::Strings(const std::string& p, size_t count) const {
   std::vector<std::string> out;
