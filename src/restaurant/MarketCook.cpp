@@ -9,6 +9,7 @@
 #include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
 #include "restaurant/DataVoices.h"
+#include "restaurant/Ghost.h"
 #include "restaurant/Look.h"
 #include "restaurant/Market.h"
 #include "restaurant/MarketBuild.h"
@@ -17,7 +18,6 @@
 #include "restaurant/ShiftPieces.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
-#include "tutorial/Ghost.h"
 
 using eng::Color;
 using eng::GameObject;

@@ -6,12 +6,12 @@
 #include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/StaticBatch.h"
-#include "narrative/VoicePlayer.h"
 #include "restaurant/Look.h"
 #include "restaurant/Market.h"
 #include "restaurant/MarketBuild.h"
 #include "restaurant/Orders.h"
 #include "restaurant/ShiftScreen.h"
+#include "restaurant/VoicePlayer.h"
 
 using eng::Color;
 using eng::GameObject;

@@ -1,6 +1,5 @@
 #include "restaurant/MarketScene.h"
 
-#include "app/SceneRegistry.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -10,7 +9,6 @@
 #include "restaurant/Market.h"
 #include "restaurant/MarketBuild.h"
 #include "restaurant/Orders.h"
-#include "tutorial/TutorialScene.h"
 
 using eng::GameObject;
 using eng::Vec2;
@@ -63,7 +61,7 @@ void BuildController(MarketBuild& b) {
 }
 
 // The parts in the order their objects are made (see MarketBuild.h).
-void BuildMarketScene(eng::Scene& scene) {
+void BuildMarketScene(eng::Scene& scene, const MarketOptions& options) {
   MarketBuild b(scene);
   BuildController(b);
   // The world.
@@ -84,6 +82,6 @@ void BuildMarketScene(eng::Scene& scene) {
   BuildPanels(b);
   BuildPurchaseSparkle(b);
   // The guided first shift of a new player.
-  BuildTutorial(scene, b.market);
-  if (saffron::CurrentGameOptions().autoplay) GameObject::Create("Autoplay")->AddComponent<Autoplay>();
+  if (options.buildTutorial) options.buildTutorial(scene, b.market);
+  if (options.autoplay) GameObject::Create("Autoplay")->AddComponent<Autoplay>();
 }

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/MainManager.h"
-#include "core/Menu.h"
 #include "core/UiKit.h"
+#include "menu/Menu.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
