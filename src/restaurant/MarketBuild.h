@@ -10,6 +10,7 @@
 #include "engine/SceneValues.h"
 #include "restaurant/DataVoices.h"
 #include "restaurant/ShiftScreen.h"
+#include "restaurant/ShiftVoices.h"
 
 namespace eng {
 class AudioClip;

@@ -15,8 +15,10 @@
 #include "restaurant/MarketBuild.h"
 #include "restaurant/MarketScene.h"
 #include "restaurant/Player.h"
+#include "restaurant/RecycleBin.h"
 #include "restaurant/ShiftPieces.h"
 #include "restaurant/ShiftScreen.h"
+#include "restaurant/ShiftVoices.h"
 #include "restaurant/Stations.h"
 
 using eng::Color;

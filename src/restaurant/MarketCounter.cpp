@@ -21,6 +21,7 @@
 #include "restaurant/Orders.h"
 #include "restaurant/ShiftPieces.h"
 #include "restaurant/ShiftScreen.h"
+#include "restaurant/ShiftVoices.h"
 
 using eng::Color;
 using eng::GameObject;

@@ -10,6 +10,7 @@
 #include "restaurant/Market.h"
 #include "restaurant/MarketBuild.h"
 #include "restaurant/Orders.h"
+#include "restaurant/ShiftCamera.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/VoicePlayer.h"
 

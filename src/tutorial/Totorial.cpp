@@ -14,6 +14,7 @@
 #include "restaurant/Market.h"
 #include "restaurant/Orders.h"
 #include "restaurant/Player.h"
+#include "restaurant/ShiftCamera.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
 #include "restaurant/TutorialLink.h"

@@ -16,6 +16,7 @@
 #include "restaurant/MarketScene.h"
 #include "restaurant/Order.h"
 #include "restaurant/Player.h"
+#include "restaurant/RecycleBin.h"
 #include "restaurant/ShiftPieces.h"
 #include "tutorial/SelectItemTotorial.h"
 #include "tutorial/Totorial.h"

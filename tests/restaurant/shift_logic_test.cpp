@@ -40,6 +40,7 @@
 #include "restaurant/Player.h"
 #include "restaurant/PlayerData.h"
 #include "restaurant/ShiftScreen.h"
+#include "restaurant/ShiftVoices.h"
 #include "restaurant/Stations.h"
 #include "support/TempStore.h"
 

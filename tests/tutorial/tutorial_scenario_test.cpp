@@ -24,6 +24,7 @@
 #include "restaurant/Order.h"
 #include "restaurant/Orders.h"
 #include "restaurant/Player.h"
+#include "restaurant/ShiftCamera.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
 #include "support/GameFixture.h"
