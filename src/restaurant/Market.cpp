@@ -22,7 +22,7 @@
 #include "restaurant/Coin.h"
 #include "restaurant/Customer.h"
 #include "restaurant/Order.h"
-#include "restaurant/Orders.h"
+#include "restaurant/OrderList.h"
 #include "restaurant/Player.h"
 #include "restaurant/RecycleBin.h"
 #include "restaurant/ShiftCamera.h"

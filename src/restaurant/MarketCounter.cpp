@@ -18,7 +18,7 @@
 #include "restaurant/MarketBuild.h"
 #include "restaurant/MarketScene.h"
 #include "restaurant/Order.h"
-#include "restaurant/Orders.h"
+#include "restaurant/OrderList.h"
 #include "restaurant/ShiftPieces.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/ShiftVoices.h"

@@ -9,7 +9,7 @@
 #include "restaurant/Look.h"
 #include "restaurant/Market.h"
 #include "restaurant/MarketBuild.h"
-#include "restaurant/Orders.h"
+#include "restaurant/OrderList.h"
 #include "restaurant/ShiftCamera.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/VoicePlayer.h"

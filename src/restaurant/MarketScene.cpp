@@ -8,7 +8,7 @@
 #include "restaurant/DataFood.h"
 #include "restaurant/Market.h"
 #include "restaurant/MarketBuild.h"
-#include "restaurant/Orders.h"
+#include "restaurant/OrderList.h"
 
 using eng::GameObject;
 using eng::Vec2;
