@@ -12,7 +12,7 @@
 #include "engine/Time.h"
 #include "restaurant/Customer.h"
 #include "restaurant/Market.h"
-#include "restaurant/Orders.h"
+#include "restaurant/OrderList.h"
 #include "restaurant/Player.h"
 #include "restaurant/ShiftCamera.h"
 #include "restaurant/ShiftScreen.h"

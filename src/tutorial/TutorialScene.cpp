@@ -12,7 +12,7 @@
 #include "restaurant/DataFood.h"
 #include "restaurant/DataVoices.h"
 #include "restaurant/Market.h"
-#include "restaurant/Orders.h"
+#include "restaurant/OrderList.h"
 #include "restaurant/Stations.h"
 #include "tutorial/Totorial.h"
 #include "tutorial/TutorialBuild.h"
