@@ -111,10 +111,9 @@ void BuildCustomers(MarketBuild& b) {
   customerManager->TimeAngry = b.Number("Customers/TimeAngry", 0.5f, 0, 10);
   customerManager->startPointCustomer = b.Vector("Customers/door", {-14.2f, -0.95f});
   customerManager->endPointCustomer = b.Vector("Customers/counter", {-12.3f, -0.95f});
-  if (const auto* sp = eng::SceneValueNode(b.scene, "Customers/speedAnHeadCustomer"); sp && sp->is_array() && sp->size() >= 3) {
-    customerManager->speedAnHeadCustomer.clear();
-    for (auto& v : *sp) customerManager->speedAnHeadCustomer.push_back(v.get<float>());
-  }
+  // The head's shaking speed at each patience stage.
+  customerManager->speedAnHeadCustomer =
+      b.values.Numbers("Customers/speedAnHeadCustomer", customerManager->speedAnHeadCustomer, 3, 0, 100);
   const float personSize = b.Number("Customers/size", 2.6f, 0.1f, 20);
   const float timeArrive = b.Number("Customers/timeArrive", 2.2f, 0, 60);
   for (auto& id : voices.customers) {
