@@ -103,6 +103,8 @@ class StoryData : public eng::Component {
   static StoryData* Instance() { return _refrence; }
   void Awake() override;
   void Start() override;  // restores the saved checkpoint: Play(CurrentEpisode, CurrentCheckPoint)
+  // Early: the restore has to fill the registry before the triggers' first-frame checks.
+  int ExecutionOrder() const override { return -100; }
   void OnDestroy() override;
 
   // Fills SaveName and Episodes from the authored story; false (with an error line) when missing.
