@@ -318,6 +318,23 @@ TEST_F(StreetTest, BrokenTriggerValuesAreReportedAndTheRestIsBuilt) {
   EXPECT_EQ(errors.size(), 7u);
 }
 
+TEST_F(StreetTest, TriggersWithoutARegistrySayItAndStayAsBuilt) {
+  eng::SceneManager::Register("Bare", [](eng::Scene&) {
+    auto* go = eng::GameObject::Create("Bare");
+    auto* lamp = eng::GameObject::Create("Lamp", go);
+    EventTrigger::EventClass ec;
+    ec.Name = "dark";
+    ec.Objects = {lamp};
+    go->AddComponent<EventTrigger>()->Events.push_back(ec);
+    go->AddComponent<EventTriggerBetween>()->Event = {"dark", "day", false, {lamp}, false};
+    go->AddComponent<EventTrigger_Multi>()->Event = {{"dark"}, {"day"}, {lamp}, false};
+  });
+  ASSERT_TRUE(eng::SceneManager::LoadSceneNow("Bare"));
+  Step(3);
+  EXPECT_EQ(errors.size(), 3u);
+  EXPECT_TRUE(eng::SceneManager::GetSceneByName("Bare")->FindPath("Bare/Lamp"));
+}
+
 // ---- Delayed calls ----
 
 TEST_F(StreetTest, DelayedCallsFireOnTheFirstFixedStepTheirTimeDropsBelowZero) {
