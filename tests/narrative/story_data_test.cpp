@@ -107,7 +107,7 @@ TEST_F(StoryDataTest, StartRestoresTheSavedCheckpoint) {
 
 TEST_F(StoryDataTest, ReachCheckPointAdvancesWithinAndAcrossEpisodesAndStopsAtTheEnd) {
   std::vector<StoryPosition> reached;
-  story->AddOnReachCheckPoint([&](int e, int c) { reached.push_back({e, c}); });
+  eng::Connection onReach = story->AddOnReachCheckPoint([&](int e, int c) { reached.push_back({e, c}); });
   struct Case { StoryPosition from, to; bool end; };
   const Case cases[] = {
       {{0, 0}, {0, 1}, false},
