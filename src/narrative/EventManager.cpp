@@ -34,9 +34,9 @@ std::string EventManager::Normalize(const std::string& name) {
 void EventManager::AddEvent(const std::string& eventName, bool isAuto) {
   // The duplicate test is as loose as every query: "Door_Open" raised after "door_open" is the
   // same event to every trigger, so it is a repeat, not a second entry with a second "new" call.
-  std::string name = Normalize(eventName);
-  for (const std::string& e : Events) {
-    if (Normalize(e) != name) continue;
+  const std::string name = Normalize(eventName);
+  const bool repeat = std::any_of(Events.begin(), Events.end(), [&](const std::string& e) { return Normalize(e) == name; });
+  if (repeat) {
     OnUpdateTriggerEvent.Invoke(name, isAuto);
     return;
   }
