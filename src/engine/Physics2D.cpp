@@ -122,12 +122,13 @@ bool SeparatedAlong(Vec2 axis, const Shape& a, const Shape& b) {
 
 bool Touch(const Shape& a, const Shape& b) {
   if (a.circle && b.circle) return Vec2::Distance(a.c, b.c) <= a.r + b.r;
-  std::vector<Vec2> axes;
+  Vec2 axes[5];
+  int n = 0;
   for (const Shape* s : {&a, &b}) {
     if (s->circle) continue;
     for (int i = 0; i < 2; ++i) {
       Vec2 e = s->corner[i + 1] - s->corner[i];
-      axes.push_back({-e.y, e.x});
+      axes[n++] = {-e.y, e.x};
     }
   }
   // A circle against a box also needs the axis from the circle to the box's nearest corner.
@@ -137,10 +138,10 @@ bool Touch(const Shape& a, const Shape& b) {
     Vec2 best = box->corner[0];
     for (const Vec2& p : box->corner)
       if (Vec2::Distance(p, circle->c) < Vec2::Distance(best, circle->c)) best = p;
-    axes.push_back(best - circle->c);
+    axes[n++] = best - circle->c;
   }
-  for (Vec2 ax : axes)
-    if ((ax.x != 0 || ax.y != 0) && SeparatedAlong(ax, a, b)) return false;
+  for (int i = 0; i < n; ++i)
+    if ((axes[i].x != 0 || axes[i].y != 0) && SeparatedAlong(axes[i], a, b)) return false;
   return true;
 }
 
@@ -195,10 +196,13 @@ bool Physics2D::IsTouching(const Collider2D& a, const Collider2D& b) {
 }
 
 void Physics2D::UpdateTriggers() {
+  bool anyTrigger = std::any_of(g_colliders.begin(), g_colliders.end(), [](const Collider2D* c) { return c->isTrigger; });
+  if (!anyTrigger && g_contacts.empty()) return;  // nothing to tell: the common case costs nothing
   for (auto& c : g_contacts) c.seen = false;
-  std::vector<Collider2D*> live = g_colliders;
-  std::vector<Shape> shapes;
-  shapes.reserve(live.size());
+  static std::vector<Collider2D*> live;  // reused: a steady frame allocates nothing
+  static std::vector<Shape> shapes;
+  live = g_colliders;
+  shapes.clear();
   for (Collider2D* c : live) shapes.push_back(ShapeOf(*c));
   size_t before = g_contacts.size();
   for (size_t i = 0; i < live.size(); ++i)
