@@ -39,7 +39,9 @@ void Camera::OnEnable() {
 void Camera::OnDisable() { std::erase(g_cameras, this); }
 
 Rect Camera::PixelRect() const {
-  return {viewport.x * FrameW(), viewport.y * FrameH(), viewport.w * FrameW(), viewport.h * FrameH()};
+  // At least a pixel each way, so the mappings never divide by zero.
+  return {viewport.x * FrameW(), viewport.y * FrameH(), std::max(1.f, viewport.w * FrameW()),
+          std::max(1.f, viewport.h * FrameH())};
 }
 
 float Camera::PixelsPerUnit() const {
