@@ -169,6 +169,21 @@ TEST_F(FrameCache, ScreenshotsCapturesAndWindowEventsAlwaysDraw) {
   EXPECT_EQ(Drawn(), before + 3);
 }
 
+// Scenery from the static layer under a dim cover over the whole frame, as the shift's start screen:
+// once nothing changes, the whole frame is one picture and nothing is baked again.
+TEST_F(FrameCache, AnUnchangedWorldUnderACoverComesFromOnePicture) {
+  Renderer::SetSkipUnchangedFrames(false);
+  BuildWorld();
+  Add(box->gameObject()->parent(), "Cover", "shape:rect", {0, 0, 1280, 720}, {0, 0, 0, 0.5f});
+  for (int i = 0; i < 4; ++i) Frame();
+  int bakes = Renderer::StaticLayerBakes();
+  for (int i = 0; i < 6; ++i) {
+    Frame();
+    EXPECT_EQ(Renderer::DrawCallsLastFrame(), 1) << "frame " << i;
+  }
+  EXPECT_EQ(Renderer::StaticLayerBakes(), bakes);
+}
+
 // Every cached path against drawing one by one: the first frame after loading has no picture
 // yet (nothing static, no earlier frame, no stretched copy), the later ones use all of them.
 TEST_F(FrameCache, CachedPicturesMatchDrawingOneByOne) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "core/MainManager.h"
 #include "core/MathHelper.h"
@@ -129,6 +130,33 @@ TEST_F(MarketScene, AFullShiftPaysItsTallyIntoTheWalletOnce) {
   ASSERT_TRUE(StepUntil([this] { return M() && Shown(M()->ui->panelStart) && Tally() == 0; }, 10));
   EXPECT_EQ(Wallet(), start + expected);
   EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// Under the start card the kitchen stands still, so a window draws nothing new there; the cook
+// breathes again once the shift starts.
+TEST_F(MarketScene, TheStartScreenStandsStillAndTheCookBreathesInTheShift) {
+  OpenMarket();
+  eng::GameObject* body = Find("Player/Body");
+  ASSERT_NE(body, nullptr);
+  auto pose = [body] { return std::make_pair(body->transform.localPosition.y, body->transform.localScale.y); };
+  StepSeconds(1);
+  const auto rest = pose();
+  eng::Renderer::SetSkipUnchangedFrames(true);
+  for (int i = 0; i < 3; ++i) {  // the window's first picture, then the one from the frame cache
+    eng::Engine::RequestDraw();
+    Step();
+  }
+  const long drawn = eng::Renderer::FramesDrawn();
+  for (int i = 0; i < 60; ++i) {
+    eng::Engine::RequestDraw();
+    Step();
+  }
+  EXPECT_EQ(pose(), rest);
+  EXPECT_EQ(eng::Renderer::FramesDrawn(), drawn) << "two seconds of the start screen drew nothing new";
+  eng::Renderer::SetSkipUnchangedFrames(false);
+  StartShift();
+  StepSeconds(0.5f);
+  EXPECT_NE(pose(), rest);
 }
 
 // Ending from the pause screen with nothing earned shows "N coins" with 0 and credits nothing.
