@@ -79,13 +79,14 @@ std::shared_ptr<eng::AnimatorController> RoomsController(float seconds) {
   return c;
 }
 
-// A gentle breathing of the "tap to enter" hint.
+// The "tap to enter" hint breathes twice, then rests a few seconds: it still catches the eye, and
+// a screen that stands still costs no battery.
 std::shared_ptr<eng::AnimatorController> PulseController() {
   auto c = std::make_shared<eng::AnimatorController>();
   c->name = "Menu/Pulse";
-  auto& clip = c->AddClip("Pulse", 1.6f, true);
-  clip.AddCurve("", "scale.x", {{0, 1}, {0.8f, 1.07f}, {1.6f, 1}});
-  clip.AddCurve("", "scale.y", {{0, 1}, {0.8f, 1.07f}, {1.6f, 1}});
+  auto& clip = c->AddClip("Pulse", 8, true);
+  clip.AddCurve("", "scale.x", {{0, 1}, {0.8f, 1.07f}, {1.6f, 1}, {2.4f, 1.07f}, {3.2f, 1}});
+  clip.AddCurve("", "scale.y", {{0, 1}, {0.8f, 1.07f}, {1.6f, 1}, {2.4f, 1.07f}, {3.2f, 1}});
   c->AddState("Pulse", "Pulse");
   return c;
 }
