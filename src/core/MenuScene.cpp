@@ -79,12 +79,12 @@ std::shared_ptr<eng::AnimatorController> RoomsController(float seconds) {
   return c;
 }
 
-// The "tap to enter" hint breathes twice, then rests a few seconds: it still catches the eye, and
-// a screen that stands still costs no battery.
+// The "tap to enter" hint breathes twice, then rests for the rest of 16 s: it still catches the
+// eye, and a screen that stands still costs no battery (every breath redraws the whole frame).
 std::shared_ptr<eng::AnimatorController> PulseController() {
   auto c = std::make_shared<eng::AnimatorController>();
   c->name = "Menu/Pulse";
-  auto& clip = c->AddClip("Pulse", 8, true);
+  auto& clip = c->AddClip("Pulse", 16, true);
   clip.AddCurve("", "scale.x", {{0, 1}, {0.8f, 1.07f}, {1.6f, 1}, {2.4f, 1.07f}, {3.2f, 1}});
   clip.AddCurve("", "scale.y", {{0, 1}, {0.8f, 1.07f}, {1.6f, 1}, {2.4f, 1.07f}, {3.2f, 1}});
   c->AddState("Pulse", "Pulse");
