@@ -9,6 +9,7 @@
 #include "app/SceneRegistry.h"
 #include "engine/Audio.h"
 #include "engine/Automation.h"
+#include "engine/AutomationInput.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -33,6 +34,10 @@ class RunLimiter {
       return;
     }
     bool done = eng::Automation::QuitRequested();
+    // A headless run told nothing else about its length ends with its script.
+    if (opt_.headless && opt_.frames < 0 && opt_.seconds < 0 && !opt_.autoplay && eng::Automation::HasScript() &&
+        eng::Automation::Finished())
+      done = true;
     if (opt_.frames >= 0 && eng::Time::frameCount >= opt_.frames) done = true;
     if (opt_.seconds >= 0 && eng::Time::unscaledTime + 1e-4 >= opt_.seconds) done = true;
     if (!done) return;
@@ -55,21 +60,7 @@ class RunLimiter {
 
 }  // namespace
 
-void WireAutomation() {
-  eng::Automation::SetHooks({
-    [](int kind, float x, float y) { eng::Input::InjectPointer(eng::PointerPhase(kind), x, y); },
-    [](const std::string& key, bool down) { eng::Input::InjectKey(key, down); },
-    [](const std::string& file) {
-      eng::Engine::RequestDraw();
-      eng::Renderer::RequestScreenshot(file);
-    },
-    [](eng::GameObject* g) -> std::optional<eng::Vec2> {
-      eng::Camera* cam = eng::Camera::Main();
-      if (!cam) return std::nullopt;
-      return cam->WorldToScreen(g->position());
-    },
-  });
-}
+void WireAutomation() { eng::Automation::SetHooks(eng::PresentationAutomationHooks()); }
 
 // SAFFRON_TRACE_STARTUP=1 prints how long each start-up phase took (for the start-up benchmark).
 struct StartupTrace {
@@ -97,7 +88,18 @@ int RunApp(int argc, char** argv) {
     return 0;
   }
 
-  platform::Storage::Open(opt.dataDir.empty() ? platform::DefaultDataDir() : opt.dataDir);
+  // A script that cannot be read is a mistake in the command, found before anything starts.
+  if (!opt.script.empty() && !eng::Automation::LoadFile(opt.script)) return 2;
+
+  const std::string dataDir = opt.dataDir.empty() ? platform::DefaultDataDir() : opt.dataDir;
+  platform::Storage::Open(dataDir);
+  if (platform::Storage::IsInUse()) {
+    // Two copies on one folder would each write their own balance over the other's.
+    std::fprintf(stderr, "saffron: the data folder %s is in use by another copy of the game; close that one first\n",
+                 dataDir.c_str());
+    platform::Storage::Close();
+    return 1;
+  }
   if (opt.seed) eng::Random::Seed(*opt.seed);
   trace.Mark("store");
 
@@ -120,7 +122,6 @@ int RunApp(int argc, char** argv) {
   game.servicesUrl = opt.services;
   RegisterScenes(game);
 
-  if (!opt.script.empty() && !eng::Automation::LoadFile(opt.script)) return 2;
   WireAutomation();
 
   // The first scene: a scene opened without Core hands over to Core itself.
@@ -138,12 +139,23 @@ int RunApp(int argc, char** argv) {
   eng::Engine::Run();
   trace.Mark("run");
 
+  // The run's status says whether anything went wrong that a caller must not miss.
+  int status = 0;
+  if (int n = eng::Automation::ErrorCount()) {
+    std::fprintf(stderr, "saffron: the script had %d error%s\n", n, n == 1 ? "" : "s");
+    status = 1;
+  }
+  if (int n = eng::Renderer::ScreenshotFailures()) {
+    std::fprintf(stderr, "saffron: %d screenshot%s could not be saved\n", n, n == 1 ? "" : "s");
+    status = 1;
+  }
+
   eng::Engine::Shutdown();
   eng::Audio::Shutdown();
   eng::Renderer::Shutdown();
   platform::Storage::Close();
   trace.Mark("shutdown");
-  return 0;
+  return status;
 }
 
 }  // namespace saffron

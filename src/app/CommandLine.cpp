@@ -1,8 +1,41 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace saffron {
+namespace {
+
+// Seeds stay within 2^53 so that every seed survives a trip through a JSON number (a double) in
+// the tools that record runs; above it two seeds would silently name the same game.
+constexpr unsigned long long kMaxSeed = 1ull << 53;
+constexpr unsigned long long kMaxFrames = 1ull << 40;
+// A century of engine time: far beyond any run, and exact in the engine's double clock.
+constexpr double kMaxSeconds = 100.0 * 365 * 24 * 3600;
+
+// An argument as shown in an error: control characters escaped, long ones cut.
+std::string Shown(const std::string& v) {
+  std::string out;
+  for (unsigned char c : v) {
+    if (out.size() >= 80) {
+      out += "...";
+      break;
+    }
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 const char* HelpText() {
   return "Usage: saffron [options]\n"
@@ -33,35 +66,65 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
       out = argv[++i];
       return true;
     };
-    auto number = [&](auto& out, bool integer) {
+    // Whole numbers are read as integers (no detour through double, which rounds above 2^53);
+    // a number must be finite and fit its field.
+    auto whole = [&](unsigned long long max, unsigned long long& out) {
+      std::string v;
+      if (!value(v)) return false;
+      errno = 0;
+      char* end = nullptr;
+      unsigned long long n = v.empty() || v[0] == '-' || v[0] == '+' || std::isspace((unsigned char)v[0])
+                                 ? 0
+                                 : std::strtoull(v.c_str(), &end, 10);
+      if (!end || *end != 0 || errno == ERANGE || n > max) {
+        error = a + " needs a whole number from 0 to " + std::to_string(max) + ", not '" + Shown(v) + "'";
+        return false;
+      }
+      out = n;
+      return true;
+    };
+    auto seconds = [&](double& out) {
       std::string v;
       if (!value(v)) return false;
       char* end = nullptr;
-      double d = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end != 0 || d < 0 || (integer && d != (long long)d)) {
-        error = a + " needs a non-negative " + (integer ? "whole number" : "number") + ", not '" + v + "'";
+      double d = v.empty() || std::isspace((unsigned char)v[0]) ? -1 : std::strtod(v.c_str(), &end);
+      if (!end || *end != 0 || !std::isfinite(d) || d < 0 || d > kMaxSeconds) {
+        error = a + " needs a number of seconds from 0 to " + std::to_string(long(kMaxSeconds)) + ", not '" +
+                Shown(v) + "'";
         return false;
       }
-      out = static_cast<std::remove_reference_t<decltype(out)>>(d);
+      out = d;
+      return true;
+    };
+    auto text = [&](std::string& out, const char* what) {
+      if (!value(out)) return false;
+      if (out.empty()) {
+        error = a + " needs " + what + ", not an empty text";
+        return false;
+      }
       return true;
     };
     if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--draw-every-frame") o.drawEveryFrame = true;
     else if (a == "--autoplay") o.autoplay = true;
-    else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
-    else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
-    else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
-    else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
-    else if (a == "--services") { if (!value(o.services)) return std::nullopt; }
-    else if (a == "--frames") { if (!number(o.frames, true)) return std::nullopt; }
-    else if (a == "--seconds") { if (!number(o.seconds, false)) return std::nullopt; }
-    else if (a == "--seed") {
-      unsigned long long s = 0;
-      if (!number(s, true)) return std::nullopt;
-      o.seed = s;
+    else if (a == "--scene") { if (!text(o.scene, "a scene name")) return std::nullopt; }
+    else if (a == "--data-dir") { if (!text(o.dataDir, "a folder")) return std::nullopt; }
+    else if (a == "--screenshot") { if (!text(o.screenshot, "a file name")) return std::nullopt; }
+    else if (a == "--script") { if (!text(o.script, "a file name")) return std::nullopt; }
+    else if (a == "--services") { if (!text(o.services, "an address")) return std::nullopt; }
+    else if (a == "--frames") {
+      unsigned long long n = 0;
+      if (!whole(kMaxFrames, n)) return std::nullopt;
+      o.frames = static_cast<long>(n);
+    } else if (a == "--seconds") {
+      if (!seconds(o.seconds)) return std::nullopt;
+    } else if (a == "--seed") {
+      unsigned long long n = 0;
+      if (!whole(kMaxSeed, n)) return std::nullopt;
+      o.seed = n;
     } else {
-      error = "unknown option '" + a + "' (see --help)";
+      error = "unknown option '" + Shown(a) + "' (see --help)";
       return std::nullopt;
     }
   }

@@ -55,3 +55,8 @@ void UserData::SetBool(const std::string& key, bool value) { SetInt(key, value ?
 bool UserData::GetBool(const std::string& key, bool defaultValue) {
   return GetInt(key, defaultValue ? 1 : 0) == 1;
 }
+
+bool UserData::HasKey(const std::string& key) {
+  Transaction t(kRead);
+  return SecurePrefs::HasKey(Composite(key));
+}

@@ -19,4 +19,5 @@ class UserData {
   // Stored as 1 or 0; true only when the stored integer is exactly 1.
   static void SetBool(const std::string& key, bool value);
   static bool GetBool(const std::string& key, bool defaultValue);
+  static bool HasKey(const std::string& key);
 };

@@ -6,7 +6,10 @@
 
 #include "core/MainMusic.h"
 #include "core/MathHelper.h"
+#include "core/SavedValues.h"
 #include "core/UserData.h"
+#include "core/Wallet.h"
+#include "platform/Preferences.h"
 #include "economy/EventCollector.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
@@ -93,7 +96,18 @@ int32_t CoinSystem::ClampedSum(int64_t balance, int64_t change) {
   return static_cast<int32_t>(sum);
 }
 
-int32_t CoinSystem::Stored(int index) const { return UserData::GetInt(KeyOf(index), DefaultOf(index)); }
+// A balance is never below 0 (a spend larger than it is refused) and never wraps past the top.
+int32_t CoinSystem::Stored(int index) const {
+  // Both rows are made with the wallet, so coins missing beside gems were deleted, not new.
+  if (index == kCoinBoard && !UserData::HasKey(COIN_PREFS_NAME) && UserData::HasKey(GEM_PREFS_NAME)) {
+    if (!missingLogged_[index])
+      eng::Log::Error(std::string("CoinSystem: the saved ") + UnitOf(index) + " are missing; reading the starting amount");
+    missingLogged_[index] = true;
+  } else {
+    missingLogged_[index] = false;
+  }
+  return saved::UserInt(KeyOf(index), DefaultOf(index), {0, std::numeric_limits<int32_t>::max()});
+}
 void CoinSystem::Store(int index, int32_t value) { UserData::SetInt(KeyOf(index), value); }
 
 int32_t CoinSystem::Coin() const { return Stored(kCoinBoard); }
@@ -116,9 +130,14 @@ void CoinSystem::Add(int index, int32_t value, bool mute) {
     eng::Log::Error("CoinSystem: refused an income of " + std::to_string(value) + " " + UnitOf(index));
     return;
   }
-  const int32_t old = Stored(index);
-  const int32_t now = ClampedSum(old, value);
-  Store(index, now);
+  int32_t old, now;
+  {
+    // Read and write in one write transaction: no other writer can land between them.
+    platform::Storage::Transaction balance;
+    old = Stored(index);
+    now = ClampedSum(old, value);
+    Store(index, now);
+  }
   // What was really credited (less than asked only at the 32-bit ceiling).
   const int32_t credited = static_cast<int32_t>(int64_t(now) - int64_t(old));
   EventCollector::AddCurrency(CurrencyOf(index), EventCollector::ResourceItem::Reward, credited, "none");
@@ -142,14 +161,18 @@ void CoinSystem::Use(int index, int32_t value, bool showStoreNotEnough, std::fun
     if (onResult) onResult(false);
     return;
   }
-  const int32_t old = Stored(index);
-  if (int64_t(old) - value < 0) {
+  int32_t old, now;
+  {
+    platform::Storage::Transaction balance;  // as in Add
+    old = Stored(index);
+    now = old - value;
+    if (now >= 0) Store(index, now);
+  }
+  if (now < 0) {
     if (onResult) onResult(false);
     if (showStoreNotEnough) OpenShop(CurrencyOf(index));
     return;
   }
-  const int32_t now = old - value;
-  Store(index, now);
   if (!IsVisible()) {
     DropCountUps(index);
     RefreshText(index, now);
@@ -272,8 +295,38 @@ void CoinSystem::Update() {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
+// The frame below the economy reaches the wallet through its link; each call finds the wallet of
+// the moment.
+static void FillWalletLink() {
+  WalletLink& link = WalletLink::Get();
+  if (link.addCoin) return;
+  link.addCoin = [](int coins, bool mute) {
+    if (CoinSystem* wallet = CoinSystem::Instance()) wallet->AddCoin(coins, mute);
+  };
+  link.useCoin = [](int coins, bool showStoreNotEnough, std::function<void(bool)> onResult) {
+    if (CoinSystem* wallet = CoinSystem::Instance()) {
+      wallet->UseCoin(coins, showStoreNotEnough, std::move(onResult));
+      return;
+    }
+    if (onResult) onResult(false);  // no wallet, no spending
+  };
+  link.setShown = [](bool shown) {
+    if (CoinSystem* wallet = CoinSystem::Instance())
+      wallet->SetState(shown ? CoinSystem::VisibilityState::IsShowen : CoinSystem::VisibilityState::IsHidden);
+  };
+}
+
 void CoinSystem::Awake() {
   _refrence = this;
+  FillWalletLink();
+  {
+    // A new wallet saves both balances at once (see Stored); older saves get their gem row.
+    platform::Storage::Transaction t;
+    if (!UserData::HasKey(GEM_PREFS_NAME)) {
+      if (!UserData::HasKey(COIN_PREFS_NAME)) Store(kCoinBoard, kDefaultCoin);
+      Store(kGemBoard, kDefaultGem);
+    }
+  }
   RefreshCoinText(-1);
   RefreshGemText(-1);
   // Start at the fitted widths; only later changes ease.

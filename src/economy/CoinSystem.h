@@ -151,6 +151,7 @@ class CoinSystem : public eng::Component {
 
  private:
   int32_t Stored(int index) const;
+  mutable bool missingLogged_[2] = {false, false};  // one error line per disappearance
   void Store(int index, int32_t value);
   void Add(int index, int32_t value, bool mute);
   void Use(int index, int32_t value, bool showStoreNotEnough, std::function<void(bool)> onResult);

@@ -91,15 +91,12 @@ void CoinVisualizer_Coin::Update() {
 CoinVisualizer::CoinVisualizer() = default;
 CoinVisualizer::~CoinVisualizer() { StopWatchingScenes(); }
 
-void CoinVisualizer::StopWatchingScenes() {
-  if (sceneWatch_) eng::Engine::SceneUnloading().RemoveListener(sceneWatch_);
-  sceneWatch_ = 0;
-}
+void CoinVisualizer::StopWatchingScenes() { sceneWatch_.Disconnect(); }
 
 void CoinVisualizer::Awake() {
   _refrence = this;
   // Cuts flights short when a scene goes away: their payment must not wait on a screen that is gone.
-  sceneWatch_ = eng::Engine::SceneUnloading().AddListener([this](eng::Scene& s) {
+  sceneWatch_ = eng::Engine::SceneUnloading().Connect([this](eng::Scene& s) {
     if (!s.isPersistent()) SettleAll("a scene unloads");
   });
 }
@@ -148,9 +145,9 @@ eng::Routine CoinVisualizer::Spawn(std::string key, eng::Vec2 start, eng::Weak<e
   int launched = 0;
   // Each coin waits SpawnDelay of game time after the one before, counted from the flight's start
   // so that frame rounding does not add up over the coins.
-  const float t0 = eng::Time::time;
+  const double t0 = eng::Time::time;
   for (int i = 0; i < count; ++i) {
-    const float due = t0 + SpawnDelay * float(i + 1) - kTimeSlack;
+    const double due = t0 + SpawnDelay * float(i + 1) - kTimeSlack;
     co_await eng::Until([due] { return eng::Time::time >= due; });
     CoinVisualizer_Coin* coin = GetFreeCoin();
     if (!coin) continue;  // pool exhausted: this coin is skipped

@@ -1,5 +1,8 @@
 #include "engine/Automation.h"
 
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -15,112 +18,201 @@ namespace {
 
 AutomationHooks g_hooks;
 std::vector<std::string> g_lines;
+std::vector<int> g_lineNumbers;  // the file's line number of each entry (inserted key-ups share one)
 size_t g_next = 0;
 bool g_quit = false;
+int g_errors = 0;
+bool g_loaded = false;
 
 // What the current command still has to do across frames.
 struct Pending {
-  float waitUntil = -1;      // unscaled engine time
+  double waitUntil = -1;      // unscaled engine time
   int releaseAfterFrames = -1;
-  float holdUntil = -1;
+  double holdUntil = -1;
   Vec2 pos;
   // drag
   bool dragging = false;
   Vec2 from, to;
-  float dragStart = 0, dragLength = 0;
+  double dragStart = 0, dragLength = 0;
 } g_p;
 
 void Pointer(int kind, Vec2 p) {
   if (g_hooks.pointer) g_hooks.pointer(kind, p.x, p.y);
 }
 
-std::optional<Vec2> TargetPoint(std::istringstream& in, const std::string& line) {
-  std::string first;
-  in >> first;
-  if (first.empty()) return std::nullopt;
+// A script text as it appears in an error line: control bytes (a NUL among them) escaped, long
+// texts cut, so one bad line makes one short readable line.
+std::string Shown(const std::string& text) {
+  constexpr size_t kMax = 60;
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (out.size() >= kMax) {
+      out += "... (" + std::to_string(text.size()) + " bytes)";
+      break;
+    }
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
+int LineNumber() { return g_next > 0 && g_next <= g_lineNumbers.size() ? g_lineNumbers[g_next - 1] : 0; }
+
+void LineError(const std::string& problem) {
+  ++g_errors;
+  Log::Error("automation: line " + std::to_string(LineNumber()) + ": " + problem);
+}
+
+// One line split on blanks.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// A finite number, or nothing.
+std::optional<double> Number(const std::string& w) {
+  if (w.empty()) return std::nullopt;
   char* end = nullptr;
-  float x = std::strtof(first.c_str(), &end);
-  if (end && *end == 0) {
-    float y;
-    if (in >> y) return Vec2{x, y};
+  double d = std::strtod(w.c_str(), &end);
+  if (!end || *end != 0 || !std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+// Seconds of a hold, drag or wait: finite and not negative (a negative hold would never release).
+std::optional<double> Seconds(const std::string& w) {
+  auto d = Number(w);
+  if (!d || *d < 0 || *d > 1e9) return std::nullopt;
+  return d;
+}
+
+// "<x> <y>" or "<path>" at words[at]; consumes what it used. Errors are reported here.
+std::optional<Vec2> TargetPoint(const std::vector<std::string>& words, size_t& at, const std::string& form) {
+  if (at >= words.size()) {
+    LineError("missing target; the form is '" + form + "'");
     return std::nullopt;
   }
+  const std::string& first = words[at];
+  if (Number(first)) {
+    auto y = at + 1 < words.size() ? Number(words[at + 1]) : std::nullopt;
+    if (!y) {
+      LineError("a point needs x and y; the form is '" + form + "'");
+      return std::nullopt;
+    }
+    Vec2 p{float(*Number(first)), float(*y)};
+    at += 2;
+    return p;
+  }
+  ++at;
   GameObject* g = Automation::FindPath(first);
   if (!g) {
-    Log::Error("automation: no active object at '" + first + "'");
+    LineError("no active object at '" + Shown(first) + "'");
     return std::nullopt;
   }
   auto p = Automation::ScreenPointOf(g);
-  if (!p) Log::Error("automation: '" + first + "' has no place on screen");
+  if (!p) LineError("'" + Shown(first) + "' has no place on screen");
   return p;
+}
+
+bool NoMore(const std::vector<std::string>& words, size_t at, const std::string& form) {
+  if (at == words.size()) return true;
+  LineError("unexpected '" + Shown(words[at]) + "'; the form is '" + form + "'");
+  return false;
 }
 
 // Runs commands until one needs to wait. Returns when blocked or finished.
 void RunCommands() {
   while (g_next < g_lines.size()) {
     const std::string& line = g_lines[g_next++];
-    std::istringstream in(line);
-    std::string cmd;
-    in >> cmd;
-    if (cmd.empty() || cmd[0] == '#') continue;
+    std::vector<std::string> w = Words(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    const std::string& cmd = w[0];
+    size_t at = 1;
     if (cmd == "tap") {
-      auto p = TargetPoint(in, line);
-      if (!p) continue;
+      const char* form = "tap <path> | tap <x> <y>";
+      auto p = TargetPoint(w, at, form);
+      if (!p || !NoMore(w, at, form)) continue;
       Pointer(0, *p);
       g_p.pos = *p;
       g_p.releaseAfterFrames = 1;  // release on the next frame: a real press spans frames
       return;
     } else if (cmd == "hold") {
-      // "hold <path> <seconds>" or "hold <x> <y> <seconds>"
-      auto p = TargetPoint(in, line);
-      float secs = 0;
-      if (!p || !(in >> secs)) {
-        Log::Error("automation: bad hold line: " + line);
+      const char* form = "hold <path> <seconds> | hold <x> <y> <seconds>";
+      auto p = TargetPoint(w, at, form);
+      if (!p) continue;
+      auto secs = at < w.size() ? Seconds(w[at]) : std::nullopt;
+      if (!secs) {
+        LineError("a hold needs seconds of 0 or more; the form is '" + std::string(form) + "'");
         continue;
       }
+      if (!NoMore(w, at + 1, form)) continue;
       Pointer(0, *p);
       g_p.pos = *p;
-      g_p.holdUntil = Time::unscaledTime + secs;
+      g_p.holdUntil = Time::unscaledTime + *secs;
       return;
     } else if (cmd == "drag") {
-      float x1, y1, x2, y2, secs;
-      if (!(in >> x1 >> y1 >> x2 >> y2 >> secs)) {
-        Log::Error("automation: bad drag line: " + line);
+      const char* form = "drag <x1> <y1> <x2> <y2> <seconds>";
+      std::optional<double> v[5];
+      bool ok = w.size() == 6;
+      for (int i = 0; ok && i < 5; ++i) ok = bool(v[i] = i == 4 ? Seconds(w[1 + i]) : Number(w[1 + i]));
+      if (!ok) {
+        LineError(std::string("bad drag; the form is '") + form + "' with seconds of 0 or more");
         continue;
       }
       g_p.dragging = true;
-      g_p.from = {x1, y1};
-      g_p.to = {x2, y2};
+      g_p.from = {float(*v[0]), float(*v[1])};
+      g_p.to = {float(*v[2]), float(*v[3])};
       g_p.dragStart = Time::unscaledTime;
-      g_p.dragLength = secs;
+      g_p.dragLength = *v[4];
       Pointer(0, g_p.from);
       return;
     } else if (cmd == "key" || cmd == "keydown" || cmd == "keyup") {
-      std::string name;
-      in >> name;
+      if (w.size() != 2) {
+        LineError(w.size() < 2 ? "missing key name; the form is '" + cmd + " <name>'"
+                               : "unexpected '" + Shown(w[2]) + "'; the form is '" + cmd + " <name>'");
+        continue;
+      }
+      const std::string name = w[1];
       if (!g_hooks.key) continue;
-      if (cmd == "keyup") g_hooks.key(name, false);
-      else g_hooks.key(name, true);
+      g_hooks.key(name, cmd != "keyup");
       // "key" is a press this frame and a release the next.
-      if (cmd == "key") g_lines.insert(g_lines.begin() + long(g_next), "keyup " + name);
+      if (cmd == "key") {
+        g_lines.insert(g_lines.begin() + long(g_next), "keyup " + name);
+        g_lineNumbers.insert(g_lineNumbers.begin() + long(g_next), LineNumber());
+      }
       return;  // one key edge per frame
     } else if (cmd == "wait") {
-      float secs = 0;
-      in >> secs;
-      g_p.waitUntil = Time::unscaledTime + secs;
+      auto secs = w.size() == 2 ? Seconds(w[1]) : std::nullopt;
+      if (!secs) {
+        LineError("the form is 'wait <seconds>' with seconds of 0 or more");
+        continue;
+      }
+      g_p.waitUntil = Time::unscaledTime + *secs;
       return;
     } else if (cmd == "screenshot") {
-      std::string file;
-      in >> file;
-      if (g_hooks.screenshot) g_hooks.screenshot(file);
-      return;  // the picture is taken after this frame is drawn
+      if (w.size() != 2) {
+        LineError("the form is 'screenshot <file>'");
+        continue;
+      }
+      // The frame as it stands now, before any later line's input.
+      if (g_hooks.screenshot && !g_hooks.screenshot(w[1])) LineError("screenshot '" + Shown(w[1]) + "' not saved");
+      return;
     } else if (cmd == "dump") {
+      if (!NoMore(w, 1, "dump")) continue;
       std::cout << Automation::Dump().dump() << std::endl;
     } else if (cmd == "quit") {
+      if (!NoMore(w, 1, "quit")) continue;
       g_quit = true;  // the app ends the run (after its closing screenshot, if any)
       return;
     } else {
-      Log::Error("automation: unknown command '" + cmd + "'");
+      LineError("unknown command '" + Shown(cmd) + "'");
     }
   }
 }
@@ -154,9 +246,15 @@ void Walk(GameObject* g, nlohmann::json& out) {
 void Automation::SetHooks(AutomationHooks hooks) { g_hooks = std::move(hooks); }
 
 bool Automation::LoadFile(const std::string& path) {
-  std::ifstream in(path);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    Log::Error("automation: cannot read script '" + Shown(path) + "': " +
+               (std::filesystem::exists(path, ec) ? "not a regular file" : "no such file"));
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Log::Error("automation: cannot read script '" + path + "'");
+    Log::Error("automation: cannot read script '" + Shown(path) + "'");
     return false;
   }
   std::vector<std::string> lines;
@@ -170,8 +268,12 @@ bool Automation::LoadFile(const std::string& path) {
 
 void Automation::LoadLines(const std::vector<std::string>& lines) {
   g_lines = lines;
+  g_lineNumbers.resize(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) g_lineNumbers[i] = int(i) + 1;
   g_next = 0;
   g_quit = false;
+  g_errors = 0;
+  g_loaded = true;
   g_p = Pending{};
 }
 
@@ -183,24 +285,24 @@ void Automation::Tick() {
     return;  // the release has its own frame
   }
   if (g_p.holdUntil >= 0) {
-    if (Time::unscaledTime + 1e-4f < g_p.holdUntil) return;
+    if (Time::unscaledTime + 1e-4 < g_p.holdUntil) return;
     Pointer(2, g_p.pos);
     g_p.holdUntil = -1;
     return;
   }
   if (g_p.dragging) {
-    float t = g_p.dragLength > 0 ? (Time::unscaledTime - g_p.dragStart) / g_p.dragLength : 1;
+    double t = g_p.dragLength > 0 ? (Time::unscaledTime - g_p.dragStart) / g_p.dragLength : 1;
     if (t >= 1) {
       Pointer(1, g_p.to);
       Pointer(2, g_p.to);
       g_p.dragging = false;
       return;
     }
-    Pointer(1, Vec2::Lerp(g_p.from, g_p.to, t));
+    Pointer(1, Vec2::Lerp(g_p.from, g_p.to, float(t)));
     return;
   }
   if (g_p.waitUntil >= 0) {
-    if (Time::unscaledTime + 1e-4f < g_p.waitUntil) return;
+    if (Time::unscaledTime + 1e-4 < g_p.waitUntil) return;
     g_p.waitUntil = -1;
   }
   RunCommands();
@@ -210,6 +312,8 @@ bool Automation::Finished() {
   return g_next >= g_lines.size() && g_p.releaseAfterFrames < 0 && g_p.holdUntil < 0 && !g_p.dragging &&
          g_p.waitUntil < 0;
 }
+bool Automation::HasScript() { return g_loaded; }
+int Automation::ErrorCount() { return g_errors; }
 bool Automation::QuitRequested() { return g_quit; }
 
 GameObject* Automation::FindPath(const std::string& path) {

@@ -9,8 +9,10 @@
 //   dump                              the scene tree as one line of JSON on stdout
 //   quit
 // A path is object names from a scene root joined by "/"; the first active match in tree order.
-// Lines that are empty or start with '#' are skipped. An unknown command or a missing object is an
-// error line and the script goes on.
+// Lines that are empty or start with '#' are skipped. A malformed line (unknown command, missing or
+// extra arguments, a negative or non-finite time), a missing object or a screenshot that cannot be
+// written is one short error line naming the script's line number; the script goes on, and
+// ErrorCount() tells the app that the run had errors.
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -27,20 +29,24 @@ class GameObject;
 struct AutomationHooks {
   std::function<void(int kind, float x, float y)> pointer;  // 0 down, 1 move, 2 up
   std::function<void(const std::string& key, bool down)> key;
-  std::function<void(const std::string& file)> screenshot;  // saves after the next drawn frame
+  // Saves the frame as it stands now (before later lines' input); false when it was not written.
+  std::function<bool(const std::string& file)> screenshot;
   std::function<std::optional<Vec2>(GameObject*)> worldToScreen;  // for objects with nothing drawn
 };
 
 class Automation {
  public:
   static void SetHooks(AutomationHooks hooks);
-  // Loads a script; false (with an error line) when the file cannot be read.
+  // Loads a script; false (with an error line) when the file is missing, not a regular file or
+  // cannot be read.
   static bool LoadFile(const std::string& path);
   static void LoadLines(const std::vector<std::string>& lines);
   // Called once per frame before input is read.
   static void Tick();
   static bool Finished();
   static bool QuitRequested();
+  static bool HasScript();   // a script was loaded (even an empty one)
+  static int ErrorCount();   // bad lines, missing objects and failed screenshots so far
 
   // The scene tree as one JSON object (the dump format).
   static nlohmann::json Dump();

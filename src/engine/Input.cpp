@@ -28,7 +28,8 @@ std::deque<QueuedEvent> g_queue;
 struct PointerState {
   bool held = false, down = false, up = false;
   Vec2 pos, lastPos, pressPos;
-  float pressTime = 0, holdTime = 0;
+  double pressTime = 0;
+  float holdTime = 0;
 } g_ptr;
 
 std::unordered_set<std::string> g_keysHeld, g_keysDown, g_keysUp;

@@ -38,6 +38,7 @@ bool g_captureNext = false;
 FramePixels g_lastFrame;
 int g_lastDrawCalls = 0;
 long g_framesDrawn = 0;
+int g_screenshotFailures = 0;
 
 // Reused between frames so a steady frame allocates nothing.
 DrawLists g_lists;
@@ -240,9 +241,11 @@ bool DrawAndReadBack(FramePixels& out) {
 bool SavePng(const FramePixels& px, const std::string& path) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(px.rgba.data()), px.width, px.height, 32,
                                                       px.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  bool ok = image::SavePNG(s, path);
-  if (!ok) Log::Error("Cannot save screenshot '" + path + "': " + SDL_GetError());
+  bool ok = s && image::SavePNG(s, path);
+  if (!ok) {
+    ++g_screenshotFailures;
+    Log::Error("Cannot save screenshot '" + path + "': " + SDL_GetError());
+  }
   SDL_FreeSurface(s);
   return ok;
 }
@@ -262,6 +265,8 @@ class RenderSystem : public FrameSystem {
           if (SavePng(g_lastFrame, path)) Log::Info("Screenshot saved: " + path);
         // Show the same picture in the window.
         SDL_RenderCopy(g_renderer, g_captureTarget, nullptr, nullptr);
+      } else {
+        g_screenshotFailures += int(g_screenshotQueue.size());
       }
       g_screenshotQueue.clear();
       g_captureNext = false;
@@ -355,6 +360,7 @@ bool Renderer::Init(const EngineConfig& config) {
   g_skipUnchanged = !g_headless;
   const char* trace = std::getenv("SAFFRON_TRACE_FRAME");
   g_trace = trace ? std::atoi(trace) : 0;
+  g_screenshotFailures = 0;
   Engine::AddSystem(&g_system);
   Input::Init();
   return true;
@@ -404,11 +410,17 @@ void Renderer::RequestCapture() {
 
 bool Renderer::SaveScreenshot(const std::string& path) {
   if (!g_renderer) {
+    ++g_screenshotFailures;
     Log::Error("Cannot save screenshot '" + path + "': no renderer");
     return false;
   }
-  if (!DrawAndReadBack(g_lastFrame)) return false;
-  return SavePng(g_lastFrame, path);
+  if (!DrawAndReadBack(g_lastFrame)) {
+    ++g_screenshotFailures;
+    return false;
+  }
+  if (!SavePng(g_lastFrame, path)) return false;
+  Log::Info("Screenshot saved: " + path);
+  return true;
 }
 
 const FramePixels& Renderer::LastFrame() { return g_lastFrame; }
@@ -427,5 +439,6 @@ long Renderer::FramesSkipped() { return g_framesSkipped; }
 void Renderer::Invalidate() { g_invalid = true; }
 void Renderer::SetSkipUnchangedFrames(bool skip) { g_skipUnchanged = skip; }
 bool Renderer::SkipsUnchangedFrames() { return g_skipUnchanged; }
+int Renderer::ScreenshotFailures() { return g_screenshotFailures; }
 
 }  // namespace eng

@@ -59,6 +59,8 @@ class Renderer {
   static void RequestCapture();
   // Draws the current state now, off the frame loop, and saves it. False with an error line on failure.
   static bool SaveScreenshot(const std::string& path);
+  // Screenshots that could not be written this run (each also logged), for the run's exit status.
+  static int ScreenshotFailures();
   static const FramePixels& LastFrame();
   static Pixel ReadPixel(int x, int y);  // from LastFrame(); zero outside it
 

@@ -31,12 +31,12 @@ bool Routine::Step() {
 }
 
 WaitCondition Wait(float seconds) {
-  float until = Time::time + seconds;
+  double until = Time::time + seconds;
   return {[until] { return Time::time >= until; }};
 }
 
 WaitCondition WaitUnscaled(float seconds) {
-  float until = Time::unscaledTime + seconds;
+  double until = Time::unscaledTime + seconds;
   return {[until] { return Time::unscaledTime >= until; }};
 }
 

@@ -93,7 +93,10 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
   g_scenes.push_back(std::make_unique<Scene>(name));
   Scene* s = g_scenes.back().get();
   if (Resources::Exists("scenes/" + name, ".json")) {
-    if (auto j = Resources::LoadJson("scenes/" + name)) s->values_ = *j;
+    if (auto j = Resources::LoadJson("scenes/" + name); j && j->is_object()) {
+      s->values_ = *j;
+      s->hasValuesFile_ = true;
+    }
   }
   if (mode == LoadSceneMode::Single || !g_active) g_active = s;
   Scene* prevBuilding = g_building;

@@ -25,6 +25,7 @@ class Scene {
   GameObject* FindPath(const std::string& path) const;
   // The scene's editor values, loaded from assets/scenes/<name>.json (an empty object when missing).
   const nlohmann::json& values() const { return values_; }
+  bool HasValuesFile() const { return hasValuesFile_; }
   bool isPersistent() const { return persistent_; }
 
  private:
@@ -35,6 +36,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> roots_;
   nlohmann::json values_ = nlohmann::json::object();
   bool persistent_ = false;  // the "DontDestroyOnLoad" scene
+  bool hasValuesFile_ = false;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -60,6 +62,7 @@ class SceneManager {
 };
 
 // Convenience reads of a scene's editor values: SceneValue(scene, "Market/GameTime", 60.0f).
+// Unchecked: prefer SceneValues (SceneValues.h), which checks types and ranges.
 float SceneValue(const Scene& s, const std::string& path, float def);
 int SceneValueInt(const Scene& s, const std::string& path, int def);
 std::string SceneValueString(const Scene& s, const std::string& path, const std::string& def);

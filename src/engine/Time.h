@@ -2,10 +2,13 @@
 // Engine time. Game code reads these, never the wall clock (the offline worker's clock is separate).
 namespace eng {
 
+// The clocks are doubles: a float stops advancing by a 1/30 s step after about six days (2^19 s)
+// and stops altogether at 2^20 s. Frame lengths stay floats; a stamp taken from a clock to
+// compare with it later should be a double too.
 struct Time {
-  static inline float time = 0;               // scaled seconds since start
+  static inline double time = 0;              // scaled seconds since start
   static inline float deltaTime = 0;          // scaled seconds of this frame
-  static inline float unscaledTime = 0;
+  static inline double unscaledTime = 0;
   static inline float unscaledDeltaTime = 0;
   static inline float timeScale = 1;
   static inline long frameCount = 0;

@@ -32,7 +32,7 @@ struct InvokeEntry {
   Weak<Component> owner;
   const Component* ownerKey;
   std::string name;
-  float due;
+  double due;
   float rate;
   std::function<void()> fn;
   bool cancelled = false;

@@ -1,5 +1,6 @@
 #include "narrative/LanguageHandler.h"
 
+#include "core/SavedValues.h"
 #include "platform/Preferences.h"
 
 namespace {
@@ -7,13 +8,14 @@ constexpr const char* kKey = "Languege";
 }
 
 LanguageHandler::Language LanguageHandler::SavedLanguage() {
-  int saved = platform::SecurePrefs::GetInt(kKey, -1);
-  if (saved == -1) {
+  // -1 (never chosen) or one of the languages.
+  int stored = saved::Clamp(kKey, platform::SecurePrefs::GetInt(kKey, -1), {-1, int(Language::Spanish)});
+  if (stored == -1) {
     FirstTimeInitLanguage = true;
     return CurrentLanguage;
   }
   FirstTimeInitLanguage = false;
-  return Language(saved);
+  return Language(stored);
 }
 
 void LanguageHandler::SetSavedLanguage(Language l) { platform::SecurePrefs::SetInt(kKey, int(l)); }
@@ -21,8 +23,7 @@ void LanguageHandler::SetSavedLanguage(Language l) { platform::SecurePrefs::SetI
 void LanguageHandler::ChangeLangauge(Language l) {
   CurrentLanguage = l;
   Save();
-  auto subs = OnChangeLanguage;
-  for (auto& [id, fn] : subs) fn(CurrentLanguage);
+  OnChangeLanguage.Invoke(CurrentLanguage);
 }
 
 void LanguageHandler::Save() { SetSavedLanguage(CurrentLanguage); }
@@ -32,10 +33,6 @@ LanguageHandler::TranslatedText LanguageHandler::GetTranslatedText(const std::st
   return {textID, persian, persian};
 }
 
-int LanguageHandler::AddOnChangeLanguage(std::function<void(Language)> fn) {
-  int id = nextSubscriber_++;
-  OnChangeLanguage[id] = std::move(fn);
-  return id;
+eng::Connection LanguageHandler::AddOnChangeLanguage(std::function<void(Language)> fn) {
+  return OnChangeLanguage.Connect(std::move(fn));
 }
-
-void LanguageHandler::RemoveOnChangeLanguage(int id) { OnChangeLanguage.erase(id); }

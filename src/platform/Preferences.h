@@ -8,8 +8,12 @@
 // Every Set/Delete is its own committed transaction, so a killed game keeps every write that
 // returned. Reads go straight to the file (no cache). A missing key, a value of another type or
 // a value that fails authentication reads as the default; nothing here throws or crashes.
-// A file SQLite calls corrupt is moved aside and a fresh one started; a file that is locked or
-// cannot be written is left alone and the session keeps its saves in memory.
+// One copy of the game per data folder (a lock file held for the run; IsInUse tells the second).
+// A write the file refuses for now (busy past the timeout, disk full) waits in memory, reads see
+// it, and every later save and Close try again; IsSaving() is false meanwhile, for the notice.
+// A corrupt file: every row that still reads and authenticates goes into a fresh file and the
+// damaged one is moved aside. A read-only or locked file is read into memory and left alone; a
+// store that is not a regular file (link, pipe, device) is never opened.
 // Main thread use is expected; calls are serialised anyway (a Transaction holds the lock). The on-disk format is in README.md.
 #include <cstdint>
 #include <string>
@@ -26,8 +30,13 @@ class Storage {
   static bool Open(const std::string& dataDir);
   static void Close();
   static bool IsOpen();
-  // False while the session keeps its saves in memory (locked, unwritable or missing folder).
+  // False while the session keeps its saves in memory (read-only, refused or missing folder).
   static bool IsPersistent();
+  // False while progress is not reaching the file: the session is in memory, or saves are waiting
+  // because the file is busy or the disk is full (they are retried at every save and at Close).
+  static bool IsSaving();
+  // Open found the folder in use by another copy of the game (the session went on in memory).
+  static bool IsInUse();
   static std::string DataDir();   // empty while closed
   static std::string FilePath();  // DataDir()/prefs.db
 

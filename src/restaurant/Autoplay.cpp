@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/SceneValues.h"
 #include "engine/Time.h"
 #include "restaurant/Coin.h"
 #include "restaurant/Customer.h"
@@ -27,8 +28,9 @@ constexpr float kScreenW = 1280, kScreenH = 720;
 
 void Autoplay::Start() {
   if (eng::Scene* s = gameObject()->scene()) {
-    mistakeChance = eng::SceneValue(*s, "Autoplay/mistakeChance", mistakeChance);
-    thinkTime = eng::SceneValue(*s, "Autoplay/thinkTime", thinkTime);
+    const eng::SceneValues values(*s);
+    mistakeChance = values.Number("Autoplay/mistakeChance", mistakeChance, 0, 1);
+    thinkTime = values.Number("Autoplay/thinkTime", thinkTime, 0, 10);
   }
   nextThink_ = eng::Time::time + thinkTime;
 }
@@ -115,7 +117,7 @@ void Autoplay::Serve() {
   Player* p = m->player;
   CustomerManager* cm = m->customerManager;
   if (!p || !cm || !m->itemManager) return;
-  float now = eng::Time::time;
+  double now = eng::Time::time;
   float inPhase = now - phaseStart_;
   auto enter = [&](Phase ph) {
     phase_ = ph;
@@ -183,7 +185,7 @@ void Autoplay::Serve() {
 }
 
 void Autoplay::Update() {
-  float now = eng::Time::time;
+  double now = eng::Time::time;
   if (now < nextThink_) return;
   nextThink_ = now + thinkTime;
   Market* m = Market::instance;

@@ -40,7 +40,7 @@ class Autoplay : public eng::Component {
   void ReleaseWalk();
 
   Phase phase_ = Phase::Idle;
-  float nextThink_ = 0;
+  double nextThink_ = 0;
   float phaseStart_ = 0;
   bool holdingWalk_ = false;
   eng::Vec2 walkButton_;

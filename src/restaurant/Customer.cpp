@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "core/SavedValues.h"
 #include "platform/Preferences.h"
 #include "restaurant/CustomerData.h"
 #include "restaurant/Market.h"
@@ -193,9 +194,15 @@ eng::Routine Customer::EndPatience(eng::Vec2 start, eng::Vec2 end, bool act) {
 
 // ---- CustomerManager --------------------------------------------------------------------------
 
-int CustomerManager::indexFirstOrder() const { return platform::PlayerPrefs::GetInt(kIndexFirstOrderKey, 0); }
+// Counts the first orders served, 0 up to all of them; past the last one it stops counting.
+int CustomerManager::indexFirstOrder() const {
+  return saved::PlainInt(kIndexFirstOrderKey, 0, {0, int(FirstOrders.size())});
+}
 void CustomerManager::SetIndexFirstOrder(int v) { platform::PlayerPrefs::SetInt(kIndexFirstOrderKey, v); }
-void CustomerManager::AddIndexFiestOrders() { SetIndexFirstOrder(indexFirstOrder() + 1); }
+void CustomerManager::AddIndexFiestOrders() {
+  const int served = indexFirstOrder();
+  if (served < int(FirstOrders.size())) SetIndexFirstOrder(served + 1);
+}
 
 void CustomerManager::Shuffle(std::vector<Customer*>& array) {
   for (int i = int(array.size()) - 1; i > 0; --i) {

@@ -26,7 +26,7 @@ class Customer : public eng::Component {
   float timeArrive = 2.5f;
   float pauseTime = 0;
   float t = 0, f = 0;
-  float timerPatience = 0;
+  double timerPatience = 0;
   bool move = false;
   bool active = false;
   bool arrive = false;

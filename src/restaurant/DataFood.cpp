@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/Log.h"
+#include "engine/SceneValues.h"
 #include "platform/Preferences.h"
 #include "core/DataReader.h"
 
@@ -42,7 +43,13 @@ void ReadFields(const json& rec, DataFood::FoodStructure& f, const datareader::W
   ReadString(rec, "sprite", f.sprite, at);
   ReadString(rec, "spriteOrderList", f.spriteOrderList, at);
   ReadString(rec, "spriteForTray", f.spriteForTray, at);
-  ReadString(rec, "tint", f.tint, at);
+  if (ReadString(rec, "tint", f.tint, at)) {
+    eng::Color c;
+    if (!f.tint.empty() && !eng::ParseHexColour(f.tint, c)) {
+      Error(at, "tint", "'" + f.tint + "' is not a colour (\"#rrggbb\" or \"#rrggbbaa\"); drawn untinted");
+      f.tint.clear();
+    }
+  }
   ReadString(rec, "text", f.text, at);
   ReadString(rec, "textLogical", f.textLogical, at);
   ReadString(rec, "audio", f.audio, at);

@@ -16,7 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
-#include "narrative/VoicePlayer.h"
+#include "restaurant/VoicePlayer.h"
 #include "platform/Preferences.h"
 #include "restaurant/Coin.h"
 #include "restaurant/Customer.h"
@@ -47,8 +47,7 @@ void Market::Awake() {
 }
 
 void Market::OnDestroy() {
-  if (focusListener_ >= 0) eng::Engine::RemoveFocusListener(focusListener_);
-  focusListener_ = -1;
+  focusListener_.Disconnect();
   if (instance == this) instance = nullptr;
 }
 
@@ -209,7 +208,7 @@ eng::Routine Market::EndGame(float time) {
 
   // A delivery on its way at the bell is finished first, so the coin it earns is still collected.
   // The cap only guards against a cook that never arrives.
-  float waitFrom = Time::time;
+  double waitFrom = Time::time;
   co_await eng::Until([this, waitFrom] { return !(player && player->delivery) || Time::time - waitFrom > 15; });
 
   SendCustomerOut();

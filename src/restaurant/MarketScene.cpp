@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneRegistry.h"
 #include "core/Core.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
@@ -20,26 +19,26 @@
 #include "engine/Physics2D.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/SceneValues.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/StaticBatch.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "narrative/PersianChar.h"
-#include "narrative/VoicePlayer.h"
 #include "restaurant/Autoplay.h"
 #include "restaurant/Coin.h"
 #include "restaurant/Customer.h"
 #include "restaurant/DataDish.h"
 #include "restaurant/DataFood.h"
 #include "restaurant/DataVoices.h"
+#include "restaurant/Ghost.h"
 #include "restaurant/Market.h"
 #include "restaurant/Order.h"
 #include "restaurant/Orders.h"
 #include "restaurant/Player.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
-#include "tutorial/Ghost.h"
-#include "tutorial/TutorialScene.h"
+#include "restaurant/VoicePlayer.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -64,12 +63,6 @@ namespace {
 using namespace scenekit;
 
 // ---------------------------------------------------------------- helpers
-
-Vec2 V2(const eng::Scene& s, const std::string& path, Vec2 def) {
-  const nlohmann::json* n = eng::SceneValueNode(s, path);
-  if (!n || !n->is_array() || n->size() < 2 || !(*n)[0].is_number() || !(*n)[1].is_number()) return def;
-  return {(*n)[0].get<float>(), (*n)[1].get<float>()};
-}
 
 GameObject* Rect(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size, Color c, int order,
                  const char* shape = "shape:rect") {
@@ -308,9 +301,11 @@ Item* BuildStation(GameObject* parent, const StationDef& def, Vec2 pos, float si
 
 // ---------------------------------------------------------------- the scene
 
-void BuildMarketScene(eng::Scene& scene) {
+void BuildMarketScene(eng::Scene& scene, const MarketOptions& options) {
   const eng::Scene& s = scene;
-  auto val = [&](const std::string& p, float d) { return eng::SceneValue(s, p, d); };
+  // Values with their sensible ranges; anything else placed in the world stays within +-100 units.
+  const eng::SceneValues values(s);
+  auto val = [&](const std::string& p, float d, float lo = -100, float hi = 100) { return values.Number(p, d, lo, hi); };
   DataFood& df = DataFood::Instance();
   DataVoices& voices = DataVoices::Instance();
 
@@ -321,14 +316,13 @@ void BuildMarketScene(eng::Scene& scene) {
   // ---- Controller and scenery roots
   GameObject* root = GameObject::Create("Market");
   auto* market = root->AddComponent<Market>();
-  market->GameTime = val("Market/GameTime", 120);
-  market->distanceOfDisk = val("Market/distanceOfDisk", 6);
-  market->percentage = val("Market/percentage", 0.1f);
-  market->bigSizeCamera = val("Market/bigSizeCamera", 5);
-  market->smallSizeCamera = val("Market/smallSizeCamera", 3.4f);
+  market->GameTime = val("Market/GameTime", 120, 10, 3600);
+  market->distanceOfDisk = val("Market/distanceOfDisk", 6, 0, 50);
+  market->percentage = val("Market/percentage", 0.1f, 0, 1);
+  market->bigSizeCamera = val("Market/bigSizeCamera", 5, 0.5f, 50);
+  market->smallSizeCamera = val("Market/smallSizeCamera", 3.4f, 0.5f, 50);
   market->posYItemName = val("Market/posYItemName", 1.3f);
-  if (const auto* c = eng::SceneValueNode(s, "Market/colorAddItem"); c && c->is_array() && c->size() == 4)
-    market->colorAddItem = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), (*c)[3].get<float>()};
+  market->colorAddItem = values.Colour("Market/colorAddItem", market->colorAddItem);
   for (auto& f : df.mainFoods) market->mainFoods.push_back(f.get());
   market->tutorial = nullptr;  // BuildTutorial below sets it
 
@@ -353,16 +347,16 @@ void BuildMarketScene(eng::Scene& scene) {
   // ---- Camera (its per-frame step is also the shift's touch dispatch)
   GameObject* camObj = GameObject::Create("MainCamera");
   auto* cam = camObj->AddComponent<eng::Camera>();
-  cam->orthographicSize = val("Camera/orthographicSize", 5);
+  cam->orthographicSize = val("Camera/orthographicSize", 5, 0.5f, 50);
   // The plaster of the wall is the camera's clear colour: one full-screen fill less every frame.
   cam->backgroundColor = kPlaster;
   auto* camera = camObj->AddComponent<CameraController>();
   camera->MyCamera = cam;
   camera->offset = {val("Camera/offsetX", 0), val("Camera/offsetY", 2.2f)};
-  camera->MoveSpeed = val("Camera/MoveSpeed", 4);
-  camera->deadZone = std::max(0.0f, val("Camera/deadZone", 0));
-  camera->timeAutoMove = val("Camera/timeAutoMove", 0.8f);
-  camera->timeSizeCamera = val("Camera/timeSizeCamera", 0.8f);
+  camera->MoveSpeed = val("Camera/MoveSpeed", 4, 0, 100);
+  camera->deadZone = val("Camera/deadZone", 0, 0, 100);
+  camera->timeAutoMove = val("Camera/timeAutoMove", 0.8f, 0, 10);
+  camera->timeSizeCamera = val("Camera/timeSizeCamera", 0.8f, 0, 10);
   camera->SetAreaCamera();
   market->camera = camera;
 
@@ -385,11 +379,11 @@ void BuildMarketScene(eng::Scene& scene) {
   // ---- Stations
   GameObject* stations = GameObject::Create("Stations", kitchen);
   auto* itemManager = stations->AddComponent<ItemManager>();
-  itemManager->timeClick = val("ItemManager/timeClick", 0.4f);
+  itemManager->timeClick = val("ItemManager/timeClick", 0.4f, 0.05f, 5);
   itemManager->clipBuyingItem = clipBuy;
   market->itemManager = itemManager;
-  const float x0 = val("Kitchen/firstColumnX", -6.8f), dx = val("Kitchen/columnSpacing", 1.6f);
-  const float stationSize = val("Kitchen/stationSize", 1.25f);
+  const float x0 = val("Kitchen/firstColumnX", -6.8f), dx = val("Kitchen/columnSpacing", 1.6f, 0.1f, 20);
+  const float stationSize = val("Kitchen/stationSize", 1.25f, 0.1f, 20);
   const float lowY = val("Kitchen/counterRowY", -0.35f);
   // One source for every station's sounds: a station hidden again when the shop closes still
   // plays its closing sound.
@@ -432,8 +426,8 @@ void BuildMarketScene(eng::Scene& scene) {
   itemManager->MainCountNotAvailable = int(df.saleOrder.size());
 
   // ---- The cook
-  Vec2 start = V2(s, "Player/pointStart", {-4.4f, -2.2f});
-  const float cookSize = val("Player/size", 2.2f);
+  Vec2 start = values.Vector("Player/pointStart", {-4.4f, -2.2f}, -100, 100);
+  const float cookSize = val("Player/size", 2.2f, 0.1f, 20);
   GameObject* cook = GameObject::Create("Player");
   cook->transform.localPosition = start;
   Spr(cook, "Shadow", "shape:circle", {0, -cookSize * 0.47f}, {cookSize * 0.7f, 0.25f}, 9, Rgb(0, 0, 0, 0.25f));
@@ -462,7 +456,7 @@ void BuildMarketScene(eng::Scene& scene) {
   GameObject* trayObj = GameObject::Create("Tray");
   auto* follow = trayObj->AddComponent<FollowObject>();
   follow->target = cook;
-  follow->offset = V2(s, "Tray/offset", {0, -0.95f});
+  follow->offset = values.Vector("Tray/offset", {0, -0.95f}, -100, 100);
   trayObj->transform.localPosition = start + follow->offset;
   Rect(trayObj, "Board", {0, -0.05f}, {3.5f, 0.3f}, Rgb(120, 74, 38), 20, "shape:roundrect");
   Rect(trayObj, "Rim", {0, -0.2f}, {3.7f, 0.12f}, Rgb(90, 54, 26), 21, "shape:roundrect");
@@ -531,7 +525,7 @@ void BuildMarketScene(eng::Scene& scene) {
 
   // ---- The counter coin
   GameObject* coinObj = GameObject::Create("CounterCoin");
-  coinObj->transform.localPosition = V2(s, "Counter/coin", {counterX, -0.55f});
+  coinObj->transform.localPosition = values.Vector("Counter/coin", {counterX, -0.55f}, -100, 100);
   Spr(coinObj, "Picture", "emoji:🪙", {0, 0}, {0.85f, 0.85f}, 70);
   auto* coin = coinObj->AddComponent<Coin>();
   coin->an = coinObj->AddComponent<eng::Animator>("Animations/Coin");
@@ -542,7 +536,7 @@ void BuildMarketScene(eng::Scene& scene) {
   market->trDesk->transform.localPosition = {counterX, counterTopY};
 
   // ---- The order list above the counter: four lines, four ticks, and the reader's button
-  Vec2 listPos = V2(s, "OrderList/position", {-11.2f, 2.6f});
+  Vec2 listPos = values.Vector("OrderList/position", {-11.2f, 2.6f}, -100, 100);
   GameObject* listObj = GameObject::Create("OrderList");
   listObj->transform.localPosition = listPos;
   Rect(listObj, "Edge", {0, 0}, {3.3f, 3.9f}, Rgb(176, 120, 40), 40, "shape:roundrect");
@@ -598,17 +592,17 @@ void BuildMarketScene(eng::Scene& scene) {
   // ---- Customers and their orders
   GameObject* people = GameObject::Create("Customers");
   auto* customerManager = people->AddComponent<CustomerManager>();
-  customerManager->addTimePatience = val("Customers/addTimePatience", 6);
-  customerManager->AmountLowPatience = val("Customers/AmountLowPatience", 5);
-  customerManager->TimeAngry = val("Customers/TimeAngry", 0.5f);
-  customerManager->startPointCustomer = V2(s, "Customers/door", {-13.6f, -1.45f});
-  customerManager->endPointCustomer = V2(s, "Customers/counter", {-11.7f, -1.45f});
+  customerManager->addTimePatience = val("Customers/addTimePatience", 6, 0, 120);
+  customerManager->AmountLowPatience = val("Customers/AmountLowPatience", 5, 0, 100);
+  customerManager->TimeAngry = val("Customers/TimeAngry", 0.5f, 0, 10);
+  customerManager->startPointCustomer = values.Vector("Customers/door", {-13.6f, -1.45f}, -100, 100);
+  customerManager->endPointCustomer = values.Vector("Customers/counter", {-11.7f, -1.45f}, -100, 100);
   if (const auto* sp = eng::SceneValueNode(s, "Customers/speedAnHeadCustomer"); sp && sp->is_array() && sp->size() >= 3) {
     customerManager->speedAnHeadCustomer.clear();
     for (auto& v : *sp) customerManager->speedAnHeadCustomer.push_back(v.get<float>());
   }
-  const float personSize = val("Customers/size", 2.6f);
-  const float timeArrive = val("Customers/timeArrive", 2.2f);
+  const float personSize = val("Customers/size", 2.6f, 0.1f, 20);
+  const float timeArrive = val("Customers/timeArrive", 2.2f, 0, 60);
   for (auto& id : voices.customers) {
     const DataVoices::Character* who = voices.Find(id);
     if (!who) continue;
@@ -863,7 +857,7 @@ void BuildMarketScene(eng::Scene& scene) {
   };
 
   // The guided first shift of a new player.
-  BuildTutorial(scene, market);
+  if (options.buildTutorial) options.buildTutorial(scene, market);
 
-  if (saffron::CurrentGameOptions().autoplay) GameObject::Create("Autoplay")->AddComponent<Autoplay>();
+  if (options.autoplay) GameObject::Create("Autoplay")->AddComponent<Autoplay>();
 }

@@ -10,10 +10,11 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "core/SavedValues.h"
 #include "platform/Preferences.h"
 #include "restaurant/Market.h"
 #include "restaurant/Player.h"
-#include "tutorial/Ghost.h"
+#include "restaurant/Ghost.h"
 
 namespace {
 
@@ -280,7 +281,8 @@ int Item::PriceOfItem() const {
 // ---------- ItemManager ----------
 
 int ItemManager::countNotAvailableItem() const {
-  return platform::PlayerPrefs::GetInt(kCountNotAvailableKey, MainCountNotAvailable);
+  // Counts down from every sale station to none as they are bought.
+  return saved::PlainInt(kCountNotAvailableKey, MainCountNotAvailable, {0, MainCountNotAvailable});
 }
 
 void ItemManager::SetCountNotAvailableItem(int v) { platform::PlayerPrefs::SetInt(kCountNotAvailableKey, v); }

@@ -45,7 +45,7 @@ class Item : public Clickable {
   eng::Vec2 posMouse;
   bool click = false, isHold = false;
   ItemAnimation* _animation = nullptr;
-  float touchStartTime = 0;
+  double touchStartTime = 0;
 
   void Start() override;
   void Update() override;

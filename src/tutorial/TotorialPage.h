@@ -24,7 +24,7 @@ class TotorialPage : public eng::Component {
   float f = 0;
   float timeText = 0;
   bool timerPlaying = false;
-  float timer = 0;
+  double timer = 0;
 
   void Awake() override;  // binds the show and hide animations' end events
   void Update() override;

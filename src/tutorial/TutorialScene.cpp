@@ -14,6 +14,7 @@
 #include "engine/Physics2D.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/SceneValues.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "narrative/PersianChar.h"
@@ -49,19 +50,15 @@ const Color kWoodDark = Rgb(102, 60, 30);
 
 // ---- editor values
 
+// Times and places of the tutorial (world units, seconds or screen pixels): checked, within +-4000.
 struct Values {
   const eng::Scene& s;
-  float F(const std::string& p, float d) const { return eng::SceneValue(s, "Totorial/" + p, d); }
+  eng::SceneValues checked{s};
+  float F(const std::string& p, float d) const { return checked.Number("Totorial/" + p, d, -4000, 4000); }
   Vec2 V(const std::string& p, Vec2 d) const { return Any("Totorial/" + p, d); }
   // A 2D value anywhere in the scene's values (the shift's own sections included).
-  Vec2 Any(const std::string& path, Vec2 d) const {
-    const nlohmann::json* n = eng::SceneValueNode(s, path);
-    if (!n || !n->is_array() || n->size() < 2 || !(*n)[0].is_number() || !(*n)[1].is_number()) return d;
-    return {(*n)[0].get<float>(), (*n)[1].get<float>()};
-  }
-  std::string S(const std::string& p, const std::string& d) const {
-    return eng::SceneValueString(s, "Totorial/" + p, d);
-  }
+  Vec2 Any(const std::string& path, Vec2 d) const { return checked.Vector(path, d, -4000, 4000); }
+  std::string S(const std::string& p, const std::string& d) const { return checked.Text("Totorial/" + p, d); }
   std::vector<std::string> Strings(const std::string& p, size_t count) const {
     std::vector<std::string> out;
     const nlohmann::json* n = eng::SceneValueNode(s, "Totorial/" + p);

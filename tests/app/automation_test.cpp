@@ -2,6 +2,11 @@
 // line ends runs, takes the closing screenshot and prints the dump format tools rely on.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +21,7 @@
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
+#include "engine/Renderer.h"
 #include "engine/Text.h"
 #include "support/GameFixture.h"
 
@@ -87,6 +93,61 @@ TEST_F(AutomationTest, MissingObjectAndUnknownCommandAreErrorsAndTheScriptGoesOn
   Run({"tap UI/Nowhere", "frobnicate", "tap UI/Play"});
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(errors_.size(), 2u);
+  EXPECT_EQ(eng::Automation::ErrorCount(), 2);
+}
+
+// Each malformed line is one short error naming its line number; nothing of it happens, and the
+// lines after it still run.
+TEST_F(AutomationTest, MalformedLinesAreOneShortErrorEachWithTheirLineNumber) {
+  const std::string longPath(50 * 1024 * 1024, 'p');
+  const std::string cases[] = {
+      "tap", "tap 100", "tap 100 abc", "tap UI/Play extra", "key", "key x y", "keydown", "keyup",
+      "wait", "wait abc", "wait -1", "wait nan", "wait inf", "hold UI/Play", "hold 100 100 -1",
+      "hold UI/Play nan", "drag 1 2 3", "drag 1 2 3 4 -1", "screenshot", "dump now", "quit now",
+      std::string("tap UI/No\0where", 16), "tap " + longPath, "bogus\x01",
+  };
+  for (const std::string& bad : cases) {
+    SCOPED_TRACE(bad.substr(0, 40));
+    errors_.clear();
+    const int before = clicks;
+    Run({"# a comment", bad, "tap UI/Play"});
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(eng::Automation::ErrorCount(), 1);
+    EXPECT_EQ(errors_[0].rfind("automation: line 2: ", 0), 0u) << errors_[0];
+    EXPECT_LT(errors_[0].size(), 200u);
+    EXPECT_EQ(errors_[0].find('\0'), std::string::npos);
+    EXPECT_EQ(clicks, before + 1) << "the next line still runs";
+    EXPECT_FALSE(eng::Input::GetPointer()) << "no press is left down";
+  }
+  // A key's release belongs to the key's own line.
+  errors_.clear();
+  Run({"key x", "tap"});
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("line 2:"), std::string::npos) << errors_[0];
+}
+
+// A screenshot shows the frame as it stood when its line was read, not after the next line's key.
+TEST_F(AutomationTest, ScreenshotShowsTheFrameBeforeTheNextLinesInput) {
+  auto* image = Find("UI/Play")->GetComponent<eng::Image>();
+  struct Recolour : eng::Component {
+    eng::Image* image = nullptr;
+    void Update() override {
+      if (eng::Input::GetKeyDown("x")) image->color = eng::Color::FromHex("#0000ff");
+    }
+  };
+  Find("UI/Play")->AddComponent<Recolour>()->image = image;
+  Step();
+  const std::string shot = dataDir_ + "/before.png";
+  Run({"screenshot " + shot, "key x", "wait 0.1"});
+  EXPECT_EQ(eng::Automation::ErrorCount(), 0);
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  eng::Pixel p = eng::Renderer::ReadPixel(555, 330);  // the last capture is the screenshot
+  EXPECT_GT(p.r, 150) << "red as it was";
+  EXPECT_LT(p.b, 100);
+  EXPECT_EQ(image->color.b, 1.0f) << "the key did arrive afterwards";
+  // A picture that cannot be written is an error of its line.
+  Run({"screenshot /nonexistent-folder/x.png"});
+  EXPECT_EQ(eng::Automation::ErrorCount(), 1);
 }
 
 TEST_F(AutomationTest, DumpListsEveryObjectWithItsRectAndText) {
@@ -122,25 +183,111 @@ TEST(CommandLine, OptionsAndErrors) {
       {{"saffron", "--headless", "--seconds", "120", "--scene", "Market", "--seed", "7"}, true},
       {{"saffron", "--frames", "-3"}, false},
       {{"saffron", "--frames", "1.5"}, false},
+      {{"saffron", "--frames", "1e19"}, false},
+      {{"saffron", "--frames", "18446744073709551616"}, false},
       {{"saffron", "--seconds"}, false},
+      {{"saffron", "--seconds", "nan"}, false},
+      {{"saffron", "--seconds", "inf"}, false},
+      {{"saffron", "--seconds", "-1"}, false},
+      {{"saffron", "--seconds", "1e300"}, false},
+      {{"saffron", "--seconds", ""}, false},
+      {{"saffron", "--seconds", "1100000"}, true},
+      {{"saffron", "--seed", "18446744073709551615"}, false},
+      {{"saffron", "--seed", "9007199254740993"}, false},  // 2^53 + 1
+      {{"saffron", "--seed", "9007199254740992"}, true},
+      {{"saffron", "--seed", "-1"}, false},
+      {{"saffron", "--seed", " 5"}, false},
+      {{"saffron", "--data-dir", ""}, false},
+      {{"saffron", "--script", ""}, false},
+      {{"saffron", "--screenshot", ""}, false},
+      {{"saffron", "--scene", ""}, false},
       {{"saffron", "--bogus"}, false},
       {{"saffron", "--autoplay", "--draw-every-frame", "--data-dir", "/tmp/x", "--services", "http://127.0.0.1:1"}, true},
   };
   for (auto& c : cases) {
     std::string err;
     auto o = saffron::ParseCommandLine(int(c.args.size()), const_cast<char**>(c.args.data()), err);
-    EXPECT_EQ(o.has_value(), c.ok) << c.args[1] << ": " << err;
+    SCOPED_TRACE(std::string(c.args[1]) + " " + (c.args.size() > 2 ? c.args[2] : ""));
+    EXPECT_EQ(o.has_value(), c.ok) << err;
     if (!c.ok) {
       EXPECT_FALSE(err.empty());
+      EXPECT_NE(err.find(c.args[1]), std::string::npos) << "the error names the option: " << err;
     }
   }
   std::string err;
-  const char* a[] = {"saffron", "--headless", "--seconds", "120", "--scene", "Market", "--seed", "7"};
+  const char* a[] = {"saffron", "--headless", "--seconds", "120", "--scene", "Market", "--seed", "9007199254740992"};
   auto o = saffron::ParseCommandLine(8, const_cast<char**>(a), err);
   EXPECT_TRUE(o->headless);
   EXPECT_DOUBLE_EQ(o->seconds, 120);
   EXPECT_EQ(o->scene, "Market");
-  EXPECT_EQ(*o->seed, 7u);
+  EXPECT_EQ(*o->seed, 9007199254740992ull);
+}
+
+namespace {
+
+struct ExeResult {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the real executable with a shell command line's arguments; stderr joins stdout.
+ExeResult RunExe(const std::string& args) {
+  std::string cmd = std::string(SAFFRON_EXE) + " " + args + " 2>&1";
+  ExeResult r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+}  // namespace
+
+// Bad values and scripts that are not files stop the game at once with status 2 and one clear
+// line; a script's errors and a picture that cannot be written make the run's status 1.
+TEST(SaffronExecutable, ExitStatusTellsBadInputAndRunErrors) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("saffron-status-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "folder");
+  {
+    std::ofstream(dir / "bad.txt") << "wait 0.1\ntap\n";
+    std::ofstream(dir / "good.txt") << "wait 0.1\n";
+    std::ofstream(dir / "shot.txt") << "screenshot " << (dir / "no/such/folder/x.png").string() << "\n";
+  }
+  const std::string data = " --headless --data-dir " + (dir / "data").string();
+  // Another copy of the game holding a folder.
+  fs::create_directories(dir / "busy");
+  int lockFd = ::open((dir / "busy/prefs.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(flock(lockFd, LOCK_EX | LOCK_NB), 0);
+  struct Case {
+    std::string args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"--seconds nan", 2, "--seconds"},
+      {"--frames 1e19", 2, "--frames"},
+      {"--seed 18446744073709551615", 2, "--seed"},
+      {"--data-dir ''", 2, "--data-dir"},
+      {data + " --script " + (dir / "folder").string(), 2, "not a regular file"},
+      {data + " --script " + (dir / "missing.txt").string(), 2, "no such file"},
+      // No --seconds, --frames or --autoplay: the run ends with its script.
+      {data + " --script " + (dir / "good.txt").string(), 0, ""},
+      {data + " --script " + (dir / "bad.txt").string(), 1, "line 2"},
+      {data + " --script " + (dir / "shot.txt").string(), 1, "screenshot"},
+      {data + " --frames 2 --screenshot " + (dir / "no/such/folder/y.png").string(), 1, "could not be saved"},
+      {"--headless --frames 2 --data-dir " + (dir / "busy").string(), 1, "in use by another copy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    ExeResult r = RunExe(c.args);
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+  EXPECT_FALSE(fs::exists(dir / "busy/prefs.db")) << "the second copy touched nothing";
+  ::close(lockFd);
+  fs::remove_all(dir);
 }
 
 // The real executable: a script's dump is one JSON line, standard output holds the dumps and nothing

@@ -250,12 +250,12 @@ TEST_F(WalletTest, BalancesNeverWrapAndNegativeAmountsAreRefused) {
   EXPECT_EQ(w->Gem(), kMax);
   EXPECT_EQ(eng::Log::ErrorCount() - errors, 4);
 
-  // A balance stored negative (an old save) cannot be spent from.
+  // A balance stored negative (an edited save) reads as 0: nothing to spend, no debt either.
   w->SetCoin(-10);
-  w->UseCoin(0, false, [&](bool ok) { r = ok; });
+  w->UseCoin(1, false, [&](bool ok) { r = ok; });
   EXPECT_EQ(r, false);
   w->AddCoin(15, false);
-  EXPECT_EQ(w->Coin(), 5);
+  EXPECT_EQ(w->Coin(), 15);
 }
 
 TEST_F(WalletTest, OneAnalyticsEventPerIncomeAndNonePerSpend) {
@@ -286,4 +286,18 @@ TEST_F(WalletTest, OneAnalyticsEventPerIncomeAndNonePerSpend) {
   w->SetCoin(kMax - 5);
   w->AddCoin(100, false);
   EXPECT_EQ(recorder_->events.back().fields["amount"].get<double>(), 5) << "what was really credited";
+}
+
+// A new wallet saves both balances, so a balance row deleted later is told apart from a new
+// player: it still reads as the starting amount, but with an error line, once.
+TEST_F(WalletTest, DeletedBalanceRowReadsTheStartingAmountWithAnErrorLine) {
+  CoinSystem* w = LoadCore();
+  w->AddCoin(782, true);
+  int errors = eng::Log::ErrorCount();
+  EXPECT_EQ(w->Coin(), 1782);
+  EXPECT_EQ(eng::Log::ErrorCount(), errors) << "a present row is read silently";
+  platform::SecurePrefs::DeleteKey("-Coin");
+  EXPECT_EQ(w->Coin(), 1000);
+  EXPECT_EQ(w->Coin(), 1000);
+  EXPECT_EQ(eng::Log::ErrorCount() - errors, 1);
 }

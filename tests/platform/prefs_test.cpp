@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 #include <regex>
 
@@ -446,23 +450,232 @@ TEST_F(PrefsTest, WriteTransactionSavesAllOrNothing) {
   EXPECT_TRUE(errors_.empty());
 }
 
-// Another writer holding the file past the busy timeout (a second copy of the game, say).
-TEST_F(PrefsTest, WriterBlockedMidSessionGoesOnInMemoryFromTheSavedValues) {
+// Another program holding the file's write lock past the busy timeout: the write waits in memory
+// (reads see it), the player is told, and the next save after the lock is gone saves it all.
+TEST_F(PrefsTest, WriteBlockedByAnotherWriterIsKeptAndSavedWhenTheLockGoes) {
   PlayerPrefs::SetInt("Coin", 321);
   SecurePrefs::SetInt("Gem", 4);
-  ASSERT_TRUE(Storage::IsPersistent());
-  RawDb other(DbPath());
-  other.Exec("BEGIN IMMEDIATE;");
+  ASSERT_TRUE(Storage::IsSaving());
+  auto other = std::make_unique<RawDb>(DbPath());
+  other->Exec("BEGIN IMMEDIATE;");
   PlayerPrefs::SetInt("Coin", 5);
-  EXPECT_FALSE(Storage::IsPersistent());
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find("in memory (starting from the saved values)"), std::string::npos) << errors_[0];
+  SecurePrefs::SetInt("Gem", 6);
+  EXPECT_FALSE(Storage::IsSaving());
+  EXPECT_TRUE(Storage::IsPersistent()) << "the file is still the store";
+  ASSERT_EQ(errors_.size(), 1u) << "one line for the whole run of failures";
+  EXPECT_NE(errors_[0].find("trying again at the next save"), std::string::npos) << errors_[0];
   EXPECT_EQ(PlayerPrefs::GetInt("Coin", 0), 5);
-  EXPECT_EQ(SecurePrefs::GetInt("Gem", 0), 4);
-  Storage::Close();
-  sqlite3_close(other.db);
-  other.db = nullptr;
-  Storage::Open(dir_);
-  EXPECT_EQ(PlayerPrefs::GetInt("Coin", 0), 321);
+  EXPECT_EQ(SecurePrefs::GetInt("Gem", 0), 6);
+  other.reset();
+  PlayerPrefs::SetInt("Other", 1);  // the next save takes the waiting ones along
+  EXPECT_TRUE(Storage::IsSaving());
+  {
+    RawDb peek(DbPath());
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(peek.db, "SELECT value FROM prefs WHERE key='Coin'", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 5) << "in the file, not only in memory";
+    sqlite3_finalize(st);
+  }
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin", 0), 5);
+  EXPECT_EQ(SecurePrefs::GetInt("Gem", 0), 6);
   EXPECT_TRUE(AsideFiles(dir_).empty());
+}
+
+// What is still waiting when the game closes is saved then, if the file lets it.
+TEST_F(PrefsTest, WaitingWritesAreSavedAtClose) {
+  PlayerPrefs::SetInt("Coin", 1);
+  auto other = std::make_unique<RawDb>(DbPath());
+  other->Exec("BEGIN IMMEDIATE;");
+  PlayerPrefs::SetInt("Coin", 2);
+  PlayerPrefs::DeleteKey("Coin");
+  PlayerPrefs::SetInt("Coin", 3);
+  other.reset();
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin", 0), 3);
+}
+
+// A second copy of the game on the same folder is told so and touches nothing.
+TEST_F(PrefsTest, SecondOpenOfAFolderInUseIsRefused) {
+  PlayerPrefs::SetInt("Coin", 77);
+  Storage::Close();
+  int fd = ::open((dir_ + "/prefs.lock").c_str(), O_RDWR);
+  ASSERT_GE(fd, 0) << "the first open made the lock file";
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);  // another copy holds it
+  const std::string before = StoreBytes(dir_);
+  errors_.clear();
+  EXPECT_FALSE(Storage::Open(dir_));
+  EXPECT_TRUE(Storage::IsInUse());
+  PlayerPrefs::SetInt("Coin", 1);
+  Storage::Close();
+  EXPECT_EQ(StoreBytes(dir_), before);
+  ::close(fd);
+  Storage::Open(dir_);
+  EXPECT_FALSE(Storage::IsInUse());
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin", 0), 77);
+}
+
+// prefs.db (or a file SQLite keeps beside it) that is not a plain file is never opened or
+// followed, not even a named pipe that would hang the start; the session plays on in memory.
+TEST_F(PrefsTest, StoreThatIsNotARegularFileIsRefusedWithoutOpeningIt) {
+  Storage::Close();
+  fs::remove(DbPath());
+  const std::string target = dir_ + "/elsewhere";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* says;
+  } cases[] = {
+      {"link to an empty file", [&] { WriteAll(target, ""); fs::create_symlink(target, DbPath()); }, "symbolic link"},
+      {"link to a device", [&] { fs::create_symlink("/dev/null", DbPath()); }, "symbolic link"},
+      {"named pipe", [&] { ASSERT_EQ(mkfifo(DbPath().c_str(), 0600), 0); }, "named pipe"},
+      {"folder", [&] { fs::create_directory(DbPath()); }, "folder"},
+      {"linked -wal", [&] { WriteAll(DbPath(), ""); fs::create_symlink(target, DbPath() + "-wal"); }, "-wal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* f : {"", "-wal", "-shm", "-journal"}) fs::remove_all(DbPath() + f);
+    WriteAll(target, "");
+    c.make();
+    errors_.clear();
+    EXPECT_FALSE(Storage::Open(dir_));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find(c.says), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find("in memory"), std::string::npos) << errors_[0];
+    PlayerPrefs::SetInt("Coin", 9);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin", 0), 9);
+    Storage::Close();
+    EXPECT_EQ(ReadAll(target), "") << "nothing written through a link";
+    EXPECT_FALSE(fs::exists(target + "-wal"));
+  }
+}
+
+// Damage that SQLite notices: every row that still reads and authenticates moves into the fresh
+// store (the wallet and the tutorial flag among them); the damaged file is kept aside.
+TEST_F(PrefsTest, DamagedStoreKeepsEveryRowThatStillReads) {
+  struct Damage {
+    const char* name;
+    const char* lostKey;  // the plain row on the damaged bytes, or null when the whole page goes
+  } damages[] = {{"one row's bytes", "Damaged-row"}, {"the plain table's page", nullptr}};
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.name);
+    Storage::Close();
+    for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    Storage::Open(dir_);
+    PlayerPrefs::SetInt("IsTutorialPlayed", 1);
+    for (int i = 0; i < 5; ++i) PlayerPrefs::SetString("Filler" + std::to_string(i), std::string(40, 'a' + i));
+    PlayerPrefs::SetString("Damaged-row", std::string(200, 'z'));
+    SecurePrefs::SetInt("-Coin", 1782);
+    SecurePrefs::SetInt("-Gem", 3);
+    Storage::Close();
+    std::string bytes = ReadAll(DbPath());
+    std::mt19937 rng(11);
+    size_t at = d.lostKey ? bytes.find(std::string(200, 'z')) - 24 : 4096;
+    ASSERT_LT(at + 96, bytes.size());
+    for (size_t i = at; i < at + 96; ++i) bytes[i] = char(rng() | 0x80);
+    WriteAll(DbPath(), bytes);
+
+    errors_.clear();
+    Storage::Open(dir_);
+    // Where SQLite finds the damage: reading the damaged row, or any plain row.
+    (void)PlayerPrefs::GetString(d.lostKey ? d.lostKey : "IsTutorialPlayed", "");
+    EXPECT_EQ(SecurePrefs::GetInt("-Coin", 1000), 1782);
+    EXPECT_EQ(SecurePrefs::GetInt("-Gem", 0), 3);
+    if (d.lostKey) {
+      EXPECT_EQ(PlayerPrefs::GetInt("IsTutorialPlayed", 0), 1);
+      EXPECT_EQ(PlayerPrefs::GetString("Filler4", ""), std::string(40, 'e'));
+      EXPECT_FALSE(PlayerPrefs::HasKey(d.lostKey));
+    }
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("corrupt"), std::string::npos) << errors_[0];
+    EXPECT_EQ(AsideFiles(dir_).size(), 1u);
+    EXPECT_TRUE(Storage::IsSaving());
+    Reopen();
+    EXPECT_EQ(SecurePrefs::GetInt("-Coin", 1000), 1782) << "saved in the fresh file";
+  }
+}
+
+namespace {
+
+// A small tmpfs of our own, for a full or read-only data folder. Needs root; skipped otherwise.
+struct Tmpfs {
+  explicit Tmpfs(const std::string& at, const char* size) : dir(at) {
+    fs::create_directories(dir);
+    mounted = geteuid() == 0 && std::system(("mount -t tmpfs -o size=" + std::string(size) + " tmpfs " + dir +
+                                             " 2>/dev/null").c_str()) == 0;
+  }
+  ~Tmpfs() {
+    if (mounted) (void)!std::system(("umount -l " + dir).c_str());
+  }
+  bool ReadOnly(bool ro) { return std::system(("mount -o remount," + std::string(ro ? "ro " : "rw ") + dir).c_str()) == 0; }
+  std::string dir;
+  bool mounted = false;
+};
+
+// Fills the file system under dir; returns the filler's path.
+std::string FillUp(const std::string& dir) {
+  const std::string filler = dir + "/filler";
+  int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::string block(65536, 'x');
+  while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+  }
+  block.resize(1);
+  while (fd >= 0 && ::write(fd, block.data(), 1) > 0) {
+  }
+  if (fd >= 0) ::close(fd);
+  return filler;
+}
+
+}  // namespace
+
+// A full disk: the game plays on, the player is told, and what could not be saved is saved as
+// soon as there is room again.
+TEST_F(PrefsTest, FullDiskKeepsWhatIsUnsavedAndSavesItWhenThereIsRoom) {
+  Storage::Close();
+  Tmpfs disk(dir_ + "/disk", "512k");
+  if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small tmpfs";
+  Storage::Open(disk.dir);
+  SecurePrefs::SetInt("-Coin", 1000);
+  const std::string filler = FillUp(disk.dir);
+  int i = 0;
+  for (; i < 400 && Storage::IsSaving(); ++i) PlayerPrefs::SetString("Earned" + std::to_string(i), std::string(2000, 'e'));
+  ASSERT_FALSE(Storage::IsSaving()) << "the disk never filled";
+  SecurePrefs::SetInt("-Coin", 1393);
+  EXPECT_EQ(SecurePrefs::GetInt("-Coin", 0), 1393);
+  EXPECT_EQ(errors_.size(), 1u);
+  fs::remove(filler);
+  PlayerPrefs::SetInt("Later", 1);
+  EXPECT_TRUE(Storage::IsSaving());
+  Storage::Close();
+  Storage::Open(disk.dir);
+  EXPECT_EQ(SecurePrefs::GetInt("-Coin", 0), 1393);
+  EXPECT_EQ(PlayerPrefs::GetString("Earned" + std::to_string(i - 1), ""), std::string(2000, 'e'));
+  Storage::Close();
+}
+
+// A read-only folder (where SQLite cannot even make the -shm beside the file): the saves are read
+// as they are, the session plays on in memory, and nothing is written.
+TEST_F(PrefsTest, ReadOnlyFolderShowsTheSavedProgress) {
+  Storage::Close();
+  Tmpfs disk(dir_ + "/disk", "1m");
+  if (!disk.mounted) GTEST_SKIP() << "needs root to mount a read-only tmpfs";
+  Storage::Open(disk.dir);
+  SecurePrefs::SetInt("-Coin", 1782);
+  PlayerPrefs::SetInt("IsTutorialPlayed", 1);
+  Storage::Close();
+  ASSERT_TRUE(disk.ReadOnly(true));
+  const std::string before = StoreBytes(disk.dir);
+  errors_.clear();
+  EXPECT_FALSE(Storage::Open(disk.dir));
+  EXPECT_FALSE(Storage::IsSaving());
+  EXPECT_EQ(SecurePrefs::GetInt("-Coin", 1000), 1782);
+  EXPECT_EQ(PlayerPrefs::GetInt("IsTutorialPlayed", 0), 1);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_NE(errors_[0].find("starting from the saved values"), std::string::npos) << errors_[0];
+  SecurePrefs::SetInt("-Coin", 1800);
+  EXPECT_EQ(SecurePrefs::GetInt("-Coin", 1000), 1800);
+  Storage::Close();
+  EXPECT_EQ(StoreBytes(disk.dir), before);
+  disk.ReadOnly(false);
 }

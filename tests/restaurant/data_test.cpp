@@ -272,6 +272,7 @@ TEST_F(DataTest, MalformedCatalogueKeepsWhatIsSoundAndReportsTheRest) {
   j["kebabs"][0]["addPrice"] = 1e12;                                   // would not fit an int
   j["kebabs"][1]["purchasePrice"] = -20;                               // would take coins
   j["kebabs"][2]["text"] = 7;
+  j["stews"][1]["tint"] = "#zz";                                       // not a colour
   j["mainFoods"][0]["allowChoiceStew"].push_back("Nowhere");           // unknown stew
   j["drinks"] = "Doogh";                                               // not a list
   DataFood& data = DataFood::LoadFrom(j);
@@ -280,9 +281,10 @@ TEST_F(DataTest, MalformedCatalogueKeepsWhatIsSoundAndReportsTheRest) {
   EXPECT_EQ(data.FindKebab("K1")->addPrice, 0);
   EXPECT_EQ(data.FindKebab("K2")->purchasePrice, 0);
   EXPECT_EQ(data.FindKebab("K3")->text, "");
+  EXPECT_EQ(data.FindStew("S2")->TintColor().g, 1.0f) << "drawn untinted";
   EXPECT_EQ(data.FindMainFood("Chelow")->allowChoiceStew.size(), 4u);
   EXPECT_TRUE(data.drinks.empty());
-  EXPECT_EQ(errors_.size(), 8u);
+  EXPECT_EQ(errors_.size(), 9u);
 
   errors_.clear();
   EXPECT_TRUE(DataFood::LoadFrom(json::array({1, 2})).AllFoods().empty());

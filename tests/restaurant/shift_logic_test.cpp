@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/Core.h"
+#include "core/UserData.h"
+#include "economy/CoinSystem.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/AudioClip.h"
@@ -25,7 +27,8 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
-#include "narrative/VoicePlayer.h"
+#include "narrative/LanguageHandler.h"
+#include "restaurant/VoicePlayer.h"
 #include "platform/Preferences.h"
 #include "restaurant/Coin.h"
 #include "restaurant/Customer.h"
@@ -38,6 +41,7 @@
 #include "restaurant/PlayerData.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
+#include "support/TempStore.h"
 
 using eng::GameObject;
 using eng::Time;
@@ -98,13 +102,10 @@ std::shared_ptr<eng::AudioClip> Clip(const std::string& name, float seconds) {
 class ShiftLogicTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/saffron-shift-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     eng::Log::SetSink([this](eng::LogLevel level, const std::string& line) {
       if (level == eng::LogLevel::Error) errors_.push_back(line);
     });
-    platform::Storage::Open(dir_);
+    store_.Open("shift");
     eng::Engine::Init({.headless = true});
     eng::Audio::Init(true);
     eng::Input::Init();
@@ -134,9 +135,8 @@ class ShiftLogicTest : public ::testing::Test {
     DataFood::Reset();
     CustomerData::Reset();
     PlayerData::Reset();
-    platform::Storage::Close();
+    store_.Close();
     eng::Log::SetSink({});
-    std::filesystem::remove_all(dir_);
   }
 
   // Builds the fixture shift. `templates` become the scene's order templates; `first` its first
@@ -278,7 +278,7 @@ class ShiftLogicTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir_;
+  testsupport::TempStore store_;
   std::vector<std::string> errors_;
   Foods food_;
   Market* market_ = nullptr;
@@ -670,6 +670,70 @@ TEST_F(ShiftLogicTest, BonusGrowsWithEveryStationBought) {
     EXPECT_EQ(market_->countOfAddItem, c.bought);
     EXPECT_EQ(market_->ChangeCoin(c.delivery), c.paid);
   }
+}
+
+// ---- Saved values read back ------------------------------------------------------------------
+
+// Every saved integer the shift and the wallet read is clamped into what its owner can write, so
+// a hand-edited save neither pays millions nor overflows (values found by a bad-input test).
+TEST_F(ShiftLogicTest, HostileSavedValuesAreClampedIntoWhatTheirOwnerWrites) {
+  ItemManager* items = nullptr;
+  CoinSystem* wallet = nullptr;
+  LanguageHandler* language = nullptr;
+  Build({{food_.chelow}}, {{food_.chelow}, {food_.chelow}}, 1, [&] {
+    items = GameObject::Create("Items")->AddComponent<ItemManager>();
+    items->MainCountNotAvailable = 6;
+    market_->itemManager = items;
+    wallet = GameObject::Create("Wallet")->AddComponent<CoinSystem>();
+    language = GameObject::Create("Language")->AddComponent<LanguageHandler>();
+  });
+  market_->percentage = 0.1f;
+  using platform::PlayerPrefs;
+  using platform::SecurePrefs;
+  struct Case {
+    std::function<void()> save;
+    std::function<int()> read;  // through the owner
+    int expected;
+  };
+  const std::pair<const char*, Case> cases[] = {
+      {"CountNotAvailableItem = -100000",
+       {[] { PlayerPrefs::SetInt("CountNotAvailableItem", -100000); }, [&] { return items->countNotAvailableItem(); }, 0}},
+      {"CountNotAvailableItem = INT_MIN",
+       {[] { PlayerPrefs::SetInt("CountNotAvailableItem", INT32_MIN); }, [&] { return items->countNotAvailableItem(); }, 0}},
+      {"CountNotAvailableItem = -1000000000",
+       {[] { PlayerPrefs::SetInt("CountNotAvailableItem", -1000000000); }, [&] { return items->countNotAvailableItem(); }, 0}},
+      {"CountNotAvailableItem = 99",
+       {[] { PlayerPrefs::SetInt("CountNotAvailableItem", 99); }, [&] { return items->countNotAvailableItem(); }, 6}},
+      {"Tutorial_indexFirstOrder = INT_MAX",
+       {[] { PlayerPrefs::SetInt("Tutorial_indexFirstOrder", INT32_MAX); }, [&] { return cm_->indexFirstOrder(); }, 2}},
+      {"Tutorial_indexFirstOrder = -7",
+       {[] { PlayerPrefs::SetInt("Tutorial_indexFirstOrder", -7); }, [&] { return cm_->indexFirstOrder(); }, 0}},
+      {"Coin = -5", {[] { UserData::SetInt("Coin", -5); }, [&] { return wallet->Coin(); }, 0}},
+      {"Gem = INT_MIN", {[] { UserData::SetInt("Gem", INT32_MIN); }, [&] { return wallet->Gem(); }, 0}},
+      {"Languege = 1000", {[] { SecurePrefs::SetInt("Languege", 1000); }, [&] { return int(language->SavedLanguage()); }, 4}},
+      {"Languege = -9", {[] { SecurePrefs::SetInt("Languege", -9); }, [&] { return int(language->SavedLanguage()); }, 0}},
+  };
+  for (const auto& [name, c] : cases) {
+    SCOPED_TRACE(name);
+    errors_.clear();
+    c.save();
+    EXPECT_EQ(c.read(), c.expected);
+    ASSERT_FALSE(errors_.empty());
+    EXPECT_NE(errors_[0].find("outside"), std::string::npos) << errors_[0];
+  }
+  // What the clamps protect: a shift's bonus, the first-order count and a spend.
+  PlayerPrefs::SetInt("CountNotAvailableItem", -100000);
+  market_->StartGame();
+  EXPECT_EQ(market_->countOfAddItem, 6);
+  EXPECT_EQ(market_->ChangeCoin(40), 64);
+  PlayerPrefs::SetInt("Tutorial_indexFirstOrder", INT32_MAX);
+  cm_->AddIndexFiestOrders();
+  EXPECT_EQ(cm_->indexFirstOrder(), 2);
+  UserData::SetInt("Coin", -5);
+  bool spent = true;
+  wallet->UseCoin(1, false, [&](bool ok) { spent = ok; });
+  EXPECT_FALSE(spent);
+  EXPECT_EQ(wallet->Coin(), 0);
 }
 
 // ---- Voice channel ----------------------------------------------------------------------------

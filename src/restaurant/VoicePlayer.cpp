@@ -1,4 +1,4 @@
-#include "narrative/VoicePlayer.h"
+#include "restaurant/VoicePlayer.h"
 
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -22,7 +22,7 @@ eng::Routine VoicePlayer::PlayRoutine(eng::AudioClip* clip, bool force, float wa
   // The wait that ends one voice can resume a frame before its sound's own clock runs out; a voice
   // taken from the queue lets that tail finish rather than queue behind it and be dropped.
   if (fromQueue && mainAudio && mainAudio->isPlaying()) {
-    float from = Time::time;
+    double from = Time::time;
     co_await eng::Until([this, from] { return !mainAudio || !mainAudio->isPlaying() || Time::time - from > kTailWait; });
   }
   OrderDescriber* reader = OrderDescriber::Instance();

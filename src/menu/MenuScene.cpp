@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/MainManager.h"
-#include "core/Menu.h"
+#include "menu/Menu.h"
 #include "core/MenuUi.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
@@ -15,6 +15,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/StaticBatch.h"
+#include "engine/SceneValues.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 
@@ -192,7 +193,7 @@ CreditsWindow* BuildCredits(GameObject* canvas, const eng::Scene& scene, const s
   GameObject* content = Node(page, "Content", {0, 0, 1280, 0});
   content->GetComponent<eng::RectTransform>()->Place({0, 0}, {0, 0}, {1280, 0});
   float y = 0;
-  const float gap = eng::SceneValue(scene, "CreditsWindow/lineGap", 14);
+  const float gap = eng::SceneValues(scene).Number("CreditsWindow/lineGap", 14, 0, 200);
   if (const json* lines = eng::SceneValueNode(scene, "Credits"); lines && lines->is_array()) {
     int n = 0;
     for (const json& l : *lines) {
@@ -208,9 +209,9 @@ CreditsWindow* BuildCredits(GameObject* canvas, const eng::Scene& scene, const s
   content->GetComponent<eng::RectTransform>()->sizeDelta = {1280, y};
   credits->_window = page;
   credits->contentTransform = content;
-  credits->startY = eng::SceneValue(scene, "CreditsWindow/startY", 720);
+  credits->startY = eng::SceneValues(scene).Number("CreditsWindow/startY", 720, 0, 4000);
   credits->endY = -y;  // the last line has left the top of the screen
-  credits->speed = eng::SceneValue(scene, "CreditsWindow/speed", 55);
+  credits->speed = eng::SceneValues(scene).Number("CreditsWindow/speed", 55, 1, 1000);
   auto* drag = cover->gameObject()->AddComponent<CreditsDrag>();
   drag->window = credits;
   MakeButton(page, "Close", {24, 24, 160, 60}, close, 28, kBrick, kCream, [credits] { credits->Deactivate(); });
@@ -261,7 +262,7 @@ void BuildMenuScene(eng::Scene& scene) {
   GameObject* second = Fill(rooms, "SecondRoom");
   second->transform.localPosition.x = 1280;
   BuildSecondRoom(second, menu, tx);
-  menu->baseAnimator = rooms->AddComponent<eng::Animator>(RoomsController(eng::SceneValue(scene, "Menu/RoomSlideSeconds", 0.45f)));
+  menu->baseAnimator = rooms->AddComponent<eng::Animator>(RoomsController(eng::SceneValues(scene).Number("Menu/RoomSlideSeconds", 0.45f, 0.05f, 5)));
 
   menu->_selectEpisode = BuildEpisodeList(canvasObj, tx);
   menu->_credits = BuildCredits(canvasObj, scene, tx("Close"));

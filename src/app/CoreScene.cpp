@@ -1,9 +1,10 @@
-#include "core/CoreScene.h"
+#include "app/CoreScene.h"
 
 #include "core/Core.h"
 #include "core/MainManager.h"
 #include "core/MainMusic.h"
 #include "core/MessageBox.h"
+#include "app/SaveNotice.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinVisualizer.h"
 #include "engine/Animator.h"
@@ -74,6 +75,7 @@ void BuildCoreScene(eng::Scene& scene) {
   BuildCoinVisualizer(root);
   BuildEpisodes(root);
   BuildMessageBox(root);
+  BuildSaveNotice(root);
 
   core->BlackPageRefrence = BuildBlackPage(root);
 }

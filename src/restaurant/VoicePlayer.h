@@ -12,7 +12,7 @@ class VoicePlayer : public eng::Component {
   struct DataSound {
     eng::AudioClip* clip = nullptr;
     float watingTime = 0;
-    float addTime = 0;
+    double addTime = 0;
   };
   eng::AudioSource* mainAudio = nullptr;
   std::vector<DataSound> listWaitSound;
