@@ -184,6 +184,22 @@ TEST_F(FrameCache, AnUnchangedWorldUnderACoverComesFromOnePicture) {
   EXPECT_EQ(Renderer::StaticLayerBakes(), bakes);
 }
 
+// A panel parked outside the frame (the wallet above it) draws nothing, and its pictures are made
+// only when it comes in: the first frame does not rasterise what it cannot show.
+TEST_F(FrameCache, PicturesOutsideTheFrameAreMadeWhenTheyComeIn) {
+  BuildWorld();
+  auto* parked = Add(box->gameObject()->parent(), "Parked", "emoji:🦚", {600, -120, 60, 60}, Color::White());
+  auto* tilted = Add(box->gameObject()->parent(), "Tilted", "emoji:🦜", {-70, 300, 60, 60}, Color::White());
+  tilted->gameObject()->transform.localRotation = 45;  // its corner reaches into the frame
+  Frame();
+  EXPECT_FALSE(Textures::IsLoaded("emoji:🦚"));
+  EXPECT_TRUE(Textures::IsLoaded("emoji:🦜"));
+  parked->gameObject()->transform.localPosition.y = 20;
+  Frame();
+  EXPECT_TRUE(Textures::IsLoaded("emoji:🦚"));
+  EXPECT_GT(Renderer::DrawCallsLastFrame(), 0);
+}
+
 // Every cached path against drawing one by one: the first frame after loading has no picture
 // yet (nothing static, no earlier frame, no stretched copy), the later ones use all of them.
 TEST_F(FrameCache, CachedPicturesMatchDrawingOneByOne) {
