@@ -144,6 +144,16 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   GameObject* games = Node(room, "PromotedGames", {140, 600, 220, 96});
   MakeButton(games, "Game1", {0, 0, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnGame1Click(); });
   MakeButton(games, "Game2", {112, 0, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnGame2Click(); });
+  // The native advert slot, under the restaurant button; AdNetworkMainMenu shows it once loaded.
+  auto* native = MakeButton(room, "NativeAd", {878, 470, 376, 96}, "", 1, kCream, kInk, {});
+  auto* slot = native->gameObject()->AddComponent<AdNetworkMainMenu>();
+  slot->HamsanButtonObj = native->gameObject();
+  slot->hamsanRect = native->gameObject();
+  slot->HamsanButtonImage = Emoji(native->gameObject(), "Icon", {300, 16, 64, 64}, "📣");
+  slot->HamsanButtonText = Label(native->gameObject(), "Headline", {12, 0, 280, 96}, "", 24, kInk, true);
+  slot->HamsanButtonText->alignment = eng::Text::HAlign::Right;
+  Label(native->gameObject(), "AdMark", {8, 4, 60, 22}, "Ad", 14, Color::FromHex("#8A7560"));
+  native->onClick.AddListener([slot] { slot->OnHamsanClick(); });
   menu->phoneButton = phone->gameObject();
   menu->storeButton = store->gameObject();
   menu->promotionButton = promo->gameObject();
