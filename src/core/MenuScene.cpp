@@ -145,8 +145,9 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   MakeButton(games, "Game1", {0, 0, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnGame1Click(); });
   MakeButton(games, "Game2", {112, 0, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnGame2Click(); });
   // The native advert slot, under the restaurant button; AdNetworkMainMenu shows it once loaded.
-  auto* native = MakeButton(room, "NativeAd", {878, 470, 376, 96}, "", 1, kCream, kInk, {});
-  auto* slot = native->gameObject()->AddComponent<AdNetworkMainMenu>();
+  GameObject* nativeSlot = Node(room, "NativeAdSlot", {878, 470, 376, 96});
+  auto* native = MakeButton(nativeSlot, "NativeAd", {0, 0, 376, 96}, "", 1, kCream, kInk, {});
+  auto* slot = nativeSlot->AddComponent<AdNetworkMainMenu>();
   slot->HamsanButtonObj = native->gameObject();
   slot->hamsanRect = native->gameObject();
   slot->HamsanButtonImage = Emoji(native->gameObject(), "Icon", {300, 16, 64, 64}, "📣");

@@ -166,6 +166,10 @@ CurrencyShop* BuildCurrencyShop(GameObject* coreRoot) {
     float x = 740 - i * 220.f;
     auto* b = MakeButton(tabRow, tabs[i].name, {x, 6, 200, 64}, "", 1, kTabNormal, kInk, {});
     GameObject* g = b->gameObject();
+    // Swells about its centre when selected.
+    auto* rt = g->GetComponent<eng::RectTransform>();
+    rt->pivot = {0.5f, 0.5f};
+    rt->SetAnchoredPosition({x + 100, 38});
     Label(g, "Caption2", {10, 0, 130, 64}, tabs[i].caption, 32, kInk, true);
     Emoji(g, "Icon", {142, 10, 44, 44}, tabs[i].icon);
     auto* tb = g->AddComponent<CurrencyShop_TabButton>();

@@ -142,7 +142,7 @@ class HouseNative : public NativeAd {
 }  // namespace
 
 std::unique_ptr<NativeAd> HouseAdProvider::CreateNative(const std::string& placement) {
-  std::string headline = nativeHeadline.empty() ? "زعفرون رو به دوستات معرفی کن!" : nativeHeadline;
+  std::string headline = nativeHeadline.empty() ? "زعفرون رو به دوستات بگو!" : nativeHeadline;
   return std::make_unique<HouseNative>(placement, headline, fill);
 }
 
