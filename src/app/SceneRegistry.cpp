@@ -1,10 +1,11 @@
 #include "app/SceneRegistry.h"
 
-#include "core/CoreScene.h"
-#include "core/Menu.h"
+#include "app/CoreScene.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "menu/Menu.h"
 #include "restaurant/MarketScene.h"
+#include "tutorial/TutorialScene.h"
 
 namespace saffron {
 namespace {
@@ -17,7 +18,10 @@ void RegisterScenes(const GameOptions& options) {
   g_options = options;
   eng::SceneManager::Register("Core", BuildCoreScene);
   eng::SceneManager::Register("Menu", BuildMenuScene);
-  eng::SceneManager::Register("Market", BuildMarketScene);
+  MarketOptions market;
+  market.autoplay = options.autoplay;
+  market.buildTutorial = BuildTutorial;
+  eng::SceneManager::Register("Market", [market](eng::Scene& scene) { BuildMarketScene(scene, market); });
 }
 
 }  // namespace saffron

@@ -2,14 +2,14 @@
 
 #include "core/Scenes.h"
 #include "core/UserData.h"
-#include "economy/CoinSystem.h"
+#include "core/Wallet.h"
 #include "engine/AudioMixer.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "platform/AndroidIntent.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
-#include "story/Story_Database.h"
+#include "core/Story_Database.h"
 
 namespace {
 bool GetFlag(const char* key) { return platform::PlayerPrefs::GetInt(key, 0) == 1; }
@@ -49,12 +49,12 @@ bool MainManager::AudioVolume_Dialogues_Mute() const { return GetFlag("AudioVolu
 void MainManager::SetAudioVolume_Dialogues_Mute(bool v) { SetFlag("AudioVolume_Dialogues_Mute", v); }
 
 void MainManager::AddCoin(int coin) {
-  if (CoinSystem* wallet = CoinSystem::Instance()) wallet->AddCoin(coin, false);
+  if (WalletLink::Get().addCoin) WalletLink::Get().addCoin(coin, false);
 }
 
 void MainManager::UseCoin(int coin, std::function<void(bool)> onResult) {
-  if (CoinSystem* wallet = CoinSystem::Instance()) {
-    wallet->UseCoin(coin, true, std::move(onResult));
+  if (WalletLink::Get().useCoin) {
+    WalletLink::Get().useCoin(coin, true, std::move(onResult));
     return;
   }
   if (onResult) onResult(false);  // no wallet, no spending

@@ -3,15 +3,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace saffron {
 namespace {
 
 std::u32string_view Trim(std::u32string_view s) {
   std::size_t b = 0, e = s.size();
-  while (b < e && utf8::IsSpace(s[b])) ++b;
-  while (e > b && utf8::IsSpace(s[e - 1])) --e;
+  while (b < e && eng::utf8::IsSpace(s[b])) ++b;
+  while (e > b && eng::utf8::IsSpace(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
 
@@ -56,7 +56,7 @@ std::string MathHelper::BreakIntoLines(const std::string& text, int lineLength, 
   lineCount = 0;
   if (text.empty()) return "";
   std::u32string all;
-  utf8::Decode(text, all);
+  eng::utf8::Decode(text, all);
   const std::size_t limit = lineLength > 0 ? static_cast<std::size_t>(lineLength) : 0;
 
   std::u32string result;
@@ -85,7 +85,7 @@ std::string MathHelper::BreakIntoLines(const std::string& text, int lineLength, 
       ++lineCount;
     }
   }
-  return utf8::Encode(Trim(result));
+  return eng::utf8::Encode(Trim(result));
 }
 
 }  // namespace saffron

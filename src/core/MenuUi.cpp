@@ -1,6 +1,6 @@
 #include "core/MenuUi.h"
 
-#include "economy/CoinSystem.h"
+#include "core/Wallet.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -22,12 +22,11 @@ void SetIsOn(eng::Toggle* t, bool on) {
 }
 
 void SetWalletShown(bool shown) {
-  if (CoinSystem* wallet = CoinSystem::Instance())
-    wallet->SetState(shown ? CoinSystem::VisibilityState::IsShowen : CoinSystem::VisibilityState::IsHidden);
+  if (WalletLink::Get().setShown) WalletLink::Get().setShown(shown);
 }
 
 void AddCoins(int coins) {
-  if (CoinSystem* wallet = CoinSystem::Instance()) wallet->AddCoin(coins, false);
+  if (WalletLink::Get().addCoin) WalletLink::Get().addCoin(coins, false);
 }
 
 eng::GameObject* Node(eng::GameObject* parent, const std::string& name, eng::Rect r) {

@@ -2,16 +2,12 @@
 
 #include "core/Core.h"
 #include "core/MainMusic.h"
-#include "economy/CoinSystem.h"
+#include "core/Wallet.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
 SceneEnum Scenes::CatchSceneEnum = SceneEnum::Menu;
-std::map<int, std::function<void(SceneEnum)>> Scenes::OnLoadSceneEvent;
-
-namespace {
-int g_nextSubscriber = 1;
-}
+eng::Signal<SceneEnum> Scenes::OnLoadSceneEvent;
 
 std::string Scenes::GetSceneName(SceneEnum scene) {
   switch (scene) {
@@ -51,9 +47,7 @@ void Scenes::SceneLoaded(SceneEnum scene) {
     else m->Stop();
   }
   // The wallet is out of the way only during the shift's play.
-  if (CoinSystem* wallet = CoinSystem::Instance())
-    wallet->SetState(scene == SceneEnum::Market ? CoinSystem::VisibilityState::IsHidden
-                                                : CoinSystem::VisibilityState::IsShowen);
+  if (WalletLink::Get().setShown) WalletLink::Get().setShown(scene != SceneEnum::Market);
 }
 
 void Scenes::HideBlackPage() {
@@ -66,17 +60,12 @@ void Scenes::HideBlackPage() {
 }
 
 void Scenes::RaiseOnLoadScene() {
-  auto subs = OnLoadSceneEvent;
-  for (auto& [id, fn] : subs) fn(_currentScene);
+  OnLoadSceneEvent.Invoke(_currentScene);
 }
 
-int Scenes::AddOnLoadSceneEvent(std::function<void(SceneEnum)> fn) {
-  int id = g_nextSubscriber++;
-  OnLoadSceneEvent[id] = std::move(fn);
-  return id;
+eng::Connection Scenes::AddOnLoadSceneEvent(std::function<void(SceneEnum)> fn) {
+  return OnLoadSceneEvent.Connect(std::move(fn));
 }
-
-void Scenes::RemoveOnLoadSceneEvent(int id) { OnLoadSceneEvent.erase(id); }
 
 void Scenes::LoadAdditive(const std::string& name) {
   eng::SceneManager::LoadScene(name, eng::LoadSceneMode::Additive);
@@ -85,7 +74,7 @@ void Scenes::LoadAdditive(const std::string& name) {
 void Scenes::ResetForTests() {
   _currentScene = _lastScene = SceneEnum::Core;
   CatchSceneEnum = SceneEnum::Menu;
-  OnLoadSceneEvent.clear();
+  OnLoadSceneEvent.RemoveAllListeners();
 }
 
 bool SceneController::StartUp() {

@@ -2,10 +2,10 @@
 // Scene flow: the four scenes, the static Scenes class every change goes through, and the base
 // of every scene controller. A scene opened without the Core objects hands over to Core first.
 #include <functional>
-#include <map>
 #include <string>
 
 #include "engine/Object.h"
+#include "engine/Signal.h"
 
 enum class SceneEnum : int { Core = 0, Menu = 1, Market = 2, Story_City = 3 };
 
@@ -23,9 +23,9 @@ class Scenes {
   static SceneEnum LastScene() { return _lastScene; }
   static SceneEnum CatchSceneEnum;
 
-  // OnLoadSceneEvent: raised once the fade page is gone after a scene change.
-  static int AddOnLoadSceneEvent(std::function<void(SceneEnum)> fn);
-  static void RemoveOnLoadSceneEvent(int id);
+  // OnLoadSceneEvent: raised once the fade page is gone after a scene change. The listener stays
+  // while the returned connection lives.
+  [[nodiscard]] static eng::Connection AddOnLoadSceneEvent(std::function<void(SceneEnum)> fn);
 
   static void ResetForTests();
 
@@ -33,7 +33,7 @@ class Scenes {
   static void RaiseOnLoadScene();
   static inline SceneEnum _currentScene = SceneEnum::Core;
   static inline SceneEnum _lastScene = SceneEnum::Core;
-  static std::map<int, std::function<void(SceneEnum)>> OnLoadSceneEvent;
+  static eng::Signal<SceneEnum> OnLoadSceneEvent;
 };
 
 class SceneController : public eng::Component {

@@ -8,6 +8,7 @@
 #include "core/MathHelper.h"
 #include "core/SavedValues.h"
 #include "core/UserData.h"
+#include "core/Wallet.h"
 #include "platform/Preferences.h"
 #include "economy/EventCollector.h"
 #include "engine/Animator.h"
@@ -294,8 +295,30 @@ void CoinSystem::Update() {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
+// The frame below the economy reaches the wallet through its link; each call finds the wallet of
+// the moment.
+static void FillWalletLink() {
+  WalletLink& link = WalletLink::Get();
+  if (link.addCoin) return;
+  link.addCoin = [](int coins, bool mute) {
+    if (CoinSystem* wallet = CoinSystem::Instance()) wallet->AddCoin(coins, mute);
+  };
+  link.useCoin = [](int coins, bool showStoreNotEnough, std::function<void(bool)> onResult) {
+    if (CoinSystem* wallet = CoinSystem::Instance()) {
+      wallet->UseCoin(coins, showStoreNotEnough, std::move(onResult));
+      return;
+    }
+    if (onResult) onResult(false);  // no wallet, no spending
+  };
+  link.setShown = [](bool shown) {
+    if (CoinSystem* wallet = CoinSystem::Instance())
+      wallet->SetState(shown ? CoinSystem::VisibilityState::IsShowen : CoinSystem::VisibilityState::IsHidden);
+  };
+}
+
 void CoinSystem::Awake() {
   _refrence = this;
+  FillWalletLink();
   {
     // A new wallet saves both balances at once (see Stored); older saves get their gem row.
     platform::Storage::Transaction t;

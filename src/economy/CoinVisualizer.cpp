@@ -91,15 +91,12 @@ void CoinVisualizer_Coin::Update() {
 CoinVisualizer::CoinVisualizer() = default;
 CoinVisualizer::~CoinVisualizer() { StopWatchingScenes(); }
 
-void CoinVisualizer::StopWatchingScenes() {
-  if (sceneWatch_) eng::Engine::SceneUnloading().RemoveListener(sceneWatch_);
-  sceneWatch_ = 0;
-}
+void CoinVisualizer::StopWatchingScenes() { sceneWatch_.Disconnect(); }
 
 void CoinVisualizer::Awake() {
   _refrence = this;
   // Cuts flights short when a scene goes away: their payment must not wait on a screen that is gone.
-  sceneWatch_ = eng::Engine::SceneUnloading().AddListener([this](eng::Scene& s) {
+  sceneWatch_ = eng::Engine::SceneUnloading().Connect([this](eng::Scene& s) {
     if (!s.isPersistent()) SettleAll("a scene unloads");
   });
 }

@@ -19,6 +19,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Signal.h"
 
 namespace eng {
 class AudioSource;
@@ -94,7 +95,7 @@ class CoinVisualizer : public eng::Component {
 
   void StopWatchingScenes();
 
-  int sceneWatch_ = 0;  // our listener on Engine::SceneUnloading
+  eng::Connection sceneWatch_;  // our listener on Engine::SceneUnloading
   int serial_ = 0;
   static inline CoinVisualizer* _refrence = nullptr;
 };

@@ -14,7 +14,7 @@ namespace {
 std::unique_ptr<AudioBackend> g_backend;
 std::vector<AudioSource*> g_sounding;  // sources with voices, in the order they started
 bool g_suspended = false;
-int g_focusListener = 0;
+Connection g_focusListener;
 
 class AudioSystem : public FrameSystem {
  public:
@@ -37,7 +37,6 @@ void Start(std::unique_ptr<AudioBackend> backend) {
   g_suspended = !Engine::IsFocused();
   if (g_suspended) g_backend->SetSuspended(true);
   Engine::AddSystem(&g_system);
-  Engine::RemoveFocusListener(g_focusListener);
   g_focusListener = Engine::AddFocusListener(OnFocus);
 }
 }  // namespace
@@ -65,8 +64,7 @@ void Audio::Shutdown() {
   for (auto* s : g_sounding) s->DropBackendVoices();
   g_backend.reset();  // the SDL backend halts its channels and closes the device
   Engine::RemoveSystem(&g_system);
-  Engine::RemoveFocusListener(g_focusListener);
-  g_focusListener = 0;
+  g_focusListener.Disconnect();
   g_suspended = false;
 }
 

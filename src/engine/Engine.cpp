@@ -32,8 +32,7 @@ unsigned long g_nextSerial = 1;
 std::vector<std::function<void()>> g_deferred;
 std::function<void()> g_beforeFrame;
 std::function<void()> g_afterFrame;
-std::map<int, std::function<void(bool)>> g_focusListeners;
-int g_nextListener = 1;
+Signal<bool> g_focusListeners;
 
 bool IsStillAdded(const SystemEntry& e) {
   for (auto& live : g_systems)
@@ -70,7 +69,7 @@ void Engine::Shutdown() {
   g_deferred.clear();
   g_afterFrame = nullptr;
   g_beforeFrame = nullptr;
-  g_focusListeners.clear();
+  g_focusListeners.RemoveAllListeners();
 }
 
 const EngineConfig& Engine::Config() { return g_config; }
@@ -140,16 +139,10 @@ bool Engine::IsDrawingThisFrame() { return g_drawing; }
 void Engine::SetFocused(bool focused) {
   if (g_focused == focused) return;
   g_focused = focused;
-  auto listeners = g_focusListeners;
-  for (auto& [id, fn] : listeners) fn(focused);
+  g_focusListeners.Invoke(focused);
 }
 bool Engine::IsFocused() { return g_focused; }
-int Engine::AddFocusListener(std::function<void(bool)> fn) {
-  int id = g_nextListener++;
-  g_focusListeners[id] = std::move(fn);
-  return id;
-}
-void Engine::RemoveFocusListener(int id) { g_focusListeners.erase(id); }
+Connection Engine::AddFocusListener(std::function<void(bool)> fn) { return g_focusListeners.Connect(std::move(fn)); }
 
 void Engine::AddSystem(FrameSystem* s) {
   for (auto& e : g_systems)

@@ -64,11 +64,11 @@ class Engine {
   // Window focus (the input system reports it; the shift pauses on it, sound suspends).
   static void SetFocused(bool focused);
   static bool IsFocused();
-  static int AddFocusListener(std::function<void(bool)> fn);
-  static void RemoveFocusListener(int id);
+  // The listener stays while the returned connection lives.
+  [[nodiscard]] static Connection AddFocusListener(std::function<void(bool)> fn);
 
   // Fires as a scene starts unloading, before its objects are destroyed (the persistent scene too,
-  // at shutdown). A listener removes itself (RemoveListener) before it goes.
+  // at shutdown). Listen with Connect and keep the connection as long as the listener lives.
   static Signal<Scene&>& SceneUnloading();
 
   static void AddSystem(FrameSystem* s);

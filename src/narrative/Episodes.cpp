@@ -4,7 +4,7 @@
 #include "core/UserData.h"
 #include "engine/Log.h"
 #include "narrative/StoryData.h"
-#include "story/Story_Database.h"
+#include "core/Story_Database.h"
 
 namespace {
 const char* Flag(bool b) { return b ? "True" : "False"; }

@@ -34,14 +34,14 @@ std::string EventManager::Normalize(const std::string& name) {
 void EventManager::AddEvent(const std::string& eventName, bool isAuto) {
   auto it = std::find(Events.begin(), Events.end(), eventName);
   if (it != Events.end()) {
-    Raise(OnUpdateTriggerEvent, Normalize(eventName), isAuto);
+    OnUpdateTriggerEvent.Invoke(Normalize(eventName), isAuto);
     return;
   }
   Events.push_back(eventName);
   if (StoryData* story = StoryData::Instance()) story->AddEvent(eventName);
   std::string name = Normalize(eventName);
-  if (isAuto) Raise(OnStartTriggerEvent, name, true);
-  else Raise(OnAddNewTriggerEvent, name, false);
+  if (isAuto) OnStartTriggerEvent.Invoke(name, true);
+  else OnAddNewTriggerEvent.Invoke(name, false);
 }
 
 bool EventManager::IsExistEvent(const std::string& name) const { return GetEvent(name).has_value(); }
@@ -54,30 +54,14 @@ std::optional<std::string> EventManager::GetEvent(const std::string& name) const
   return std::nullopt;
 }
 
-void EventManager::Raise(const Subscribers& subs, const std::string& name, bool isAuto) {
-  // Walk a snapshot of the ids: a subscriber may subscribe, unsubscribe or raise another event.
-  // One removed during the pass is not called; one added during it waits for the next event.
-  std::vector<int> ids;
-  for (auto& [id, fn] : subs) ids.push_back(id);
-  for (int id : ids) {
-    auto it = subs.find(id);
-    if (it == subs.end()) continue;
-    TriggerEventDelegate fn = it->second;  // the call may erase the entry
-    fn(name, isAuto);
-  }
+eng::Connection EventManager::AddOnAddNewTriggerEvent(TriggerEventDelegate fn) {
+  return OnAddNewTriggerEvent.Connect(std::move(fn));
 }
-
-int EventManager::Subscribe(Subscribers& subs, TriggerEventDelegate fn) {
-  int id = nextId_++;
-  subs[id] = std::move(fn);
-  return id;
+eng::Connection EventManager::AddOnUpdateTriggerEvent(TriggerEventDelegate fn) {
+  return OnUpdateTriggerEvent.Connect(std::move(fn));
 }
-
-int EventManager::AddOnAddNewTriggerEvent(TriggerEventDelegate fn) { return Subscribe(OnAddNewTriggerEvent, std::move(fn)); }
-void EventManager::RemoveOnAddNewTriggerEvent(int id) { OnAddNewTriggerEvent.erase(id); }
-int EventManager::AddOnUpdateTriggerEvent(TriggerEventDelegate fn) { return Subscribe(OnUpdateTriggerEvent, std::move(fn)); }
-void EventManager::RemoveOnUpdateTriggerEvent(int id) { OnUpdateTriggerEvent.erase(id); }
-int EventManager::AddOnStartTriggerEvent(TriggerEventDelegate fn) { return Subscribe(OnStartTriggerEvent, std::move(fn)); }
-void EventManager::RemoveOnStartTriggerEvent(int id) { OnStartTriggerEvent.erase(id); }
+eng::Connection EventManager::AddOnStartTriggerEvent(TriggerEventDelegate fn) {
+  return OnStartTriggerEvent.Connect(std::move(fn));
+}
 
 }  // namespace GameEvents

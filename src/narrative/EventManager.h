@@ -7,12 +7,12 @@
 // exactly. Notifications are delivered synchronously inside AddEvent, in subscription order, and
 // always carry the stored name trimmed and lower-cased. A subscriber may raise another event.
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Signal.h"
 
 namespace GameEvents {
 
@@ -36,27 +36,21 @@ class EventManager : public eng::Component {
   // The first stored event matching loosely, as stored; nullopt when none.
   std::optional<std::string> GetEvent(const std::string& name) const;
 
-  // --- Notifications: Add* returns an id for the matching Remove* ---
+  // --- Notifications: a subscriber is called while the returned connection lives ---
   // A new event raised by play.
-  int AddOnAddNewTriggerEvent(TriggerEventDelegate fn);
-  void RemoveOnAddNewTriggerEvent(int id);
+  [[nodiscard]] eng::Connection AddOnAddNewTriggerEvent(TriggerEventDelegate fn);
   // An event already in the list raised again.
-  int AddOnUpdateTriggerEvent(TriggerEventDelegate fn);
-  void RemoveOnUpdateTriggerEvent(int id);
+  [[nodiscard]] eng::Connection AddOnUpdateTriggerEvent(TriggerEventDelegate fn);
   // A new event added by the restore of a checkpoint.
-  int AddOnStartTriggerEvent(TriggerEventDelegate fn);
-  void RemoveOnStartTriggerEvent(int id);
+  [[nodiscard]] eng::Connection AddOnStartTriggerEvent(TriggerEventDelegate fn);
 
   // The loose form every comparison uses.
   static std::string Normalize(const std::string& name);
 
  private:
-  using Subscribers = std::map<int, TriggerEventDelegate>;
-  static void Raise(const Subscribers& subs, const std::string& name, bool isAuto);
-  int Subscribe(Subscribers& subs, TriggerEventDelegate fn);
-
-  Subscribers OnAddNewTriggerEvent, OnUpdateTriggerEvent, OnStartTriggerEvent;
-  int nextId_ = 1;
+  // A subscriber may subscribe, unsubscribe or raise another event while it is called; one
+  // removed during a pass is not called, one added during it waits for the next event.
+  eng::Signal<const std::string&, bool> OnAddNewTriggerEvent, OnUpdateTriggerEvent, OnStartTriggerEvent;
   static inline EventManager* _refrence = nullptr;
 };
 

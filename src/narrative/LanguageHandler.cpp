@@ -23,8 +23,7 @@ void LanguageHandler::SetSavedLanguage(Language l) { platform::SecurePrefs::SetI
 void LanguageHandler::ChangeLangauge(Language l) {
   CurrentLanguage = l;
   Save();
-  auto subs = OnChangeLanguage;
-  for (auto& [id, fn] : subs) fn(CurrentLanguage);
+  OnChangeLanguage.Invoke(CurrentLanguage);
 }
 
 void LanguageHandler::Save() { SetSavedLanguage(CurrentLanguage); }
@@ -34,10 +33,6 @@ LanguageHandler::TranslatedText LanguageHandler::GetTranslatedText(const std::st
   return {textID, persian, persian};
 }
 
-int LanguageHandler::AddOnChangeLanguage(std::function<void(Language)> fn) {
-  int id = nextSubscriber_++;
-  OnChangeLanguage[id] = std::move(fn);
-  return id;
+eng::Connection LanguageHandler::AddOnChangeLanguage(std::function<void(Language)> fn) {
+  return OnChangeLanguage.Connect(std::move(fn));
 }
-
-void LanguageHandler::RemoveOnChangeLanguage(int id) { OnChangeLanguage.erase(id); }

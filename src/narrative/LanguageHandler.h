@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Signal.h"
 
 class LanguageHandler : public eng::Component {
  public:
@@ -41,11 +42,10 @@ class LanguageHandler : public eng::Component {
   void Save();
   TranslatedText GetTranslatedText(const std::string& textID) const;
 
-  int AddOnChangeLanguage(std::function<void(Language)> fn);
-  void RemoveOnChangeLanguage(int id);
+  // The listener is called while the returned connection lives.
+  [[nodiscard]] eng::Connection AddOnChangeLanguage(std::function<void(Language)> fn);
 
  private:
   static inline LanguageHandler* _refrence = nullptr;
-  std::map<int, std::function<void(Language)>> OnChangeLanguage;
-  int nextSubscriber_ = 1;
+  eng::Signal<Language> OnChangeLanguage;
 };

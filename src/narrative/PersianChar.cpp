@@ -1,7 +1,7 @@
 #include "narrative/PersianChar.h"
 
-#include "core/Utf8.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 namespace saffron {
 
@@ -277,7 +277,7 @@ class Shaper {
 
   void Run(std::string_view utf8) {
     text.clear();
-    const std::size_t read = utf8::Decode(utf8, text, PC::kMaxTextChars);
+    const std::size_t read = eng::utf8::Decode(utf8, text, PC::kMaxTextChars);
     // One line per over-long text, not one per frame while it is typed out.
     if (read < utf8.size() && utf8.size() != lastCutSize_) {
       lastCutSize_ = utf8.size();
@@ -433,7 +433,7 @@ Shaper& LocalShaper() {
 
 // Writes cps[from, to) as UTF-8 at w; returns the end.
 inline char* PutRange(char* w, const std::u32string& cps, std::size_t from, std::size_t to) {
-  for (std::size_t k = from; k < to; ++k) w = utf8::Put(w, cps[k]);
+  for (std::size_t k = from; k < to; ++k) w = eng::utf8::Put(w, cps[k]);
   return w;
 }
 
@@ -487,7 +487,7 @@ void PersianChar::ScreenPersianText(std::string_view str, std::string& out) {
         w = PutRange(w, r, runStart, runEnd);
         runEnd = kNone;
       }
-      w = utf8::Put(w, Mirror(r[cs]));
+      w = eng::utf8::Put(w, Mirror(r[cs]));
       w = PutRange(w, r, cs + 1, i);
     }
     i = cs;
@@ -508,8 +508,8 @@ std::string PersianChar::ScreenPersianText(const char* str) {
 
 std::string PersianChar::GetLines(std::string_view text) {
   std::string clean;
-  if (!utf8::IsValid(text)) {
-    clean = utf8::Sanitize(text);
+  if (!eng::utf8::IsValid(text)) {
+    clean = eng::utf8::Sanitize(text);
     text = clean;
   }
   std::string out;

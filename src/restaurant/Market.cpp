@@ -16,7 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
-#include "narrative/VoicePlayer.h"
+#include "restaurant/VoicePlayer.h"
 #include "platform/Preferences.h"
 #include "restaurant/Coin.h"
 #include "restaurant/Customer.h"
@@ -47,8 +47,7 @@ void Market::Awake() {
 }
 
 void Market::OnDestroy() {
-  if (focusListener_ >= 0) eng::Engine::RemoveFocusListener(focusListener_);
-  focusListener_ = -1;
+  focusListener_.Disconnect();
   if (instance == this) instance = nullptr;
 }
 

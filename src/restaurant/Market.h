@@ -9,6 +9,7 @@
 #include "core/Scenes.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/Signal.h"
 #include "restaurant/DataFood.h"
 #include "restaurant/ShiftTypes.h"
 
@@ -141,7 +142,7 @@ class Market : public SceneController {
 
  private:
   void SendCustomerOut();
-  int focusListener_ = -1;
+  eng::Connection focusListener_;
 };
 
 // The shift's coin tally.

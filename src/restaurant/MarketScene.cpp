@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneRegistry.h"
 #include "core/Core.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
@@ -26,21 +25,20 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "narrative/PersianChar.h"
-#include "narrative/VoicePlayer.h"
 #include "restaurant/Autoplay.h"
 #include "restaurant/Coin.h"
 #include "restaurant/Customer.h"
 #include "restaurant/DataDish.h"
 #include "restaurant/DataFood.h"
 #include "restaurant/DataVoices.h"
+#include "restaurant/Ghost.h"
 #include "restaurant/Market.h"
 #include "restaurant/Order.h"
 #include "restaurant/Orders.h"
 #include "restaurant/Player.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
-#include "tutorial/Ghost.h"
-#include "tutorial/TutorialScene.h"
+#include "restaurant/VoicePlayer.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -303,7 +301,7 @@ Item* BuildStation(GameObject* parent, const StationDef& def, Vec2 pos, float si
 
 // ---------------------------------------------------------------- the scene
 
-void BuildMarketScene(eng::Scene& scene) {
+void BuildMarketScene(eng::Scene& scene, const MarketOptions& options) {
   const eng::Scene& s = scene;
   // Values with their sensible ranges; anything else placed in the world stays within +-100 units.
   const eng::SceneValues values(s);
@@ -859,7 +857,7 @@ void BuildMarketScene(eng::Scene& scene) {
   };
 
   // The guided first shift of a new player.
-  BuildTutorial(scene, market);
+  if (options.buildTutorial) options.buildTutorial(scene, market);
 
-  if (saffron::CurrentGameOptions().autoplay) GameObject::Create("Autoplay")->AddComponent<Autoplay>();
+  if (options.autoplay) GameObject::Create("Autoplay")->AddComponent<Autoplay>();
 }

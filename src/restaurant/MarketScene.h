@@ -7,14 +7,23 @@
 //   Kitchen/Stations/<FoodName>, Kitchen/Stations/Plate, Kitchen/Stations/Bowl
 //   Canvas/PanelStart/MainStart/StartButton, .../ShopButton, Canvas/Hud/Deliver, Canvas/Hud/Recycle,
 //   Canvas/Hud/WalkLeft, Canvas/Hud/WalkRight, Canvas/Hud/Pause, Canvas/PanelGameOver/Restart ...
+#include <functional>
+
 #include "engine/Object.h"
 #include "restaurant/Clickable.h"
 
 namespace eng {
 class Scene;
 }
+class Market;
 
-void BuildMarketScene(eng::Scene& scene);
+struct MarketOptions {
+  bool autoplay = false;  // a built-in player plays the shift
+  // Builds the guided first shift into the scene (the tutorial sits above the restaurant).
+  std::function<void(eng::Scene&, Market*)> buildTutorial;
+};
+
+void BuildMarketScene(eng::Scene& scene, const MarketOptions& options);
 
 // Keeps an object at a fixed offset from another without taking its mirroring (the tray in front
 // of the cook stays the right way round when the cook turns).

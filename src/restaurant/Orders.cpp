@@ -5,7 +5,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Input.h"
 #include "engine/SpriteRenderer.h"
-#include "narrative/VoicePlayer.h"
+#include "restaurant/VoicePlayer.h"
 #include "restaurant/Customer.h"
 #include "restaurant/Market.h"
 #include "restaurant/Order.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The order list above the counter, its lines, the report of what is still missing, and the order
-// reader that speaks the missing parts.
+// reader that speaks the missing parts (the templates orders are drawn from are Order.h).
 #include <string>
 #include <vector>
 

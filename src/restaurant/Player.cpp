@@ -11,7 +11,7 @@
 #include "restaurant/PlayerData.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
-#include "tutorial/Totorial.h"
+#include "restaurant/TutorialLink.h"
 
 namespace {
 
@@ -344,13 +344,13 @@ void SmokeController::Awake() {
 
 bool SmokeController::CleansTutorialTray() {
   Market* m = Market::instance;
-  return m && !m->IsTutorialPlayed() && Totorial::instance;
+  return m && !m->IsTutorialPlayed() && TutorialLink::Get().deActiveObjTray;
 }
 
 void SmokeController::CleanItem() {
   Market* m = Market::instance;
   if (CleansTutorialTray()) {
-    Totorial::instance->DeActiveObjTray();
+    TutorialLink::Get().deActiveObjTray();
     return;
   }
   if (m && m->tray) m->tray->ApplyPendingEmpty();

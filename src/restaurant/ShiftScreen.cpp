@@ -24,13 +24,12 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
-#include "narrative/VoicePlayer.h"
 #include "restaurant/Clickable.h"
 #include "restaurant/Market.h"
 #include "restaurant/Player.h"
 #include "restaurant/Stations.h"
-#include "tutorial/Totorial.h"
-#include "tutorial/TotorialPlayer.h"
+#include "restaurant/TutorialLink.h"
+#include "restaurant/VoicePlayer.h"
 
 namespace {
 
@@ -54,21 +53,6 @@ eng::Vec2 WalletCoinPosition() {
     if (w->CoinPos && w->CoinPos->ScreenRect(tr)) return {tr.x + tr.w / 2, tr.y + tr.h / 2};
   }
   return {110, 40};
-}
-
-// Shared by both speakers: take the first entry of the state, say its next clip, cycle.
-float PlayVoice(std::vector<Voice>& voices, int state, VoicePlayer* player, float& lengthClip) {
-  for (auto& v : voices) {
-    if (v.type != state) continue;
-    if (v.clip.empty()) return 0;
-    if (v.index < 0 || v.index >= int(v.clip.size())) v.index = 0;
-    eng::AudioClip* clip = v.clip[v.index];
-    if (player && clip) player->Play(clip, v.force, v.waitingTime);
-    lengthClip = clip ? clip->length() : 0;
-    v.index = (v.index + 1) % int(v.clip.size());
-    return lengthClip;
-  }
-  return 0;
 }
 
 }  // namespace
@@ -415,9 +399,20 @@ void EndGamePanel::FlyCoins() {
 
 // ---------------------------------------------------------------- Voices
 
-float PlayerVoice::Play1(State state) { return PlayVoice(voice, int(state), voicePlayer, lengthClip); }
-
-float NpcVoice::Play1(State state) { return PlayVoice(voice, int(state), voicePlayer, lengthClip); }
+// Takes the first entry of the state, says its next clip, cycles.
+float SpeakerVoice::PlayState(int state) {
+  for (auto& v : voice) {
+    if (v.type != state) continue;
+    if (v.clip.empty()) return 0;
+    if (v.index < 0 || v.index >= int(v.clip.size())) v.index = 0;
+    eng::AudioClip* clip = v.clip[v.index];
+    if (voicePlayer && clip) voicePlayer->Play(clip, v.force, v.waitingTime);
+    lengthClip = clip ? clip->length() : 0;
+    v.index = (v.index + 1) % int(v.clip.size());
+    return lengthClip;
+  }
+  return 0;
+}
 
 // ---------------------------------------------------------------- CameraController
 
@@ -468,8 +463,9 @@ void CameraController::LateUpdate() {
   }
   Market* m = Market::instance;
   // While the restaurant tutorial runs, the camera follows the tutorial's cook.
-  if (m && !m->IsTutorialPlayed() && Totorial::instance && Totorial::instance->totorialPlayer) {
-    eng::Vec2 goal = FollowGoal(Totorial::instance->totorialPlayer->gameObject()->position());
+  eng::GameObject* tutorialCook = TutorialLink::Get().cook ? TutorialLink::Get().cook() : nullptr;
+  if (m && !m->IsTutorialPlayed() && tutorialCook) {
+    eng::Vec2 goal = FollowGoal(tutorialCook->position());
     eng::Vec2 cur = g->position();
     g->SetPosition(cur + (goal - cur) * std::clamp(MoveSpeed * dt, 0.0f, 1.0f));
     return;

@@ -14,7 +14,7 @@
 #include "platform/Preferences.h"
 #include "restaurant/Market.h"
 #include "restaurant/Player.h"
-#include "tutorial/Ghost.h"
+#include "restaurant/Ghost.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "restaurant/Player.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
+#include "restaurant/TutorialLink.h"
 #include "tutorial/TaskTextTutorial.h"
 #include "tutorial/TotorialPage.h"
 #include "tutorial/TotorialPlayer.h"
@@ -37,10 +38,18 @@ bool Faces(const Customer* c, bool right) {
 
 }  // namespace
 
-void Totorial::Awake() { instance = this; }
+void Totorial::Awake() {
+  instance = this;
+  TutorialLink& link = TutorialLink::Get();
+  link.deActiveObjTray = [this] { DeActiveObjTray(); };
+  link.cook = [this]() -> eng::GameObject* { return totorialPlayer ? totorialPlayer->gameObject() : nullptr; };
+}
 
 void Totorial::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    instance = nullptr;
+    TutorialLink::Get() = {};
+  }
 }
 
 // ---- Start ------------------------------------------------------------------------------------

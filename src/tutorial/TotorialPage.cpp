@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Utf8.h"
+#include "engine/Utf8.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Input.h"
@@ -12,14 +12,14 @@
 
 int TotorialPage::Length(const std::string& text) {
   std::u32string cps;
-  saffron::utf8::Decode(text, cps);
+  eng::utf8::Decode(text, cps);
   return int(cps.size());
 }
 
 std::string TotorialPage::Shaped(const std::string& logical, int n) {
   std::u32string cps;
-  saffron::utf8::Decode(logical, cps, n < 0 ? 0 : std::size_t(n));
-  std::string head = saffron::utf8::Encode(cps);
+  eng::utf8::Decode(logical, cps, n < 0 ? 0 : std::size_t(n));
+  std::string head = eng::utf8::Encode(cps);
   PersianLang* lang = PersianLang::Instance();
   std::string out = lang ? lang->GetLines(lang->GetText(head))
                          : saffron::PersianChar::GetLines(saffron::PersianChar::ScreenPersianText(head));

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Core.h"
-#include "core/CoreScene.h"
+#include "app/CoreScene.h"
 #include "core/MainManager.h"
 #include "core/MainMusic.h"
 #include "core/UserData.h"
@@ -48,7 +48,7 @@ class SceneFlowTest : public testsupport::GameTest {
 TEST_F(SceneFlowTest, StartingInCoreOpensTheMenuWithMusic) {
   RegisterStub(SceneEnum::Menu);
   int loaded = 0;
-  Scenes::AddOnLoadSceneEvent([&](SceneEnum s) {
+  eng::Connection listening = Scenes::AddOnLoadSceneEvent([&](SceneEnum s) {
     EXPECT_EQ(s, SceneEnum::Menu);
     ++loaded;
   });
@@ -108,7 +108,7 @@ TEST_F(SceneFlowTest, HidingThePageTwiceInOneFrameRaisesTheSecondAtOnce) {
   Page()->Show(nullptr);
   ASSERT_TRUE(StepUntil([&] { return Page()->MyAnimator->IsInState("Black"); }, 2));
   int raised = 0;
-  Scenes::AddOnLoadSceneEvent([&](SceneEnum) { ++raised; });
+  eng::Connection listening = Scenes::AddOnLoadSceneEvent([&](SceneEnum) { ++raised; });
   Scenes::HideBlackPage();
   Scenes::HideBlackPage();
   EXPECT_EQ(raised, 1);

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/SceneRegistry.h"
-#include "core/SaveNotice.h"
+#include "app/SaveNotice.h"
 #include "core/Scenes.h"
 #include "core/UserData.h"
 #include "economy/CoinSystem.h"

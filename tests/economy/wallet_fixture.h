@@ -13,16 +13,14 @@
 #include "engine/Time.h"
 #include "platform/Analytics.h"
 #include "platform/Preferences.h"
+#include "support/TempStore.h"
 #include "support/EngineFixture.h"
 
 class WalletTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    char tmpl[] = "/tmp/saffron-wallet-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    platform::Storage::Open(dir_);
+    store_.Open("wallet");
     recorder_ = static_cast<platform::AnalyticsRecorder*>(
         platform::Analytics::SetBackend(std::make_unique<platform::AnalyticsRecorder>()));
     eng::SceneManager::Register("Core", [this](eng::Scene&) {
@@ -36,8 +34,7 @@ class WalletTest : public testsupport::EngineTest {
     EngineTest::TearDown();
     CoinSystem::ShowShopTab = nullptr;
     platform::Analytics::SetBackend(nullptr);
-    platform::Storage::Close();
-    std::filesystem::remove_all(dir_);
+    store_.Close();
   }
   // What the Core scene builds besides its root; tests of the coin flights add theirs.
   virtual void Build(eng::GameObject* root) { wallet_ = BuildWallet(root); }
@@ -51,15 +48,14 @@ class WalletTest : public testsupport::EngineTest {
   // Closes and reopens the store and boots Core again, as a restart does.
   CoinSystem* Restart() {
     eng::Engine::Shutdown();
-    platform::Storage::Close();
-    platform::Storage::Open(dir_);
+    store_.Reopen();
     eng::Engine::Init({.headless = true});
     wallet_ = nullptr;
     return LoadCore();
   }
   size_t ResourceEvents() const { return recorder_->OfKind("resource").size(); }
 
-  std::string dir_;
+  testsupport::TempStore store_;
   platform::AnalyticsRecorder* recorder_ = nullptr;
   eng::GameObject* coreRoot_ = nullptr;
   CoinSystem* wallet_ = nullptr;

@@ -182,7 +182,9 @@ TEST_F(FrameCache, CachedPicturesMatchDrawingOneByOne) {
     int bakes = Renderer::StaticLayerBakes();
     for (int i = 0; i < 4; ++i) Frame();
     EXPECT_GT(Renderer::StaticLayerBakes(), bakes);
-    if (!menu) EXPECT_GT(gfx::ScaledCopies(), 0);  // the menu comes whole from one picture
+    if (!menu) {
+      EXPECT_GT(gfx::ScaledCopies(), 0);  // the menu comes whole from one picture
+    }
     EXPECT_TRUE(Capture().rgba == direct);
     // A change under the cached part shows.
     if (street) street->color = {0.1f, 0.6f, 0.9f, 1};
@@ -190,7 +192,9 @@ TEST_F(FrameCache, CachedPicturesMatchDrawingOneByOne) {
     Frame();
     Pixel p = street ? Renderer::ReadPixel(5, 5) : Pixel{};
     Capture();
-    if (street) EXPECT_NE(Renderer::ReadPixel(5, 5).r, p.r);
+    if (street) {
+      EXPECT_NE(Renderer::ReadPixel(5, 5).r, p.r);
+    }
     street = nullptr;
     streetBatch = nullptr;
   }

@@ -263,7 +263,7 @@ TEST_F(PointerTest, KeysByNameWithOneEdgeAFrame) {
 TEST_F(PointerTest, FocusEventsReachTheEngine) {
   LoadScene([](Scene&) {});
   std::vector<bool> seen;
-  int id = Engine::AddFocusListener([&](bool f) { seen.push_back(f); });
+  Connection focus = Engine::AddFocusListener([&](bool f) { seen.push_back(f); });
   Input::InjectFocus(false);
   Step();
   EXPECT_FALSE(Engine::IsFocused());
@@ -271,7 +271,7 @@ TEST_F(PointerTest, FocusEventsReachTheEngine) {
   Step();
   EXPECT_TRUE(Engine::IsFocused());
   EXPECT_EQ(seen, (std::vector<bool>{false, true}));
-  Engine::RemoveFocusListener(id);
+  focus.Disconnect();
 }
 
 }  // namespace

@@ -284,14 +284,14 @@ TEST_F(ObjectModelTest, FrameSystemFreedDuringUpdateIsSkippedForTheRestOfTheFram
 
 TEST_F(ObjectModelTest, SceneUnloadingNoticeComesBeforeTheObjectsGo) {
   std::vector<std::string> heard;
-  int id = Engine::SceneUnloading().AddListener([&](Scene& s) {
+  Connection watch = Engine::SceneUnloading().Connect([&](Scene& s) {
     heard.push_back(s.name() + (s.FindRoot("X") ? " with X" : " empty"));
   });
   SceneManager::Register("S", [](Scene&) { GameObject::Create("X"); });
   SceneManager::Register("T", [](Scene&) {});
   SceneManager::LoadSceneNow("S");
   SceneManager::LoadSceneNow("T");
-  Engine::SceneUnloading().RemoveListener(id);
+  watch.Disconnect();
   SceneManager::LoadSceneNow("S");
   EXPECT_EQ(heard, (std::vector<std::string>{"S with X"}));
 }

@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "core/Utf8.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "narrative/PersianChar.h"
 
 namespace saffron {
@@ -14,10 +14,10 @@ namespace {
 
 using PC = PersianChar;
 
-std::string U(std::u32string_view cps) { return utf8::Encode(cps); }
+std::string U(std::u32string_view cps) { return eng::utf8::Encode(cps); }
 std::u32string Cps(std::string_view s) {
   std::u32string out;
-  utf8::Decode(s, out);
+  eng::utf8::Decode(s, out);
   return out;
 }
 
@@ -218,7 +218,7 @@ TEST(PersianInput, InvalidUtf8BecomesReplacementCharacters) {
   };
   for (const Bad& c : cases) {
     EXPECT_EQ(Hex(PC::ScreenPersianText(c.in)), Hex(c.out)) << c.what;
-    EXPECT_TRUE(utf8::IsValid(PC::reshape(c.in))) << c.what;
+    EXPECT_TRUE(eng::utf8::IsValid(PC::reshape(c.in))) << c.what;
   }
   EXPECT_EQ(PC::GetLines("a\xFF$b"), "b\na" + r + "\n");
 }
@@ -245,8 +245,8 @@ TEST(PersianInput, ArbitraryBytesGiveValidText) {
     const int len = static_cast<int>(rng() % 40);
     for (int i = 0; i < len; ++i) in.push_back(alphabet[rng() % alphabet.size()]);
     const std::string out = PC::ScreenPersianText(in);
-    ASSERT_TRUE(utf8::IsValid(out)) << Hex(in);
-    ASSERT_TRUE(utf8::IsValid(PC::GetLines(out)));
+    ASSERT_TRUE(eng::utf8::IsValid(out)) << Hex(in);
+    ASSERT_TRUE(eng::utf8::IsValid(PC::GetLines(out)));
   }
 }
 

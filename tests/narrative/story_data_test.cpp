@@ -10,6 +10,7 @@
 #include "narrative/Episodes.h"
 #include "narrative/EventManager.h"
 #include "platform/Preferences.h"
+#include "support/TempStore.h"
 #include "support/EngineFixture.h"
 
 using GameEvents::EventManager;
@@ -37,10 +38,7 @@ class StoryDataTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    char tmpl[] = "/tmp/saffron-story-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    platform::Storage::Open(dir_);
+    store_.Open("story");
     eng::SceneManager::Register("Story", [this](eng::Scene&) {
       auto* go = eng::GameObject::Create("Story");
       registry = go->AddComponent<EventManager>();
@@ -49,13 +47,12 @@ class StoryDataTest : public testsupport::EngineTest {
       story->Episodes = MakeStory({2, 3, 2});
     });
     ASSERT_TRUE(eng::SceneManager::LoadSceneNow("Story"));
-    registry->AddOnStartTriggerEvent([this](const std::string& n, bool isAuto) { started.push_back(n); });
-    registry->AddOnAddNewTriggerEvent([this](const std::string& n, bool) { added.push_back(n); });
+    onStart = registry->AddOnStartTriggerEvent([this](const std::string& n, bool isAuto) { started.push_back(n); });
+    onAdd = registry->AddOnAddNewTriggerEvent([this](const std::string& n, bool) { added.push_back(n); });
   }
   void TearDown() override {
     EngineTest::TearDown();
-    platform::Storage::Close();
-    std::filesystem::remove_all(dir_);
+    store_.Close();
   }
   void Save(int e, int c) {
     UserData::SetInt("T_Story_CurrentEpisode", e);
@@ -65,10 +62,11 @@ class StoryDataTest : public testsupport::EngineTest {
     return {UserData::GetInt("T_Story_CurrentEpisode", -1), UserData::GetInt("T_Story_CurrentCheckPoint", -1)};
   }
 
-  std::string dir_;
+  testsupport::TempStore store_;
   EventManager* registry = nullptr;
   StoryData* story = nullptr;
   std::vector<std::string> started, added;
+  eng::Connection onStart, onAdd;
 };
 
 using Events = std::vector<std::string>;
@@ -200,7 +198,8 @@ TEST_F(StoryDataTest, NewEventsAreRecordedUnderTheCurrentCheckpointWhileRecordin
 
 TEST_F(StoryDataTest, RegistryKeepsEachExactNameOnceAndNotifiesLowerCased) {
   std::vector<std::pair<std::string, bool>> updated;
-  registry->AddOnUpdateTriggerEvent([&](const std::string& n, bool isAuto) { updated.push_back({n, isAuto}); });
+  eng::Connection onUpdate =
+      registry->AddOnUpdateTriggerEvent([&](const std::string& n, bool isAuto) { updated.push_back({n, isAuto}); });
   registry->AddEvent(" Door_Open", false);
   registry->AddEvent(" Door_Open", true);
   EXPECT_EQ(registry->Events, Events{" Door_Open"});
@@ -217,11 +216,11 @@ TEST_F(StoryDataTest, RegistryKeepsEachExactNameOnceAndNotifiesLowerCased) {
 
   // A subscriber that raises another event re-enters AddEvent; one removed mid-pass is skipped.
   int second = 0;
-  int id2 = 0;
-  registry->AddOnAddNewTriggerEvent([&](const std::string& n, bool) {
-    if (n == "a") { registry->RemoveOnAddNewTriggerEvent(id2); registry->AddEvent("b", false); }
+  eng::Connection counting;
+  eng::Connection raising = registry->AddOnAddNewTriggerEvent([&](const std::string& n, bool) {
+    if (n == "a") { counting.Disconnect(); registry->AddEvent("b", false); }
   });
-  id2 = registry->AddOnAddNewTriggerEvent([&](const std::string&, bool) { ++second; });
+  counting = registry->AddOnAddNewTriggerEvent([&](const std::string&, bool) { ++second; });
   registry->AddEvent("a", false);
   EXPECT_EQ(registry->Events.back(), "b");
   EXPECT_EQ(second, 0);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Utf8.h"
+#include "engine/Utf8.h"
 #include "narrative/PersianChar.h"
 
 namespace {
@@ -82,7 +82,7 @@ std::vector<std::u32string> Words(const std::u32string& text) {
 
 std::u32string U32(const std::string& s) {
   std::u32string out;
-  saffron::utf8::Decode(s, out);
+  eng::utf8::Decode(s, out);
   return out;
 }
 
@@ -108,7 +108,7 @@ std::string Broken(const std::u32string& word) {
   static const std::u32string mi = U32("می"), nami = U32("نمی");
   for (const auto& prefix : {nami, mi}) {
     if (w.size() > prefix.size() && w.compare(0, prefix.size(), prefix) == 0 && !NotAPrefix().count(w))
-      return "the prefix " + saffron::utf8::Encode(prefix) + " needs a non-joiner after it";
+      return "the prefix " + eng::utf8::Encode(prefix) + " needs a non-joiner after it";
   }
   for (const char* head : {"این", "اون", "آن", "همین", "همون"})
     for (const char* tail : {"جوری", "طوری"})
@@ -164,7 +164,7 @@ TEST(ZwnjRule, HoldsForEveryAuthoredText) {
         for (const auto& w : Words(U32(line)))
           if (std::string why = Broken(w); !why.empty())
             faults.push_back(fs::relative(e.path(), assets.parent_path()).string() + ":" + std::to_string(lineNo) +
-                             ": " + saffron::utf8::Encode(w) + ": " + why);
+                             ": " + eng::utf8::Encode(w) + ": " + why);
       }
     }
   }

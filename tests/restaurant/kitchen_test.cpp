@@ -26,8 +26,9 @@
 #include "restaurant/PlayerData.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
+#include "support/TempStore.h"
 #include "support/RenderFixture.h"
-#include "tutorial/Ghost.h"
+#include "restaurant/Ghost.h"
 
 using eng::GameObject;
 using eng::Vec2;
@@ -43,10 +44,7 @@ class FixtureMarket : public Market {
 class KitchenTest : public testsupport::RenderTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/saffron-kitchen-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    platform::Storage::Open(dir_);
+    store_.Open("kitchen");
     testsupport::RenderTest::SetUp();
     PlayerData::LoadFrom({{"speedMove", 6}, {"AutoSpeed", 9}, {"DistanceFromItem", 1.5}, {"orginalSpeed", 1}});
 
@@ -69,8 +67,7 @@ class KitchenTest : public testsupport::RenderTest {
   void TearDown() override {
     testsupport::RenderTest::TearDown();
     PlayerData::Reset();
-    platform::Storage::Close();
-    std::filesystem::remove_all(dir_);
+    store_.Close();
   }
 
   // Builds the kitchen and starts a shift in it. `extra` adds to the scene before it wakes.
@@ -145,7 +142,7 @@ class KitchenTest : public testsupport::RenderTest {
   float CookX() const { return player->gameObject()->position().x; }
   static bool Holds(const eng::SpriteRenderer* sr) { return !sr->sprite.empty(); }
 
-  std::string dir_;
+  testsupport::TempStore store_;
   MainFood rice, dampokhtak;
   Kebab kebab;
   Stew stew;

@@ -28,7 +28,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "narrative/LanguageHandler.h"
-#include "narrative/VoicePlayer.h"
+#include "restaurant/VoicePlayer.h"
 #include "platform/Preferences.h"
 #include "restaurant/Coin.h"
 #include "restaurant/Customer.h"
@@ -41,6 +41,7 @@
 #include "restaurant/PlayerData.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"
+#include "support/TempStore.h"
 
 using eng::GameObject;
 using eng::Time;
@@ -101,13 +102,10 @@ std::shared_ptr<eng::AudioClip> Clip(const std::string& name, float seconds) {
 class ShiftLogicTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/saffron-shift-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     eng::Log::SetSink([this](eng::LogLevel level, const std::string& line) {
       if (level == eng::LogLevel::Error) errors_.push_back(line);
     });
-    platform::Storage::Open(dir_);
+    store_.Open("shift");
     eng::Engine::Init({.headless = true});
     eng::Audio::Init(true);
     eng::Input::Init();
@@ -137,9 +135,8 @@ class ShiftLogicTest : public ::testing::Test {
     DataFood::Reset();
     CustomerData::Reset();
     PlayerData::Reset();
-    platform::Storage::Close();
+    store_.Close();
     eng::Log::SetSink({});
-    std::filesystem::remove_all(dir_);
   }
 
   // Builds the fixture shift. `templates` become the scene's order templates; `first` its first
@@ -281,7 +278,7 @@ class ShiftLogicTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir_;
+  testsupport::TempStore store_;
   std::vector<std::string> errors_;
   Foods food_;
   Market* market_ = nullptr;

@@ -20,27 +20,25 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "platform/Preferences.h"
+#include "support/TempStore.h"
 
 namespace testsupport {
 
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/saffron-game-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dataDir_ = tmpl;
     errors_.clear();
     eng::Log::SetSink([this](eng::LogLevel level, const std::string& line) {
       if (level == eng::LogLevel::Error) errors_.push_back(line);
     });
-    platform::Storage::Open(dataDir_);
+    store_.Open("game");
+    dataDir_ = store_.dir();
     StartEngine();
   }
   void TearDown() override {
     StopEngine();
-    platform::Storage::Close();
+    store_.Close();
     eng::Log::SetSink({});
-    std::filesystem::remove_all(dataDir_);
   }
 
   void StartEngine() {
@@ -63,8 +61,7 @@ class GameTest : public ::testing::Test {
   // A second run of the game over the same saves.
   void Restart() {
     StopEngine();
-    platform::Storage::Close();
-    platform::Storage::Open(dataDir_);
+    store_.Reopen();
     StartEngine();
   }
 
@@ -111,6 +108,7 @@ class GameTest : public ::testing::Test {
   }
 
   saffron::GameOptions options_;
+  testsupport::TempStore store_;
   std::string dataDir_;
   std::vector<std::string> errors_;
 };

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/MainManager.h"
-#include "core/Utf8.h"
+#include "engine/Utf8.h"
 #include "engine/Animator.h"
 #include "engine/Automation.h"
 #include "engine/Button.h"
@@ -471,7 +471,7 @@ TEST_F(Tutorial, TheAuthoredTextsShapeIntoCleanLines) {
     SCOPED_TRACE(s);
     ASSERT_FALSE(s.empty());
     std::u32string cps;
-    saffron::utf8::Decode(s, cps);
+    eng::utf8::Decode(s, cps);
     for (size_t i = 0; i < cps.size(); ++i) {
       if (cps[i] != U'$') continue;
       EXPECT_TRUE(i > 0 && !saffron::PersianChar::isNumber(cps[i - 1])) << "before line mark " << i;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/MainManager.h"
-#include "core/Menu.h"
+#include "menu/Menu.h"
 #include "core/MenuUi.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"

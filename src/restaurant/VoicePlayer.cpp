@@ -1,4 +1,4 @@
-#include "narrative/VoicePlayer.h"
+#include "restaurant/VoicePlayer.h"
 
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"

@@ -1,4 +1,4 @@
-#include "core/SaveNotice.h"
+#include "app/SaveNotice.h"
 
 #include "engine/Canvas.h"
 #include "engine/Image.h"

@@ -1,4 +1,4 @@
-#include "story/Story_Database.h"
+#include "core/Story_Database.h"
 
 #include "core/DataReader.h"
 #include "engine/Log.h"

@@ -1,10 +1,10 @@
-#include "core/CoreScene.h"
+#include "app/CoreScene.h"
 
 #include "core/Core.h"
 #include "core/MainManager.h"
 #include "core/MainMusic.h"
 #include "core/MessageBox.h"
-#include "core/SaveNotice.h"
+#include "app/SaveNotice.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinVisualizer.h"
 #include "economy/Adverts.h"

@@ -1,4 +1,4 @@
-#include "core/Menu.h"
+#include "menu/Menu.h"
 
 #include "core/MainManager.h"
 #include "core/MenuTexts.h"
@@ -14,7 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "platform/Device.h"
-#include "story/Story_Database.h"
+#include "core/Story_Database.h"
 
 namespace {
 

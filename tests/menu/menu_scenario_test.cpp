@@ -4,7 +4,7 @@
 
 #include "core/MainManager.h"
 #include "core/MainMusic.h"
-#include "core/Menu.h"
+#include "menu/Menu.h"
 #include "core/MenuTexts.h"
 #include "core/MessageBox.h"
 #include "core/Scenes.h"

@@ -1,4 +1,4 @@
-#include "tutorial/Ghost.h"
+#include "restaurant/Ghost.h"
 
 #include "restaurant/Stations.h"
 

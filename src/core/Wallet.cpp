@@ -1,0 +1,6 @@
+#include "core/Wallet.h"
+
+WalletLink& WalletLink::Get() {
+  static WalletLink link;
+  return link;
+}

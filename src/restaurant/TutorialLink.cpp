@@ -1,0 +1,6 @@
+#include "restaurant/TutorialLink.h"
+
+TutorialLink& TutorialLink::Get() {
+  static TutorialLink link;
+  return link;
+}
