@@ -175,16 +175,10 @@ void UI_CurrencyShop_Item::OnClick() {
 // ---- Free page ---------------------------------------------------------------------------------
 
 void CurrencyShop_FreeTab::Start() {
-  eng::Weak<CurrencyShop_FreeTab> self(this);
-  focusListener_ = eng::Engine::AddFocusListener([self](bool focused) {
-    if (CurrencyShop_FreeTab* t = self.get()) t->OnApplicationFocus(focused);
-  });
+  focusListener_ = eng::Engine::AddFocusListener([this](bool focused) { OnApplicationFocus(focused); });
 }
 
-void CurrencyShop_FreeTab::OnDestroy() {
-  if (focusListener_) eng::Engine::RemoveFocusListener(focusListener_);
-  focusListener_ = 0;
-}
+void CurrencyShop_FreeTab::OnDestroy() { focusListener_.Disconnect(); }
 
 void CurrencyShop_FreeTab::OnEnable() { Refresh(); }
 

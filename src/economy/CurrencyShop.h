@@ -15,6 +15,7 @@
 
 #include "economy/CurrencyDB.h"
 #include "engine/Object.h"
+#include "engine/Signal.h"
 
 namespace eng {
 class Image;
@@ -140,7 +141,7 @@ class CurrencyShop_FreeTab : public eng::Component {
  private:
   void StartFocusCheck(int type, const std::string& url);
   bool waiting_ = false;  // an advert asked for is not over yet: "watch" pays once
-  int focusListener_ = 0;
+  eng::Connection focusListener_;
 };
 
 // The house advert drawn by the game: a picture, a Persian line, a countdown and a close control.
