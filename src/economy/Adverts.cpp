@@ -24,14 +24,23 @@ const char* YesNo(bool b) { return b ? "True" : "False"; }
 void AdNetworkAdapter::Start() {
   platform::AdProvider& ads = platform::Ads();
   platform::AdListener l;
-  l.onError = [this](const std::string& p, const std::string& reason) { OnError(p, reason); };
-  l.onInterstitialLoaded = [this](const std::string& p) { OnLoaded(p); };
-  l.onRewardedLoaded = [this](const std::string& p) { OnLoaded(p); };
-  l.onInterstitialClosed = [this](const std::string& p) {
-    if (p == showing_) OnInterstitialClosed();
+  // The provider outlives the scene; a listener whose adapter is gone does nothing.
+  eng::Weak<AdNetworkAdapter> self(this);
+  // Each adapter hears every placement of the provider; it answers only for its own.
+  l.onError = [self](const std::string& p, const std::string& reason) {
+    if (AdNetworkAdapter* a = self.get(); a && a->Owns(p)) a->OnError(p, reason);
   };
-  l.onRewardedClosed = [this](const std::string& p, bool rewarded) {
-    if (p == showing_) OnRewardedClosed(rewarded);
+  l.onInterstitialLoaded = [self](const std::string& p) {
+    if (AdNetworkAdapter* a = self.get(); a && a->Owns(p)) a->OnLoaded(p);
+  };
+  l.onRewardedLoaded = [self](const std::string& p) {
+    if (AdNetworkAdapter* a = self.get(); a && a->Owns(p)) a->OnLoaded(p);
+  };
+  l.onInterstitialClosed = [self](const std::string& p) {
+    if (AdNetworkAdapter* a = self.get(); a && p == a->showing_) a->OnInterstitialClosed();
+  };
+  l.onRewardedClosed = [self](const std::string& p, bool rewarded) {
+    if (AdNetworkAdapter* a = self.get(); a && p == a->showing_) a->OnRewardedClosed(rewarded);
   };
   listener_ = ads.AddListener(std::move(l));
   ads.Configure(AppId);
@@ -53,7 +62,7 @@ bool AdNetworkAdapter::Loaded(const std::string& placement) const {
 }
 
 void AdNetworkAdapter::OnError(const std::string& placement, const std::string& reason) {
-  eng::Log::Error("placement: " + placement + " error: " + reason);
+  eng::Log::Info("placement: " + placement + " error: " + reason);
   // An advert that failed while on screen ends the show: its caller must not wait for ever.
   if (!showing_.empty() && placement == showing_) Report(AdShowResult::Failed, systemName);
 }

@@ -59,6 +59,11 @@ void CurrencyDB::ResetForTests() {
   _refrence = nullptr;
 }
 
+void CurrencyDB::UseForTests(CurrencyDB db) {
+  delete _refrence;
+  _refrence = new CurrencyDB(std::move(db));
+}
+
 const std::vector<CurrencyBuyPack>* CurrencyDB::List(int type) const {
   switch (type) {
     case 0: return &Coins;

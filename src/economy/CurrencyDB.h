@@ -30,7 +30,8 @@ class CurrencyDB {
   static CurrencyDB& Instance();
   // Reads a database from its JSON (tests, and Instance on first use).
   static CurrencyDB FromJson(const std::string& assetName, const void* json);
-  static void ResetForTests();
+  static void ResetForTests();  // the next Instance loads the asset again
+  static void UseForTests(CurrencyDB db);
 
   // The list of a row type (0 coins, 1 gems, 2 chests); nullptr for any other.
   const std::vector<CurrencyBuyPack>* List(int type) const;
