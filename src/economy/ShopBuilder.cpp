@@ -9,6 +9,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/SceneValues.h"
+#include "engine/ScrollView.h"
 #include "engine/Text.h"
 
 using eng::Color;
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kShopCanvasOrder = 38;    // under the wallet's boards (40): the balances show, and tap
 constexpr int kHouseAdCanvasOrder = 950;  // over every screen and the message box, under the fade page
-constexpr int kRowsPerPage = 4;
 
 const Color kInk = Color::FromHex("#3D2B1F");
 const Color kCream = Color::FromHex("#FFF3DC");
@@ -42,8 +42,8 @@ eng::Text* RightLabel(GameObject* parent, const std::string& name, eng::Rect r, 
 }
 
 // One row: the offer's icon at the right, what it gives, and the price button at the left.
-UI_CurrencyShop_Item* MakeRow(GameObject* page, int i, const std::string& icon) {
-  auto* rowBox = Box(page, "Row" + std::to_string(i), {0, 50 + i * 84.f, 920, 76}, kRow, "roundrect");
+UI_CurrencyShop_Item* MakeRow(GameObject* list, int i, const std::string& icon) {
+  auto* rowBox = Box(list, "Row" + std::to_string(i), {0, i * 84.f, 920, 76}, kRow, "roundrect");
   GameObject* row = rowBox->gameObject();
   auto* item = row->AddComponent<UI_CurrencyShop_Item>();
   Emoji(row, "Icon", {846, 8, 60, 60}, icon);
@@ -59,9 +59,23 @@ UI_CurrencyShop_Item* MakeRow(GameObject* page, int i, const std::string& icon) 
 }
 
 GameObject* MakePage(GameObject* card, const std::string& name, const std::string& hint) {
-  GameObject* page = Node(card, name, {30, 160, 920, 400});
+  GameObject* page = Node(card, name, {30, 160, 920, 420});
   Label(page, "Hint", {0, 0, 920, 40}, hint, 28, kDeep);
   return page;
+}
+
+// The rows of a page in a scroll view: a masked view (a drag anywhere in it moves the list) over
+// a list as tall as its rows.
+std::vector<UI_CurrencyShop_Item*> MakeRows(GameObject* page, size_t count, const std::string& icon) {
+  GameObject* view = Node(page, "View", {0, 50, 920, 4 * 84.f - 8});
+  view->AddComponent<eng::Image>()->color = Color::Clear();  // catches drags between rows
+  view->AddComponent<eng::RectMask2D>();
+  auto* scroll = view->AddComponent<eng::ScrollRect>();
+  GameObject* list = Node(view, "List", {0, 0, 920, count * 84.f - 8});
+  scroll->content = list;
+  std::vector<UI_CurrencyShop_Item*> rows;
+  for (size_t i = 0; i < count; ++i) rows.push_back(MakeRow(list, int(i), icon));
+  return rows;
 }
 
 void BuildFreeTab(GameObject* page, CurrencyShop_FreeTab* free) {
@@ -186,11 +200,11 @@ CurrencyShop* BuildCurrencyShop(GameObject* coreRoot) {
   shop->GemTab = MakePage(card, "GemTab", shoptexts::kGemTabHint);
   shop->ChestTab = MakePage(card, "ChestTab", shoptexts::kChestTabHint);
   shop->FreeTab = Node(card, "FreeTab", {30, 160, 920, 420});
-  for (int i = 0; i < kRowsPerPage; ++i) {
-    shop->CoinTab_ItemButtons.push_back(MakeRow(shop->CoinTab, i, "🪙"));
-    shop->GemTab_ItemButtons.push_back(MakeRow(shop->GemTab, i, "💎"));
-    if (i < 3) shop->ChestTab_ItemButtons.push_back(MakeRow(shop->ChestTab, i, "🧰"));
-  }
+  // One row per offer of the database.
+  const CurrencyDB& db = CurrencyDB::Instance();
+  shop->CoinTab_ItemButtons = MakeRows(shop->CoinTab, db.Coins.size(), "🪙");
+  shop->GemTab_ItemButtons = MakeRows(shop->GemTab, db.Gems.size(), "💎");
+  shop->ChestTab_ItemButtons = MakeRows(shop->ChestTab, db.Chests.size(), "🧰");
   auto* free = shop->FreeTab->AddComponent<CurrencyShop_FreeTab>();
   BuildFreeTab(shop->FreeTab, free);
   free->TelegramURL = Text(scene, "CurrencyShop_FreeTab/TelegramURL", "https://t.me/saffron_game");
