@@ -3,9 +3,10 @@
 // ends, episode script steps), rebuilt from the saved checkpoint when the story scene starts.
 // One instance in the story scene, reached through EventManager::Instance().
 //
-// Queries compare names loosely (trimmed, lower-cased); only AddEvent's duplicate test compares
-// exactly. Notifications are delivered synchronously inside AddEvent, in subscription order, and
-// always carry the stored name trimmed and lower-cased. A subscriber may raise another event.
+// Names compare loosely everywhere (trimmed, lower-cased), AddEvent's duplicate test included: a
+// name raised again in another letter case is a repeat, and the list keeps the first spelling.
+// Notifications are delivered synchronously inside AddEvent, in subscription order, and always
+// carry the stored name trimmed and lower-cased. A subscriber may raise another event.
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,7 +30,8 @@ class EventManager : public eng::Component {
   void OnDestroy() override;
   void Update() override;  // development builds: key A copies Events into ShowEvents
 
-  // Raises an event: appends it when new (and offers it to the story's recording), else repeats it.
+  // Raises an event: appends it when new (and offers it to the story's recording), else repeats it
+  // (OnUpdateTriggerEvent), also when only its letter case or surrounding blanks differ.
   void AddEvent(const std::string& eventName, bool isAuto);
   // False for an empty name; otherwise whether any stored event matches loosely.
   bool IsExistEvent(const std::string& name) const;

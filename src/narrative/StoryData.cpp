@@ -264,9 +264,7 @@ void StoryData::ReachCheckPoint(bool loadNextCheckpoint) {
   CurrentEpisodeD = episode;
   CurrentCheckPointD = checkpoint;
   if (loadNextCheckpoint) Play(episode, checkpoint);
-  auto subs = OnReachCheckPoint;
-  for (auto& [id, fn] : subs)
-    if (OnReachCheckPoint.count(id)) fn(episode, checkpoint);
+  OnReachCheckPoint.Invoke(episode, checkpoint);
 }
 
 bool StoryData::IsEnd() const {
@@ -275,10 +273,6 @@ bool StoryData::IsEnd() const {
   return int(Episodes.size()) == p.episode + 1 && int(Episodes[p.episode].CheckPoints.size()) == p.checkpoint + 1;
 }
 
-int StoryData::AddOnReachCheckPoint(std::function<void(int, int)> fn) {
-  int id = nextId_++;
-  OnReachCheckPoint[id] = std::move(fn);
-  return id;
+eng::Connection StoryData::AddOnReachCheckPoint(std::function<void(int, int)> fn) {
+  return OnReachCheckPoint.Connect(std::move(fn));
 }
-
-void StoryData::RemoveOnReachCheckPoint(int id) { OnReachCheckPoint.erase(id); }

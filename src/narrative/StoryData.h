@@ -13,13 +13,13 @@
 // The saved numbers are read clamped into the authored story (ClampStoryPosition), so a stale or
 // tampered save never indexes past the lists.
 #include <functional>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Signal.h"
 
 // ---- Per-episode event lists ----
 
@@ -103,6 +103,8 @@ class StoryData : public eng::Component {
   static StoryData* Instance() { return _refrence; }
   void Awake() override;
   void Start() override;  // restores the saved checkpoint: Play(CurrentEpisode, CurrentCheckPoint)
+  // Early: the restore has to fill the registry before the triggers' first-frame checks.
+  int ExecutionOrder() const override { return -100; }
   void OnDestroy() override;
 
   // Fills SaveName and Episodes from the authored story; false (with an error line) when missing.
@@ -131,16 +133,14 @@ class StoryData : public eng::Component {
   // On the final checkpoint of the last episode.
   bool IsEnd() const;
 
-  // OnReachCheckPoint(episode, checkpoint): raised after every advance.
-  int AddOnReachCheckPoint(std::function<void(int, int)> fn);
-  void RemoveOnReachCheckPoint(int id);
+  // OnReachCheckPoint(episode, checkpoint): raised after every advance, while the connection lives.
+  [[nodiscard]] eng::Connection AddOnReachCheckPoint(std::function<void(int, int)> fn);
 
   std::vector<int> CheckPointCounts() const;
 
  private:
   StoryPosition Position() const;
-  std::map<int, std::function<void(int, int)>> OnReachCheckPoint;
-  int nextId_ = 1;
+  eng::Signal<int, int> OnReachCheckPoint;
   static inline StoryData* _refrence = nullptr;
 };
 

@@ -89,8 +89,8 @@ TEST_F(StoryDataTest, PlayReplacesTheRegistryAndRestoresWithStartNotificationsOn
   EXPECT_EQ(Saved(), (StoryPosition{1, 1}));
   EXPECT_EQ(story->CurrentEpisodeD, 1);
   EXPECT_EQ(story->CurrentCheckPointD, 1);
-  EXPECT_EQ(registry->Events, (Events{"e0c0", "e0c1", "  Met_Kamal ", "met_kamal"}));
-  EXPECT_EQ(started, (Events{"e0c0", "e0c1", "met_kamal", "met_kamal"}));
+  EXPECT_EQ(registry->Events, (Events{"e0c0", "e0c1", "  Met_Kamal "})) << "one event in two spellings: the first kept";
+  EXPECT_EQ(started, (Events{"e0c0", "e0c1", "met_kamal"}));
   EXPECT_TRUE(added.empty());
   EXPECT_TRUE(registry->IsExistEvent("MET_KAMAL"));
 
@@ -107,7 +107,7 @@ TEST_F(StoryDataTest, StartRestoresTheSavedCheckpoint) {
 
 TEST_F(StoryDataTest, ReachCheckPointAdvancesWithinAndAcrossEpisodesAndStopsAtTheEnd) {
   std::vector<StoryPosition> reached;
-  story->AddOnReachCheckPoint([&](int e, int c) { reached.push_back({e, c}); });
+  eng::Connection onReach = story->AddOnReachCheckPoint([&](int e, int c) { reached.push_back({e, c}); });
   struct Case { StoryPosition from, to; bool end; };
   const Case cases[] = {
       {{0, 0}, {0, 1}, false},
@@ -207,9 +207,11 @@ TEST_F(StoryDataTest, RegistryKeepsEachExactNameOnceAndNotifiesLowerCased) {
   ASSERT_EQ(updated.size(), 1u);
   EXPECT_EQ(updated[0], (std::pair<std::string, bool>{"door_open", true}));
 
-  registry->AddEvent("door_open", false);  // differs only in case and spacing: a second entry
-  EXPECT_EQ(registry->Events.size(), 2u);
-  EXPECT_EQ(added, (Events{"door_open", "door_open"}));
+  registry->AddEvent("DOOR_open", false);  // differs only in case and spacing: the same event
+  EXPECT_EQ(registry->Events, Events{" Door_Open"});
+  EXPECT_EQ(added, Events{"door_open"});
+  ASSERT_EQ(updated.size(), 2u);
+  EXPECT_EQ(updated[1], (std::pair<std::string, bool>{"door_open", false}));
   EXPECT_EQ(registry->GetEvent("DOOR_OPEN "), " Door_Open");
   EXPECT_FALSE(registry->GetEvent("window").has_value());
   EXPECT_FALSE(registry->IsExistEvent(""));
