@@ -352,6 +352,8 @@ void HouseAdWindow::Show(bool rewarded, std::function<void(bool)> done) {
   if (Window) Window->SetActive(true);
   if (CloseText) CloseText->text = shoptexts::kHouseSkip;
   if (CountText) CountText->text = std::to_string(int(std::ceil(left_)));
+  if (CountObj) CountObj->SetActive(true);
+  if (WaitObj) WaitObj->SetActive(rewarded);
 }
 
 void HouseAdWindow::Update() {
@@ -360,6 +362,8 @@ void HouseAdWindow::Update() {
   if (left_ <= 0) {
     left_ = 0;
     if (CloseText) CloseText->text = rewarded_ ? shoptexts::kHouseClose : shoptexts::kClose;
+    if (CountObj) CountObj->SetActive(false);
+    return;
   }
   if (CountText) CountText->text = std::to_string(int(std::ceil(left_)));
 }

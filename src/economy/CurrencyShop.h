@@ -150,6 +150,8 @@ class HouseAdWindow : public eng::Component {
  public:
   eng::GameObject* Window = nullptr;
   eng::Text* CountText = nullptr;
+  eng::GameObject* CountObj = nullptr;  // the countdown, hidden once it ends
+  eng::GameObject* WaitObj = nullptr;   // "watch to the end for your reward", rewarded adverts only
   eng::Text* CloseText = nullptr;
   float Seconds = 5;
 

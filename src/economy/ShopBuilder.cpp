@@ -81,7 +81,7 @@ std::vector<UI_CurrencyShop_Item*> MakeRows(GameObject* page, size_t count, cons
 void BuildFreeTab(GameObject* page, CurrencyShop_FreeTab* free) {
   GameObject* video = Box(page, "Video", {0, 0, 920, 170}, kRow, "roundrect")->gameObject();
   GameObject* on = Node(video, "AdAvailble", {0, 0, 920, 170});
-  RightLabel(on, "Offer", {300, 18, 560, 50}, shoptexts::kVideoOffer, 32, kInk, true);
+  RightLabel(on, "Offer", {270, 18, 570, 50}, shoptexts::kVideoOffer, 32, kInk, true);
   free->Ad_RewardCoinText = RightLabel(on, "Reward", {300, 86, 500, 56}, "", 38, kDeep, true);
   Emoji(on, "RewardIcon", {810, 88, 52, 52}, "🪙");
   auto* watch = MakeButton(on, "Watch", {30, 36, 250, 100}, shoptexts::kWatch, 40, kSaffron, kInk,
@@ -135,9 +135,11 @@ void BuildHouseAd(GameObject* coreRoot) {
   Emoji(window, "Kebab", {300, 250, 160, 160}, "🍢");
   Emoji(window, "Tea", {820, 250, 160, 160}, "🫖");
   Label(window, "Line", {210, 430, 860, 70}, shoptexts::kHouseLine, 42, kDeep, true);
-  Label(window, "Wait", {210, 510, 860, 50}, shoptexts::kHouseWait, 30, kInk);
-  Box(window, "Count", {1150, 30, 90, 90}, kCream, "circle");
-  house->CountText = Label(window, "CountText", {1150, 30, 90, 90}, "", 44, kDeep, true);
+  house->WaitObj = Label(window, "Wait", {210, 510, 860, 50}, shoptexts::kHouseWait, 30, kInk)->gameObject();
+  GameObject* count = Node(window, "Count", {1150, 30, 90, 90});
+  Box(count, "Circle", {0, 0, 90, 90}, kCream, "circle");
+  house->CountText = Label(count, "CountText", {0, 0, 90, 90}, "", 44, kDeep, true);
+  house->CountObj = count;
   auto* close = MakeButton(window, "Close", {30, 30, 380, 80}, "", 1, kCream, kInk, [house] { house->OnCloseClick(); });
   house->CloseText = Label(close->gameObject(), "Caption2", {0, 0, 380, 80}, shoptexts::kHouseSkip, 32, kInk, true);
   house->Window = window;
