@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/Log.h"
+
 namespace saffron {
 namespace {
 
@@ -17,23 +19,7 @@ constexpr unsigned long long kMaxFrames = 1ull << 40;
 constexpr double kMaxSeconds = 100.0 * 365 * 24 * 3600;
 
 // An argument as shown in an error: control characters escaped, long ones cut.
-std::string Shown(const std::string& v) {
-  std::string out;
-  for (unsigned char c : v) {
-    if (out.size() >= 80) {
-      out += "...";
-      break;
-    }
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += char(c);
-    }
-  }
-  return out;
-}
+std::string Shown(const std::string& v) { return eng::Log::Shown(v, 80); }
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include "core/MainMusic.h"
 #include "core/MenuTexts.h"
-#include "core/MenuUi.h"
+#include "core/UiKit.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
@@ -27,13 +27,13 @@ void MessageBox::Layout(const std::string& line1, const std::string& line2) {
   asked_ = true;
   if (DialogObj) DialogObj->SetActive(true);
   if (line2.empty()) {
-    menuui::SetText(UpLineText, "");
-    menuui::SetText(CenterLineText, line1);
-    menuui::SetText(DownLineText, "");
+    uikit::SetText(UpLineText, "");
+    uikit::SetText(CenterLineText, line1);
+    uikit::SetText(DownLineText, "");
   } else {
-    menuui::SetText(UpLineText, line1);
-    menuui::SetText(CenterLineText, "");
-    menuui::SetText(DownLineText, line2);
+    uikit::SetText(UpLineText, line1);
+    uikit::SetText(CenterLineText, "");
+    uikit::SetText(DownLineText, line2);
   }
 }
 
@@ -126,24 +126,24 @@ MessageBox* BuildMessageBox(eng::GameObject* coreRoot) {
   root->AddComponent<eng::Canvas>()->sortOrder = 900;
   auto* box = root->AddComponent<MessageBox>();
 
-  eng::GameObject* dialog = menuui::Fill(root, "Dialog");
-  menuui::Cover(dialog, "Cover", 0.55f);
-  menuui::Box(dialog, "Border", {212, 192, 856, 336}, Color::FromHex("#B5523B"));
-  menuui::Box(dialog, "Inlay", {217, 197, 846, 326}, Color::FromHex("#FFD166"));
-  eng::GameObject* card = menuui::Box(dialog, "Card", {220, 200, 840, 320}, cream)->gameObject();
+  eng::GameObject* dialog = uikit::Fill(root, "Dialog");
+  uikit::Cover(dialog, "Cover", 0.55f);
+  uikit::Box(dialog, "Border", {212, 192, 856, 336}, Color::FromHex("#B5523B"));
+  uikit::Box(dialog, "Inlay", {217, 197, 846, 326}, Color::FromHex("#FFD166"));
+  eng::GameObject* card = uikit::Box(dialog, "Card", {220, 200, 840, 320}, cream)->gameObject();
   card->GetComponent<eng::Image>()->raycastTarget = true;
-  box->UpLineText = menuui::Label(card, "UpLine", {30, 36, 780, 60}, "", 30, ink, true);
-  box->CenterLineText = menuui::Label(card, "CenterLine", {30, 70, 780, 90}, "", 32, ink, true);
-  box->DownLineText = menuui::Label(card, "DownLine", {30, 110, 780, 60}, "", 28, ink);
+  box->UpLineText = uikit::Label(card, "UpLine", {30, 36, 780, 60}, "", 30, ink, true);
+  box->CenterLineText = uikit::Label(card, "CenterLine", {30, 70, 780, 90}, "", 32, ink, true);
+  box->DownLineText = uikit::Label(card, "DownLine", {30, 110, 780, 60}, "", 28, ink);
   for (eng::Text* t : {box->UpLineText, box->CenterLineText, box->DownLineText}) t->wrap = true;
   const Color saffron = Color::FromHex("#F4A300");
   const Color brick = Color::FromHex("#B5523B");
-  box->OkButtonObj = menuui::MakeButton(card, "Ok", {270, 206, 300, 80}, menutexts::kOk, 34, saffron, ink,
+  box->OkButtonObj = uikit::Button(card, "Ok", {270, 206, 300, 80}, menutexts::kOk, 34, saffron, ink,
                                         [box] { box->OnOkClick(); })->gameObject();
   // Read right to left: yes on the right.
-  box->YesButtonObj = menuui::MakeButton(card, "Yes", {470, 206, 250, 80}, menutexts::kYes, 34, saffron, ink,
+  box->YesButtonObj = uikit::Button(card, "Yes", {470, 206, 250, 80}, menutexts::kYes, 34, saffron, ink,
                                          [box] { box->OnYesClick(); })->gameObject();
-  box->NoButtonObj = menuui::MakeButton(card, "No", {120, 206, 250, 80}, menutexts::kNo, 34, brick, cream,
+  box->NoButtonObj = uikit::Button(card, "No", {120, 206, 250, 80}, menutexts::kNo, 34, brick, cream,
                                         [box] { box->OnNoClick(); })->gameObject();
   box->DialogObj = dialog;
 #ifdef SAFFRON_DEV

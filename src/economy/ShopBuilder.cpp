@@ -1,6 +1,6 @@
 // The shop window and the house advert under the Core root. Structure lives here; the social
 // addresses and share texts come from the Core scene's values ("CurrencyShop_FreeTab/...").
-#include "core/MenuUi.h"
+#include "core/UiKit.h"
 #include "economy/CurrencyShop.h"
 #include "economy/ShopTexts.h"
 #include "engine/Button.h"
@@ -14,7 +14,7 @@
 
 using eng::Color;
 using eng::GameObject;
-using namespace menuui;
+using namespace uikit;
 
 namespace {
 
@@ -49,7 +49,7 @@ UI_CurrencyShop_Item* MakeRow(GameObject* list, int i, const std::string& icon) 
   Emoji(row, "Icon", {846, 8, 60, 60}, icon);
   item->AmountText = RightLabel(row, "Amount", {380, 4, 450, 44}, "", 34, kInk, true);
   item->DetailText = RightLabel(row, "Detail", {380, 44, 450, 30}, "", 22, kDeep);
-  auto* buy = MakeButton(row, "Buy", {20, 10, 260, 56}, "", 1, kSaffron, kInk, [item] { item->OnClick(); });
+  auto* buy = Button(row, "Buy", {20, 10, 260, 56}, "", 1, kSaffron, kInk, [item] { item->OnClick(); });
   GameObject* b = buy->gameObject();
   item->PriceText = Label(b, "Price", {10, 0, 180, 56}, "", 30, kInk, true);
   item->CoinValueObj = Emoji(b, "CoinIcon", {196, 6, 44, 44}, "🪙")->gameObject();
@@ -84,7 +84,7 @@ void BuildFreeTab(GameObject* page, CurrencyShop_FreeTab* free) {
   RightLabel(on, "Offer", {270, 18, 570, 50}, shoptexts::kVideoOffer, 32, kInk, true);
   free->Ad_RewardCoinText = RightLabel(on, "Reward", {300, 86, 500, 56}, "", 38, kDeep, true);
   Emoji(on, "RewardIcon", {810, 88, 52, 52}, "🪙");
-  auto* watch = MakeButton(on, "Watch", {30, 36, 250, 100}, shoptexts::kWatch, 40, kSaffron, kInk,
+  auto* watch = Button(on, "Watch", {30, 36, 250, 100}, shoptexts::kWatch, 40, kSaffron, kInk,
                            [free] { free->OnClickShowAd(); });
   Emoji(watch->gameObject(), "Icon", {14, 26, 48, 48}, "▶️");
   Emoji(video, "Tv", {862, 14, 52, 52}, "📺");
@@ -115,7 +115,7 @@ void BuildFreeTab(GameObject* page, CurrencyShop_FreeTab* free) {
     GameObject* row = Box(page, rows[i].name, {0, 184 + i * 72.f, 920, 64}, kRow, "roundrect")->gameObject();
     Emoji(row, "Icon", {852, 6, 52, 52}, rows[i].icon);
     RightLabel(row, "Text", {330, 0, 510, 64}, rows[i].text, 30, kInk, true);
-    auto* b = MakeButton(row, "Go", {20, 6, 220, 52}, "", 1, kSaffron, kInk, rows[i].click);
+    auto* b = Button(row, "Go", {20, 6, 220, 52}, "", 1, kSaffron, kInk, rows[i].click);
     *rows[i].coins = Label(b->gameObject(), "Coins", {10, 0, 150, 52}, "+100", 28, kInk, true);
     Emoji(b->gameObject(), "CoinIcon", {166, 6, 40, 40}, "🪙");
     *rows[i].tick = Emoji(row, "Tick", {252, 6, 52, 52}, "✅")->gameObject();
@@ -140,7 +140,7 @@ void BuildHouseAd(GameObject* coreRoot) {
   Box(count, "Circle", {0, 0, 90, 90}, kCream, "circle");
   house->CountText = Label(count, "CountText", {0, 0, 90, 90}, "", 44, kDeep, true);
   house->CountObj = count;
-  auto* close = MakeButton(window, "Close", {30, 30, 380, 80}, "", 1, kCream, kInk, [house] { house->OnCloseClick(); });
+  auto* close = Button(window, "Close", {30, 30, 380, 80}, "", 1, kCream, kInk, [house] { house->OnCloseClick(); });
   house->CloseText = Label(close->gameObject(), "Caption2", {0, 0, 380, 80}, shoptexts::kHouseSkip, 32, kInk, true);
   house->Window = window;
   eng::Scene* scene = coreRoot->scene();
@@ -164,7 +164,7 @@ CurrencyShop* BuildCurrencyShop(GameObject* coreRoot) {
   GameObject* card = Box(window, "Card", r, kCream)->gameObject();
   card->GetComponent<eng::Image>()->raycastTarget = true;
   Label(card, "Title", {300, 10, 380, 60}, shoptexts::kTitle, 44, kDeep, true);
-  MakeButton(card, "Close", {20, 16, 120, 52}, shoptexts::kClose, 26, kBrick, kCream, [shop] { shop->OnCloseClick(); });
+  Button(card, "Close", {20, 16, 120, 52}, shoptexts::kClose, 26, kBrick, kCream, [shop] { shop->OnCloseClick(); });
 
   // Tabs read from the right: coins, gems, chests, free.
   struct TabDef {
@@ -180,7 +180,7 @@ CurrencyShop* BuildCurrencyShop(GameObject* coreRoot) {
   GameObject* tabRow = Node(card, "Tabs", {0, 76, 980, 76});
   for (int i = 0; i < 4; ++i) {
     float x = 740 - i * 220.f;
-    auto* b = MakeButton(tabRow, tabs[i].name, {x, 6, 200, 64}, "", 1, kTabNormal, kInk, {});
+    auto* b = Button(tabRow, tabs[i].name, {x, 6, 200, 64}, "", 1, kTabNormal, kInk, {});
     GameObject* g = b->gameObject();
     // Swells about its centre when selected.
     auto* rt = g->GetComponent<eng::RectTransform>();

@@ -29,12 +29,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
     c = nullptr;
   }
   controller_ = std::move(c);
-  state_ = -1;
-  time_ = 0;
-  enterPending_ = false;
-  ++serial_;
-  bindings_.clear();
-  ResetToDefaults();
+  Rewind();
   if (controller_ && isActiveAndEnabled()) Enter(controller_->defaultStateIndex(), 0, false);
 }
 
@@ -73,6 +68,10 @@ void Animator::OnEnable() {
 void Animator::OnDisable() {
   AnimationSystem::Get().RemoveAnimator(this);
   if (keepStateOnDisable) return;
+  Rewind();
+}
+
+void Animator::Rewind() {
   state_ = -1;
   time_ = 0;
   enterPending_ = false;

@@ -81,6 +81,8 @@ class Animator : public Component {
 
   int Param(const std::string& name, ParameterType type, const char* op) const;
   void ResetToDefaults();
+  // No state, no time, no bindings, parameters at their defaults (a new controller, a disable).
+  void Rewind();
   void Enter(int state, double normalizedTime, bool now);
   bool StillPlaying(const Weak<Animator>& self, unsigned serial) const;
   bool FireEvents(double from, double to, bool includeFrom);

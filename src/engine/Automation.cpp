@@ -43,27 +43,8 @@ void Pointer(int kind, Vec2 p) {
   if (g_hooks.pointer) g_hooks.pointer(kind, p.x, p.y);
 }
 
-// A script text as it appears in an error line: control bytes (a NUL among them) escaped, long
-// texts cut, so one bad line makes one short readable line.
-std::string Shown(const std::string& text) {
-  constexpr size_t kMax = 60;
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (out.size() >= kMax) {
-      out += "... (" + std::to_string(text.size()) + " bytes)";
-      break;
-    }
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += char(c);
-    }
-  }
-  return out;
-}
+// A script text as it appears in an error line: one bad line makes one short readable line.
+std::string Shown(const std::string& text) { return Log::Shown(text, 60); }
 
 int LineNumber() { return g_next > 0 && g_next <= g_lineNumbers.size() ? g_lineNumbers[g_next - 1] : 0; }
 

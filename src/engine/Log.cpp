@@ -25,4 +25,23 @@ void Log::ResetErrorCount() { g_errors = 0; }
 void Log::SetSink(std::function<void(LogLevel, const std::string&)> sink) { g_sink = std::move(sink); }
 void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
 
+std::string Log::Shown(const std::string& text, size_t max) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (out.size() >= max) {
+      out += "... (" + std::to_string(text.size()) + " bytes)";
+      break;
+    }
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace eng

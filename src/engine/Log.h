@@ -18,6 +18,9 @@ class Log {
   // Tests capture lines; the sink sees every line before it is printed. Pass {} to remove.
   static void SetSink(std::function<void(LogLevel, const std::string&)> sink);
   static void SetQuiet(bool quiet);  // silence Info lines (benchmarks)
+  // Outside text (a command-line value, a script word) as it appears in a line: control bytes (a
+  // NUL among them) escaped, a long text cut after `max` characters with its length.
+  static std::string Shown(const std::string& text, size_t max = 60);
 };
 
 }  // namespace eng

@@ -37,6 +37,16 @@ DrawCommand& Add(DrawCommand::Kind kind) {
   return c;
 }
 
+// The command goes on the list being recorded, or on `scratch` when drawing straight away (the
+// caller then executes it at once).
+DrawCommand& AddHere(DrawList& scratch, DrawCommand::Kind kind) {
+  DrawList* saved = g_record;
+  g_record = saved ? saved : &scratch;
+  DrawCommand& c = Add(kind);
+  g_record = saved;
+  return c;
+}
+
 void Count(const DrawCommand& c) {
   ++g_stats.calls;
   long a = VisibleArea(Bounds(c));
@@ -198,11 +208,8 @@ void DrawTexture(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Co
                  const SDL_FPoint* centre, SDL_RendererFlip flip) {
   if (!g_sdl || !tex) return;
   DrawList scratch;
-  DrawList* into = g_record ? g_record : &scratch;
-  DrawList* saved = g_record;
-  g_record = into;
-  DrawCommand& c = Add(DrawCommand::Kind::Copy);
-  g_record = saved;
+  const bool direct = !g_record;
+  DrawCommand& c = AddHere(scratch, DrawCommand::Kind::Copy);
   c.tex = tex;
   c.hasSrc = src != nullptr;
   if (src) c.src = *src;
@@ -215,7 +222,7 @@ void DrawTexture(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Co
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(tex, &mode);
   c.opaque = mode == SDL_BLENDMODE_NONE;
-  if (!saved) Execute(scratch, c);
+  if (direct) Execute(scratch, c);
 }
 
 void FillRect(const SDL_Rect& r, SDL_Color c) { FillRect(SDL_FRect{float(r.x), float(r.y), float(r.w), float(r.h)}, c); }
@@ -223,38 +230,32 @@ void FillRect(const SDL_Rect& r, SDL_Color c) { FillRect(SDL_FRect{float(r.x), f
 void FillRect(const SDL_FRect& r, SDL_Color col) {
   if (!g_sdl) return;
   DrawList scratch;
-  DrawList* saved = g_record;
-  g_record = saved ? saved : &scratch;
-  DrawCommand& c = Add(DrawCommand::Kind::Fill);
-  g_record = saved;
+  const bool direct = !g_record;
+  DrawCommand& c = AddHere(scratch, DrawCommand::Kind::Fill);
   c.dst = r;
   c.tint = {col.r, col.g, col.b, 255};
   c.opaque = true;
-  if (!saved) Execute(scratch, c);
+  if (direct) Execute(scratch, c);
 }
 
 void BlendRect(const SDL_FRect& r, SDL_Color col) {
   if (!g_sdl || col.a == 0) return;
   if (col.a == 255) return FillRect(r, col);
   DrawList scratch;
-  DrawList* saved = g_record;
-  g_record = saved ? saved : &scratch;
-  DrawCommand& c = Add(DrawCommand::Kind::Fill);
-  g_record = saved;
+  const bool direct = !g_record;
+  DrawCommand& c = AddHere(scratch, DrawCommand::Kind::Fill);
   c.dst = r;
   c.tint = col;
   c.opaque = false;
-  if (!saved) Execute(scratch, c);
+  if (direct) Execute(scratch, c);
 }
 
 void DrawGeometry(SDL_Texture* tex, const SDL_Vertex* vertices, int count) {
   if (!g_sdl || count < 3) return;
   DrawList scratch;
   DrawList* list = g_record ? g_record : &scratch;
-  DrawList* saved = g_record;
-  g_record = list;
-  DrawCommand& c = Add(DrawCommand::Kind::Geometry);
-  g_record = saved;
+  const bool direct = !g_record;
+  DrawCommand& c = AddHere(scratch, DrawCommand::Kind::Geometry);
   c.tex = tex;
   c.firstVertex = int(list->vertices.size());
   c.vertexCount = count;
@@ -267,7 +268,7 @@ void DrawGeometry(SDL_Texture* tex, const SDL_Vertex* vertices, int count) {
     y1 = std::max(y1, vertices[i].position.y);
   }
   c.dst = {x0, y0, x1 - x0, y1 - y0};
-  if (!saved) Execute(scratch, c);
+  if (direct) Execute(scratch, c);
 }
 
 bool SameDraw(const DrawCommand& a, const std::vector<SDL_Vertex>& va, const DrawCommand& b,

@@ -99,6 +99,27 @@ Vec2 SceneValues::Vector(const std::string& path, Vec2 def, float min, float max
   return {float(x), float(y)};
 }
 
+std::vector<float> SceneValues::Numbers(const std::string& path, const std::vector<float>& def, size_t minCount,
+                                        float min, float max) const {
+  if (!Usable(path)) return def;
+  const nlohmann::json* n = SceneValueNode(scene_, path);
+  if (!n) return def;
+  if (!n->is_array() || n->size() < minCount) {
+    Bad(path, "is " + Shown(*n) + ", not a list of " + std::to_string(minCount) + " or more numbers");
+    return def;
+  }
+  std::vector<float> out;
+  for (const auto& v : *n) {
+    double x = v.is_number() ? v.get<double>() : NAN;
+    if (!std::isfinite(x) || x < min || x > max) {
+      Bad(path, "holds " + Shown(v) + ", not a number in " + Range(min, max));
+      return def;
+    }
+    out.push_back(float(x));
+  }
+  return out;
+}
+
 Color SceneValues::Colour(const std::string& path, Color def) const {
   if (!Usable(path)) return def;
   const nlohmann::json* n = SceneValueNode(scene_, path);

@@ -12,6 +12,7 @@
 // used. A missing values file is one error line (at the first read) and every read its default.
 // Paths are keys joined by "/". Colours are "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -27,6 +28,9 @@ class SceneValues {
   int Int(const std::string& path, int def, int min, int max) const;
   // Both parts within min..max.
   Vec2 Vector(const std::string& path, Vec2 def, float min, float max) const;
+  // A list of at least minCount numbers, each within min..max.
+  std::vector<float> Numbers(const std::string& path, const std::vector<float>& def, size_t minCount, float min,
+                             float max) const;
   Color Colour(const std::string& path, Color def) const;
   std::string Text(const std::string& path, const std::string& def) const;
   bool Has(const std::string& path) const;

@@ -2,7 +2,7 @@
 
 #include "core/MainManager.h"
 #include "core/MenuTexts.h"
-#include "core/MenuUi.h"
+#include "core/UiKit.h"
 #include "core/MessageBox.h"
 #include "economy/CurrencyShop.h"
 #include "engine/Image.h"
@@ -80,7 +80,7 @@ void Menu_SelectEpisode::Active() {
   std::string caption;
   if (state.IsLastEpisode) caption = freePlayText;
   else caption = Fill(state.IsNew ? newEpisodeText : contuneEpisodeText, state.FarsiName);
-  menuui::SetText(_startButtonText, caption);
+  uikit::SetText(_startButtonText, caption);
   const auto& list = episodes->GameEpisodes;
   for (size_t i = 0; i < _buttons.size(); ++i) {
     if (!_buttons[i]) continue;
@@ -89,7 +89,7 @@ void Menu_SelectEpisode::Active() {
     if (!hasEpisode) continue;
     bool locked = i > 0 && !list[i - 1].IsDone();
     _buttons[i]->Active(int(i), locked, list[i].IsDone());
-    menuui::SetText(_buttons[i]->_nameText, list[i].FarsiName);
+    uikit::SetText(_buttons[i]->_nameText, list[i].FarsiName);
   }
 }
 
@@ -151,11 +151,11 @@ std::string Menu_Options::VersionLine() const {
 
 void Menu_Options::Active() {
   if (_obj) _obj->SetActive(true);
-  menuui::SetText(_versionText, VersionLine());
+  uikit::SetText(_versionText, VersionLine());
   MainManager* m = MainManager::Instance();
   if (!m) return;
-  menuui::SetIsOn(_musicToggle, !m->AudioVolume_Musics_Mute());
-  menuui::SetIsOn(_dialogueToggle, !m->AudioVolume_Dialogues_Mute());
+  uikit::SetIsOn(_musicToggle, !m->AudioVolume_Musics_Mute());
+  uikit::SetIsOn(_dialogueToggle, !m->AudioVolume_Dialogues_Mute());
 }
 
 void Menu_Options::Deactive() {
@@ -167,14 +167,14 @@ bool Menu_Options::IsShowen() const { return _obj && _obj->activeInHierarchy(); 
 void Menu_Options::OnMusicToggleClick() {
   MainManager* m = MainManager::Instance();
   if (!m || !_musicToggle) return;
-  m->SetAudioVolume_Musics_Mute(!menuui::IsOn(_musicToggle));
+  m->SetAudioVolume_Musics_Mute(!uikit::IsOn(_musicToggle));
   m->RefreshAudioMixer();
 }
 
 void Menu_Options::OnDialoguesToggleClick() {
   MainManager* m = MainManager::Instance();
   if (!m || !_dialogueToggle) return;
-  m->SetAudioVolume_Dialogues_Mute(!menuui::IsOn(_dialogueToggle));
+  m->SetAudioVolume_Dialogues_Mute(!uikit::IsOn(_dialogueToggle));
   m->RefreshAudioMixer();
 }
 
@@ -213,7 +213,7 @@ bool Menu::StartUp() {
 
 void Menu::setRoom(bool second) {
   _secondRoom = second;
-  menuui::SetWalletShown(second);
+  uikit::SetWalletShown(second);
   if (baseAnimator) baseAnimator->SetBool("Go", second);
 }
 
@@ -283,4 +283,4 @@ void Menu::OpenLink(const std::string& cafeBazaar, const std::string& myket) {
 void Menu::OnGame1Click() { OpenLink(Game1_CafeBazaarLink, Game1_MyketLink); }
 void Menu::OnGame2Click() { OpenLink(Game2_CafeBazaarLink, Game2_MyketLink); }
 
-void Menu::AddCoin() { menuui::AddCoins(9999999); }
+void Menu::AddCoin() { uikit::AddCoins(9999999); }

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/MainManager.h"
+#include "core/UiKit.h"
 #include "menu/Menu.h"
-#include "core/MenuUi.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -23,7 +23,7 @@ using eng::Color;
 using eng::GameObject;
 using eng::Rect;
 using nlohmann::json;
-using namespace menuui;
+using namespace uikit;
 
 namespace {
 
@@ -45,14 +45,14 @@ struct Texts {
 };
 
 // A card with a brick border, the page's title, and a close button in its top-left corner.
-GameObject* Card(GameObject* page, Rect r, const std::string& title, const std::string& close,
+GameObject* PageCard(GameObject* page, Rect r, const std::string& title, const std::string& close,
                  std::function<void()> onClose) {
   Box(page, "Border", {r.x - 8, r.y - 8, r.w + 16, r.h + 16}, kBrick);
   Box(page, "Inlay", {r.x - 3, r.y - 3, r.w + 6, r.h + 6}, kGold);
   GameObject* card = Box(page, "Card", r, kCream)->gameObject();
   card->GetComponent<eng::Image>()->raycastTarget = true;  // taps on the card stay on the card
   Label(card, "Title", {0, 16, r.w, 60}, title, 44, kDeep, true);
-  MakeButton(card, "Close", {20, 20, 120, 52}, close, 26, kBrick, kCream, std::move(onClose));
+  Button(card, "Close", {20, 20, 120, 52}, close, 26, kBrick, kCream, std::move(onClose));
   return card;
 }
 
@@ -121,32 +121,32 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   Label(room, "Title", {520, 10, 240, 90}, tx("Title"), 72, kCream, true);
   Box(room, "BoardBorder", {422, 292, 436, 376}, kGold);
   Box(room, "Board", {428, 298, 424, 364}, Color(0.24f, 0.17f, 0.12f, 0.94f));
-  auto* play = MakeButton(room, "Play", {460, 322, 360, 100}, tx("Play"), 46, kSaffron, kInk, [menu] { menu->OnPlayClick(); });
+  auto* play = Button(room, "Play", {460, 322, 360, 100}, tx("Play"), 46, kSaffron, kInk, [menu] { menu->OnPlayClick(); });
   Emoji(play->gameObject(), "Icon", {26, 22, 56, 56}, "▶️");
-  auto* options = MakeButton(room, "Options", {460, 442, 360, 86}, tx("Options"), 36, kCream, kInk, [menu] { menu->OnOptionClick(); });
+  auto* options = Button(room, "Options", {460, 442, 360, 86}, tx("Options"), 36, kCream, kInk, [menu] { menu->OnOptionClick(); });
   Emoji(options->gameObject(), "Icon", {28, 18, 50, 50}, "⚙️");
-  auto* credits = MakeButton(room, "Credits", {460, 548, 360, 86}, tx("Credits"), 36, kCream, kInk, [menu] { menu->ShowCredits(); });
+  auto* credits = Button(room, "Credits", {460, 548, 360, 86}, tx("Credits"), 36, kCream, kInk, [menu] { menu->ShowCredits(); });
   Emoji(credits->gameObject(), "Icon", {28, 18, 50, 50}, "📜");
-  MakeButton(room, "Back", {24, 24, 180, 64}, tx("Back"), 30, kBrick, kCream, [menu] { menu->OnBackToFirstScreenClick(); });
+  Button(room, "Back", {24, 24, 180, 64}, tx("Back"), 30, kBrick, kCream, [menu] { menu->OnBackToFirstScreenClick(); });
   // A shift can be played straight from the menu until the story street leads to the restaurant.
-  auto* shift = MakeButton(room, "Restaurant", {878, 352, 376, 96}, tx("Restaurant"), 31, kSaffron, kInk, [] {
+  auto* shift = Button(room, "Restaurant", {878, 352, 376, 96}, tx("Restaurant"), 31, kSaffron, kInk, [] {
     if (MainManager* mm = MainManager::Instance()) mm->PlayFreeMarketGame();
   });
   Emoji(shift->gameObject(), "Icon", {16, 24, 52, 52}, "🍳");
 
   // Services this build does not have yet; Menu hides them at start.
-  auto* phone = MakeButton(room, "Phone", {1160, 600, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnPhoneClick(); });
+  auto* phone = Button(room, "Phone", {1160, 600, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnPhoneClick(); });
   Emoji(phone->gameObject(), "Icon", {16, 16, 64, 64}, "📱");
-  auto* store = MakeButton(room, "Store", {1050, 600, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnStoreClick(); });
+  auto* store = Button(room, "Store", {1050, 600, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnStoreClick(); });
   Emoji(store->gameObject(), "Icon", {16, 16, 64, 64}, "🛒");
-  auto* promo = MakeButton(room, "Promotion", {24, 600, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnDelmoAdClick(); });
+  auto* promo = Button(room, "Promotion", {24, 600, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnDelmoAdClick(); });
   Emoji(promo->gameObject(), "Icon", {16, 16, 64, 64}, "🎮");
   GameObject* games = Node(room, "PromotedGames", {140, 600, 220, 96});
-  MakeButton(games, "Game1", {0, 0, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnGame1Click(); });
-  MakeButton(games, "Game2", {112, 0, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnGame2Click(); });
+  Button(games, "Game1", {0, 0, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnGame1Click(); });
+  Button(games, "Game2", {112, 0, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnGame2Click(); });
   // The native advert slot, under the restaurant button; AdNetworkMainMenu shows it once loaded.
   GameObject* nativeSlot = Node(room, "NativeAdSlot", {878, 470, 376, 96});
-  auto* native = MakeButton(nativeSlot, "NativeAd", {0, 0, 376, 96}, "", 1, kCream, kInk, {});
+  auto* native = Button(nativeSlot, "NativeAd", {0, 0, 376, 96}, "", 1, kCream, kInk, {});
   auto* slot = nativeSlot->AddComponent<AdNetworkMainMenu>();
   slot->HamsanButtonObj = native->gameObject();
   slot->hamsanRect = native->gameObject();
@@ -160,7 +160,7 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   menu->promotionButton = promo->gameObject();
   menu->promotedGamesObj = games;
 #ifdef SAFFRON_DEV
-  MakeButton(room, "DevAddCoin", {1190, 666, 80, 44}, "+coin", 18, Color(1, 1, 1, 0.5f), kInk, [menu] { menu->AddCoin(); });
+  Button(room, "DevAddCoin", {1190, 666, 80, 44}, "+coin", 18, Color(1, 1, 1, 0.5f), kInk, [menu] { menu->AddCoin(); });
 #endif
 }
 
@@ -168,10 +168,10 @@ Menu_SelectEpisode* BuildEpisodeList(GameObject* canvas, const Texts& tx) {
   GameObject* page = Fill(canvas, "SelectEpisode");
   Cover(page, "Cover", 0.6f);
   auto* list = page->AddComponent<Menu_SelectEpisode>();
-  GameObject* card = Card(page, {260, 60, 760, 610}, tx("EpisodesTitle"), tx("Close"), [list] { list->Deactive(); });
+  GameObject* card = PageCard(page, {260, 60, 760, 610}, tx("EpisodesTitle"), tx("Close"), [list] { list->Deactive(); });
   for (int i = 0; i < 3; ++i) {
     std::string n = std::to_string(i);
-    auto* row = MakeButton(card, "Episode" + n, {60, 100 + i * 112.f, 640, 96}, "", 1, Color::FromHex("#F6D9A8"), kInk, {});
+    auto* row = Button(card, "Episode" + n, {60, 100 + i * 112.f, 640, 96}, "", 1, Color::FromHex("#F6D9A8"), kInk, {});
     GameObject* g = row->gameObject();
     auto* number = Label(g, "Number", {220, 8, 396, 34}, tx("Episode" + n), 26, kBrick, true);
     number->alignment = eng::Text::HAlign::Right;
@@ -184,7 +184,7 @@ Menu_SelectEpisode* BuildEpisodeList(GameObject* canvas, const Texts& tx) {
     row->onClick.AddListener([b] { b->OnClick(); });
     list->_buttons.push_back(b);
   }
-  auto* start = MakeButton(card, "Start", {130, 460, 500, 104}, "", 1, kSaffron, kInk, [list] { list->OnClickContune(); });
+  auto* start = Button(card, "Start", {130, 460, 500, 104}, "", 1, kSaffron, kInk, [list] { list->OnClickContune(); });
   auto* caption = Label(start->gameObject(), "Caption", {0, 0, 500, 104}, "", 38, kInk, true);
   list->_startButtonText = caption;
   list->_obj = page;
@@ -224,7 +224,7 @@ CreditsWindow* BuildCredits(GameObject* canvas, const eng::Scene& scene, const s
   credits->speed = eng::SceneValues(scene).Number("CreditsWindow/speed", 55, 1, 1000);
   auto* drag = cover->gameObject()->AddComponent<CreditsDrag>();
   drag->window = credits;
-  MakeButton(page, "Close", {24, 24, 160, 60}, close, 28, kBrick, kCream, [credits] { credits->Deactivate(); });
+  Button(page, "Close", {24, 24, 160, 60}, close, 28, kBrick, kCream, [credits] { credits->Deactivate(); });
   return credits;
 }
 
@@ -232,32 +232,33 @@ Menu_Options* BuildOptions(GameObject* canvas, const eng::Scene& scene, CreditsW
   GameObject* page = Fill(canvas, "Options");
   Cover(page, "Cover", 0.6f);
   auto* options = page->AddComponent<Menu_Options>();
-  GameObject* card = Card(page, {340, 100, 600, 520}, tx("Options"), tx("Close"), [options] { options->Deactive(); });
-  options->_musicToggle = MakeToggle(card, "Music", {90, 110, 420, 76}, tx("Music"), [options](bool) { options->OnMusicToggleClick(); });
+  GameObject* card = PageCard(page, {340, 100, 600, 520}, tx("Options"), tx("Close"), [options] { options->Deactive(); });
+  options->_musicToggle = Switch(card, "Music", {90, 110, 420, 76}, tx("Music"), [options](bool) { options->OnMusicToggleClick(); });
   options->_dialogueToggle =
-      MakeToggle(card, "Dialogue", {90, 200, 420, 76}, tx("Dialogue"), [options](bool) { options->OnDialoguesToggleClick(); });
-  auto* b = MakeButton(card, "Credits", {120, 310, 360, 86}, tx("Credits"), 34, kSaffron, kInk, [options] { options->OnCreditsClick(); });
+      Switch(card, "Dialogue", {90, 200, 420, 76}, tx("Dialogue"), [options](bool) { options->OnDialoguesToggleClick(); });
+  auto* b = Button(card, "Credits", {120, 310, 360, 86}, tx("Credits"), 34, kSaffron, kInk, [options] { options->OnCreditsClick(); });
   Emoji(b->gameObject(), "Icon", {24, 18, 50, 50}, "📜");
   auto* version = Label(card, "Version", {20, 440, 560, 40}, "", 20, Color::FromHex("#8A7560"));
   options->_obj = page;
   options->_versionText = version;
   options->_credits = credits;
-  options->BuildTag = eng::SceneValueString(scene, "Menu_Options/BuildTag", "SFR");
+  options->BuildTag = eng::SceneValues(scene).Text("Menu_Options/BuildTag", "SFR");
   return options;
 }
 
 }  // namespace
 
 void BuildMenuScene(eng::Scene& scene) {
+  const eng::SceneValues values(scene);
   const json* texts = eng::SceneValueNode(scene, "Texts");
   Texts tx{texts};
 
   GameObject* root = GameObject::Create("Menu");
   auto* menu = root->AddComponent<Menu>();
-  menu->Game1_CafeBazaarLink = eng::SceneValueString(scene, "Menu/Game1_CafeBazaarLink", "");
-  menu->Game1_MyketLink = eng::SceneValueString(scene, "Menu/Game1_MyketLink", "");
-  menu->Game2_CafeBazaarLink = eng::SceneValueString(scene, "Menu/Game2_CafeBazaarLink", "");
-  menu->Game2_MyketLink = eng::SceneValueString(scene, "Menu/Game2_MyketLink", "");
+  menu->Game1_CafeBazaarLink = values.Text("Menu/Game1_CafeBazaarLink", "");
+  menu->Game1_MyketLink = values.Text("Menu/Game1_MyketLink", "");
+  menu->Game2_CafeBazaarLink = values.Text("Menu/Game2_CafeBazaarLink", "");
+  menu->Game2_MyketLink = values.Text("Menu/Game2_MyketLink", "");
 
   GameObject* canvasObj = GameObject::Create("MenuCanvas");
   canvasObj->AddComponent<eng::RectTransform>()->Stretch();
@@ -272,7 +273,7 @@ void BuildMenuScene(eng::Scene& scene) {
   GameObject* second = Fill(rooms, "SecondRoom");
   second->transform.localPosition.x = 1280;
   BuildSecondRoom(second, menu, tx);
-  menu->baseAnimator = rooms->AddComponent<eng::Animator>(RoomsController(eng::SceneValues(scene).Number("Menu/RoomSlideSeconds", 0.45f, 0.05f, 5)));
+  menu->baseAnimator = rooms->AddComponent<eng::Animator>(RoomsController(values.Number("Menu/RoomSlideSeconds", 0.45f, 0.05f, 5)));
 
   menu->_selectEpisode = BuildEpisodeList(canvasObj, tx);
   menu->_credits = BuildCredits(canvasObj, scene, tx("Close"));

@@ -11,7 +11,7 @@
 #include "restaurant/Customer.h"
 #include "restaurant/Market.h"
 #include "restaurant/Order.h"
-#include "restaurant/Orders.h"
+#include "restaurant/OrderList.h"
 #include "restaurant/Player.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"

@@ -14,6 +14,7 @@
 #include "restaurant/Market.h"
 #include "restaurant/Order.h"
 #include "restaurant/ShiftScreen.h"
+#include "restaurant/ShiftVoices.h"
 #include "restaurant/Stations.h"
 
 using eng::Time;

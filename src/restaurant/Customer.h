@@ -60,7 +60,7 @@ class CustomerManager : public eng::Component {
   eng::GameObject* headCustomer = nullptr;
   eng::Animator* anHeadCustomer = nullptr;
   eng::Animator* AnObjPatience = nullptr;
-  std::vector<float> speedAnHeadCustomer{1, 2, 4};
+  std::vector<float> speedAnHeadCustomer{1, 2.5f, 6};
   std::vector<Order*> orders;
   std::vector<Order*> FirstOrders;
   std::vector<Order*> orderList;

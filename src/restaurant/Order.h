@@ -1,6 +1,6 @@
 #pragma once
 // An order template placed in the shift scene (what a customer may ask for; the list on screen
-// that shows the drawn order is Orders.h). Random slots are filled at selection time and the
+// that shows the drawn order is OrderList.h). Random slots are filled at selection time and the
 // drawn foods stay in the template until it is drawn again.
 #include "engine/Object.h"
 #include "restaurant/DataFood.h"

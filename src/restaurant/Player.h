@@ -1,6 +1,6 @@
 #pragma once
 // The cook: manual and automatic walking, picking at stations, carrying the tray to the counter,
-// throwing away; the recycle bin, the smoke that clears the tray, and the walk marker.
+// throwing away, and the walk marker. The recycle bin and the smoke are in RecycleBin.h.
 #include <string>
 #include <vector>
 
@@ -66,28 +66,6 @@ class Player : public eng::Component {
   void PickAt(Item* item);
   eng::Routine AfterServe();
   eng::Routine ClearDeliveryAfter(float seconds);
-};
-
-class RecycleBin : public Clickable {
- public:
-  eng::Animator* oldAn = nullptr;
-  eng::Animator* newAn = nullptr;
-  bool ActiveAn = false;
-  eng::GameObject* oldRecycleBin = nullptr;
-  eng::GameObject* newRecycleBin = nullptr;
-  eng::AudioSource* audioSource = nullptr;
-  void onClickDown() override;
-  void ActiveAnimator();
-};
-
-class SmokeController : public eng::Component {
- public:
-  eng::GameObject* smoke = nullptr;
-  void Awake() override;  // registers the smoke clip's events
-  void CleanItem();
-  void HideSmoke();
-  // During the restaurant tutorial the smoke clears the tutorial cook's own tray, not the shift's.
-  static bool CleansTutorialTray();
 };
 
 class PlayerMoveArrow : public eng::Component {

@@ -4,7 +4,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Time.h"
 #include "restaurant/Market.h"
-#include "restaurant/Orders.h"
+#include "restaurant/OrderList.h"
 
 using eng::Time;
 

@@ -66,6 +66,9 @@ TEST_F(SceneValuesTest, BadValuesAreOneErrorNamingFileAndKeyAndReadTheDefault) {
   auto count = [](const SceneValues& v) { return v.Int("Market/count", 3, 0, 10) == 3; };
   auto place = [](const SceneValues& v) { return v.Vector("Market/place", Vec2{1, 2}, -100, 100).y == 2; };
   auto name = [](const SceneValues& v) { return v.Text("Market/name", "x") == "x"; };
+  auto speeds = [](const SceneValues& v) {
+    return v.Numbers("Customers/speeds", {1, 2, 3}, 3, 0, 100) == std::vector<float>{1, 2, 3};
+  };
   const Case cases[] = {
       {R"({"Market": {"GameTime": 0}})", gameTime},
       {R"({"Market": {"GameTime": -30}})", gameTime},
@@ -82,6 +85,10 @@ TEST_F(SceneValuesTest, BadValuesAreOneErrorNamingFileAndKeyAndReadTheDefault) {
       {R"({"Market": {"place": [1]}})", place},
       {R"({"Market": {"place": [1, 1000]}})", place},
       {R"({"Market": {"name": 4}})", name},
+      {R"({"Customers": {"speeds": [1, "fast", 3]}})", speeds},
+      {R"({"Customers": {"speeds": [1, 2]}})", speeds},
+      {R"({"Customers": {"speeds": [1, 2, 500]}})", speeds},
+      {R"({"Customers": {"speeds": 4}})", speeds},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -100,13 +107,15 @@ TEST_F(SceneValuesTest, BadValuesAreOneErrorNamingFileAndKeyAndReadTheDefault) {
 }
 
 TEST_F(SceneValuesTest, GoodAndAbsentValuesAreReadSilentlyAndAMissingFileIsOneError) {
-  Load(R"({"Market": {"GameTime": 90, "tint": "#ff000080", "rgb": [0, 1, 0], "count": 4, "place": [-3, 4.5]}})",
+  Load(R"({"Market": {"GameTime": 90, "tint": "#ff000080", "rgb": [0, 1, 0], "count": 4, "place": [-3, 4.5],
+                       "speeds": [1, 2.5, 6, 8]}})",
        [](const eng::SceneValues& v) {
          EXPECT_EQ(v.Number("Market/GameTime", 120, 10, 3600), 90);
          EXPECT_NEAR(v.Colour("Market/tint", eng::Color::White()).a, 0.5f, 0.01f);
          EXPECT_EQ(v.Colour("Market/rgb", eng::Color::White()).r, 0);
          EXPECT_EQ(v.Int("Market/count", 3, 0, 10), 4);
          EXPECT_EQ(v.Vector("Market/place", {0, 0}, -100, 100).y, 4.5f);
+         EXPECT_EQ(v.Numbers("Market/speeds", {}, 3, 0, 100), (std::vector<float>{1, 2.5f, 6, 8}));
          EXPECT_EQ(v.Number("Market/absent", 7, 0, 10), 7);
        });
   EXPECT_TRUE(errors_.empty());

@@ -23,6 +23,7 @@
 #include "restaurant/Market.h"
 #include "restaurant/Order.h"
 #include "restaurant/Player.h"
+#include "restaurant/RecycleBin.h"
 #include "restaurant/PlayerData.h"
 #include "restaurant/ShiftScreen.h"
 #include "restaurant/Stations.h"

@@ -36,10 +36,11 @@
 #include "restaurant/DataFood.h"
 #include "restaurant/Market.h"
 #include "restaurant/Order.h"
-#include "restaurant/Orders.h"
+#include "restaurant/OrderList.h"
 #include "restaurant/Player.h"
 #include "restaurant/PlayerData.h"
 #include "restaurant/ShiftScreen.h"
+#include "restaurant/ShiftVoices.h"
 #include "restaurant/Stations.h"
 #include "support/TempStore.h"
 

@@ -3,6 +3,7 @@
 
 #include "engine/AudioClip.h"
 #include "restaurant/ShiftScreen.h"
+#include "restaurant/ShiftVoices.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "restaurant/Orders.h"
+#include "restaurant/OrderList.h"
 
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"

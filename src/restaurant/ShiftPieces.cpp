@@ -1,0 +1,91 @@
+#include "restaurant/ShiftPieces.h"
+
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Object.h"
+#include "restaurant/Look.h"
+
+using eng::Color;
+using eng::GameObject;
+using eng::Vec2;
+using namespace uikit;
+using namespace look;
+
+namespace shiftpieces {
+
+void StationStand(GameObject* g, float size, Stand kind) {
+  WorldShape(g, "Stand", {0, -size * 0.42f}, {size * 1.05f, size * 0.2f}, kWoodDark, 2, "shape:roundrect");
+  switch (kind) {
+    case Stand::Board:
+      break;
+    case Stand::Pot:
+      WorldShape(g, "Pot", {0, -size * 0.2f}, {size * 0.95f, size * 0.45f}, kSteel, 3, "shape:roundrect");
+      break;
+    case Stand::Grill:
+      for (int i = -2; i <= 2; ++i)
+        WorldShape(g, "Coal", {i * size * 0.18f, -size * 0.3f}, {size * 0.14f, size * 0.14f}, kEmber, 3, "shape:circle");
+      break;
+    case Stand::PlateStack:
+      WorldShape(g, "Stack", {0, -size * 0.18f}, {size * 0.9f, size * 0.28f}, kChina, 3, "shape:roundrect");
+      break;
+  }
+}
+
+void CookFigure(GameObject* cook, const std::string& face, float size) {
+  WorldSprite(cook, "Shadow", "shape:circle", {0, -size * 0.47f}, {size * 0.7f, 0.25f}, 9, kShadow);
+  WorldSprite(cook, "Body", face, {0, 0}, {size, size}, 10);
+}
+
+void TrayBoard(GameObject* tray) {
+  WorldShape(tray, "Board", {0, -0.05f}, {3.5f, 0.3f}, kTrayWood, 20, "shape:roundrect");
+  WorldShape(tray, "Rim", {0, -0.2f}, {3.7f, 0.12f}, kTrayRim, 21, "shape:roundrect");
+}
+
+GameObject* TraySmoke(GameObject* tray) {
+  GameObject* smoke = GameObject::Create("Smoke", tray);
+  smoke->transform.localPosition = {0, 0.6f};
+  WorldSprite(smoke, "Cloud", "emoji:💨", {0, 0}, {2.2f, 1.6f}, 30);
+  smoke->AddComponent<eng::Animator>("Animations/Smoke");
+  return smoke;
+}
+
+void CustomerFigure(GameObject* g, const std::string& face, float size) {
+  WorldSprite(g, "Body", face, {0, 0}, {size, size}, 25);
+  WorldSprite(g, "Anger", "emoji:💢", {size * 0.35f, size * 0.45f}, {0.7f, 0.7f}, 26)->SetActive(false);
+}
+
+PatienceBox Patience(GameObject* parent, const std::string& face) {
+  PatienceBox p{};
+  p.root = Node(parent, "Patience", {0.5f, 0}, {0, 122}, {380, 90});
+  GameObject* barBack = Node(p.root, "BarBack", {1, 0.5f}, {0, 0}, {284, 36});
+  Picture(barBack, "shape:roundrect", Smoked(0.85f), false);
+  p.bar = Picture(Node(barBack, "Bar", {0.5f, 0.5f}, {0, 0}, {270, 24}), "shape:rect", kPatienceBar, false);
+  GameObject* headFrame = Node(p.root, "HeadFrame", {0, 0.5f}, {0, 0}, {88, 88});
+  p.headFrame = Picture(headFrame, "shape:circle", Color::White(), false);
+  p.head = Node(headFrame, "Head", {0.5f, 0.5f}, {0, 0}, {68, 68});
+  p.headPicture = Picture(p.head, face, Color::White(), false);
+  return p;
+}
+
+void WalkButtons(GameObject* parent, std::function<void()> leftDown, std::function<void()> leftUp,
+                 std::function<void()> rightDown, std::function<void()> rightUp) {
+  auto hold = [&](const std::string& n, Vec2 pos, const std::string& glyph, std::function<void()> press,
+                  std::function<void()> release) {
+    eng::Button* b = Button(parent, n, {0, 1}, pos, {130, 130}, Smoked(0.7f), "", 0, nullptr);
+    Picture(Node(b->gameObject(), "Arrow", {0.5f, 0.5f}, {0, 0}, {84, 84}), glyph, Color::White(), false);
+    b->onPressed.AddListener(std::move(press));
+    b->onReleased.AddListener(std::move(release));
+  };
+  hold("WalkLeft", {20, -20}, "emoji:⬅️", std::move(leftDown), std::move(leftUp));
+  hold("WalkRight", {170, -20}, "emoji:➡️", std::move(rightDown), std::move(rightUp));
+}
+
+eng::Button* DeliverButton(GameObject* parent, const std::string& name, std::function<void()> onClick) {
+  eng::Button* b = Button(parent, name, {1, 1}, {-20, -20}, {170, 130}, kGo, "", 0, std::move(onClick));
+  Picture(Node(b->gameObject(), "Icon", {0.5f, 0.5f}, {0, -14}, {64, 64}), "emoji:🛎️", Color::White(), false);
+  Label(b->gameObject(), "Caption", Persian("تحویل"), 26, {0.5f, 1}, {0, -22}, {160, 36}, Color::White(), true);
+  return b;
+}
+
+}  // namespace shiftpieces
