@@ -153,7 +153,8 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   slot->HamsanButtonImage = Emoji(native->gameObject(), "Icon", {300, 16, 64, 64}, "📣");
   slot->HamsanButtonText = Label(native->gameObject(), "Headline", {12, 0, 280, 96}, "", 24, kInk, true);
   slot->HamsanButtonText->alignment = eng::Text::HAlign::Right;
-  Label(native->gameObject(), "AdMark", {8, 4, 60, 22}, "Ad", 14, Color::FromHex("#8A7560"));
+  // تبلیغ (advert): the mark every native advert carries.
+  Label(native->gameObject(), "AdMark", {8, 4, 60, 22}, "ﻎﯿﻠﺒﺗ", 16, Color::FromHex("#8A7560"));
   native->onClick.AddListener([slot] { slot->OnHamsanClick(); });
   menu->phoneButton = phone->gameObject();
   menu->storeButton = store->gameObject();

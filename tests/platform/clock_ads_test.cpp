@@ -14,7 +14,7 @@ class ClockTest : public ::testing::Test {
     const char* tz = getenv("TZ");
     savedTz_ = tz ? tz : "";
     hadTz_ = tz != nullptr;
-    setenv("TZ", "Asia/Tehran", 1);  // +03:30: a local day that does not start at UTC midnight
+    setenv("TZ", "IRST-3:30", 1);  // +03:30 (POSIX form, needs no zone files): a day not starting at UTC midnight
     tzset();
   }
   void TearDown() override {
