@@ -145,6 +145,18 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   GameObject* games = Node(room, "PromotedGames", {140, 600, 220, 96});
   Button(games, "Game1", {0, 0, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnGame1Click(); });
   Button(games, "Game2", {112, 0, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnGame2Click(); });
+  // The native advert slot, under the restaurant button; AdNetworkMainMenu shows it once loaded.
+  GameObject* nativeSlot = Node(room, "NativeAdSlot", {878, 470, 376, 96});
+  auto* native = Button(nativeSlot, "NativeAd", {0, 0, 376, 96}, "", 1, kCream, kInk, {});
+  auto* slot = nativeSlot->AddComponent<AdNetworkMainMenu>();
+  slot->HamsanButtonObj = native->gameObject();
+  slot->hamsanRect = native->gameObject();
+  slot->HamsanButtonImage = Emoji(native->gameObject(), "Icon", {300, 16, 64, 64}, "📣");
+  slot->HamsanButtonText = Label(native->gameObject(), "Headline", {12, 0, 280, 96}, "", 24, kInk, true);
+  slot->HamsanButtonText->alignment = eng::Text::HAlign::Right;
+  // تبلیغ (advert): the mark every native advert carries.
+  Label(native->gameObject(), "AdMark", {8, 4, 60, 22}, "ﻎﯿﻠﺒﺗ", 16, Color::FromHex("#8A7560"));
+  native->onClick.AddListener([slot] { slot->OnHamsanClick(); });
   menu->phoneButton = phone->gameObject();
   menu->storeButton = store->gameObject();
   menu->promotionButton = promo->gameObject();

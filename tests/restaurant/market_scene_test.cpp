@@ -10,6 +10,7 @@
 #include "core/MathHelper.h"
 #include "core/MessageBox.h"
 #include "economy/CoinSystem.h"
+#include "economy/CurrencyShop.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -453,9 +454,9 @@ TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
   EXPECT_EQ(Tally(), value + int(std::floor(M()->percentage * value + 1e-4f)));
 }
 
-// Too few coins: the station stays locked, the message box says why, and the shop takes another
-// try once the coins are there.
-TEST_F(MarketScene, AFailedPurchaseLeavesTheStationLockedAndSaysWhy) {
+// Too few coins: the station stays locked, the shop window opens on its coin tab, and the station
+// shop takes another try once the coins are there.
+TEST_F(MarketScene, AFailedPurchaseLeavesTheStationLockedAndOpensTheShop) {
   OpenMarket();
   const std::string first = DataFood::Instance().saleOrder.at(0);
   DataFood::FoodStructure* food = DataFood::Instance().Find(first);
@@ -469,14 +470,14 @@ TEST_F(MarketScene, AFailedPurchaseLeavesTheStationLockedAndSaysWhy) {
   auto& locked = M()->itemManager->notAvailableItem;
   ASSERT_FALSE(locked.empty());
   EXPECT_EQ(locked.front()->gameObject()->name(), first) << "still first on sale";
-  MessageBox* box = MessageBox::Instance();
-  ASSERT_NE(box, nullptr);
-  EXPECT_TRUE(box->IsShowing());
-  EXPECT_EQ(TextOf(box->UpLineText), shifttexts::kNotEnoughCoinsLine1);
-  EXPECT_EQ(TextOf(box->DownLineText), shifttexts::kNotEnoughCoinsLine2);
+  CurrencyShop* shop = CurrencyShop::Instance();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_TRUE(shop->IsOpen());
+  EXPECT_EQ(shop->CurrentTab(), CurrencyShop::Tab::Coin);
+  EXPECT_FALSE(MessageBox::Instance()->IsShowing()) << "the shop answers instead of the old notice";
   if (const char* dir = std::getenv("SAFFRON_SHOT_DIR")) eng::Renderer::SaveScreenshot(std::string(dir) + "/not_enough_coins.png");
-  box->OnOkClick();
-  Step();
+  ASSERT_TRUE(Tap("Core/CurrencyShop/Window/Card/Close"));
+  EXPECT_FALSE(shop->IsOpen());
 
   CoinSystem::Instance()->SetCoin(food->addPrice);
   ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/BuyButton"));
