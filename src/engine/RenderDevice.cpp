@@ -275,9 +275,10 @@ bool SameDraw(const DrawCommand& a, const std::vector<SDL_Vertex>& va, const Dra
               const std::vector<SDL_Vertex>& vb) {
   auto sameColor = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
   if (a.kind != b.kind || a.tex != b.tex || a.content != b.content || a.opaque != b.opaque || !sameColor(a.tint, b.tint) ||
-      a.dst.x != b.dst.x || a.dst.y != b.dst.y || a.dst.w != b.dst.w || a.dst.h != b.dst.h || a.hasClip != b.hasClip)
+      a.dst.x != b.dst.x || a.dst.y != b.dst.y || a.dst.w != b.dst.w || a.dst.h != b.dst.h)
     return false;
-  if (a.hasClip && (a.clip.x != b.clip.x || a.clip.y != b.clip.y || a.clip.w != b.clip.w || a.clip.h != b.clip.h))
+  if (a.hasClip != b.hasClip ||
+      (a.hasClip && (a.clip.x != b.clip.x || a.clip.y != b.clip.y || a.clip.w != b.clip.w || a.clip.h != b.clip.h)))
     return false;
   if (a.kind == DrawCommand::Kind::Copy) {
     if (a.hasSrc != b.hasSrc || a.hasCentre != b.hasCentre || a.angle != b.angle || a.flip != b.flip) return false;
@@ -301,14 +302,12 @@ void BeginRecord(DrawList& list) {
   g_record = &list;
   g_owner = nullptr;
   g_static = false;
-  g_hasClip = false;
 }
 
 void EndRecord() {
   g_record = nullptr;
   g_owner = nullptr;
   g_static = false;
-  g_hasClip = false;
 }
 
 bool IsRecording() { return g_record != nullptr; }
@@ -324,17 +323,20 @@ void SetDrawer(const Component* owner, bool isStatic) {
 
 void SetContent(unsigned serial) { g_content = serial; }
 
-void SetClip(const SDL_Rect* r) {
-  g_hasClip = r != nullptr;
-  g_clip = r ? *r : SDL_Rect{};
+void SetClip(const SDL_Rect* clip) {
+  g_hasClip = clip != nullptr;
+  g_clip = clip ? *clip : SDL_Rect{};
 }
 
 void Execute(const DrawList& list, const DrawCommand& c) {
   if (!g_sdl) return;
+  // A prescaled picture may be made now by drawing into a texture, which drops the clip: ask for
+  // it before the clip is set.
+  SDL_Texture* pic = c.kind == DrawCommand::Kind::Copy ? ScaledFor(c) : nullptr;
   if (c.hasClip) SDL_RenderSetClipRect(g_sdl, &c.clip);
   switch (c.kind) {
     case DrawCommand::Kind::Copy:
-      if (SDL_Texture* pic = ScaledFor(c)) {
+      if (pic) {
         SDL_SetTextureColorMod(pic, c.tint.r, c.tint.g, c.tint.b);
         SDL_SetTextureAlphaMod(pic, c.tint.a);
         SDL_FRect at{c.dst.x, c.dst.y, float(int(c.dst.w)), float(int(c.dst.h))};
@@ -368,22 +370,24 @@ void Execute(const DrawList& list, const DrawCommand& c) {
 }
 
 namespace {
-SDL_FRect Clipped(const DrawCommand& c, SDL_FRect b) {
-  if (!c.hasClip) return b;
-  float x0 = std::max(b.x, float(c.clip.x)), y0 = std::max(b.y, float(c.clip.y));
-  float x1 = std::min(b.x + b.w, float(c.clip.x + c.clip.w)), y1 = std::min(b.y + b.h, float(c.clip.y + c.clip.h));
-  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
-}  // namespace
-
-SDL_FRect Bounds(const DrawCommand& c) {
-  if (c.kind != DrawCommand::Kind::Copy || std::fmod(std::abs(c.angle), 360.f) < 1e-3f) return Clipped(c, c.dst);
+SDL_FRect UnclippedBounds(const DrawCommand& c) {
+  if (c.kind != DrawCommand::Kind::Copy || std::fmod(std::abs(c.angle), 360.f) < 1e-3f) return c.dst;
   // Rotated: the circle about the turning point that holds every corner.
   float cx = c.dst.x + (c.hasCentre ? c.centre.x : c.dst.w / 2), cy = c.dst.y + (c.hasCentre ? c.centre.y : c.dst.h / 2);
   float r = 0;
   for (float x : {c.dst.x, c.dst.x + c.dst.w})
     for (float y : {c.dst.y, c.dst.y + c.dst.h}) r = std::max(r, std::hypot(x - cx, y - cy));
-  return Clipped(c, {cx - r, cy - r, 2 * r, 2 * r});
+  return {cx - r, cy - r, 2 * r, 2 * r};
+}
+}  // namespace
+
+// What a draw may touch: its rectangle (a rotated one's circle), cut to its clip.
+SDL_FRect Bounds(const DrawCommand& c) {
+  SDL_FRect b = UnclippedBounds(c);
+  if (!c.hasClip) return b;
+  float x0 = std::max(b.x, float(c.clip.x)), y0 = std::max(b.y, float(c.clip.y));
+  float x1 = std::min(b.x + b.w, float(c.clip.x + c.clip.w)), y1 = std::min(b.y + b.h, float(c.clip.y + c.clip.h));
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 int DrawCalls() { return g_stats.calls; }

@@ -64,9 +64,9 @@ struct DrawCommand {
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   int firstVertex = 0, vertexCount = 0;
   unsigned content = 0;    // which picture `tex` holds, where its owner may remake it (text)
-  bool hasClip = false;    // drawn only inside `clip` (a camera's viewport)
-  SDL_Rect clip{};
   const Component* owner = nullptr;  // who drew it (the frame trace)
+  bool hasClip = false;    // drawn only inside `clip` (a scroll view's mask, a camera's viewport)
+  SDL_Rect clip{};
 };
 bool SameDraw(const DrawCommand& a, const std::vector<SDL_Vertex>& va, const DrawCommand& b,
               const std::vector<SDL_Vertex>& vb);
@@ -93,10 +93,10 @@ class Direct {
 };
 // What the next recorded draws are: their owner, and whether they are static scenery.
 void SetDrawer(const Component* owner, bool isStatic);
-// Keeps the next recorded draws inside `r` (nullptr: the whole frame).
-void SetClip(const SDL_Rect* r);
 // Names the picture behind the next draws' textures (a text's rasterisation), 0 = none.
 void SetContent(unsigned serial);
+// Draws recorded from here on are clipped to `clip` (nullptr: not clipped).
+void SetClip(const SDL_Rect* clip);
 // Plays one recorded command.
 void Execute(const DrawList& list, const DrawCommand& c);
 // The screen rectangle a command can touch (rotation included).

@@ -110,7 +110,12 @@ void Record() {
   CollectUI(g_lists.canvases, g_ui);
   for (const UIItem& it : g_ui) {
     gfx::SetDrawer(it.graphic, it.isStatic);
+    if (it.clipped) {
+      SDL_Rect clip{int(std::floor(it.clip.x)), int(std::floor(it.clip.y)), int(std::ceil(it.clip.w)), int(std::ceil(it.clip.h))};
+      gfx::SetClip(&clip);
+    }
     it.graphic->Draw(it.space, it.alpha);
+    if (it.clipped) gfx::SetClip(nullptr);
   }
   gfx::EndRecord();
 }

@@ -80,13 +80,14 @@ std::shared_ptr<eng::AnimatorController> RoomsController(float seconds) {
   return c;
 }
 
-// A gentle breathing of the "tap to enter" hint.
+// The "tap to enter" hint breathes twice, then rests for the rest of 16 s: it still catches the
+// eye, and a screen that stands still costs no battery (every breath redraws the whole frame).
 std::shared_ptr<eng::AnimatorController> PulseController() {
   auto c = std::make_shared<eng::AnimatorController>();
   c->name = "Menu/Pulse";
-  auto& clip = c->AddClip("Pulse", 1.6f, true);
-  clip.AddCurve("", "scale.x", {{0, 1}, {0.8f, 1.07f}, {1.6f, 1}});
-  clip.AddCurve("", "scale.y", {{0, 1}, {0.8f, 1.07f}, {1.6f, 1}});
+  auto& clip = c->AddClip("Pulse", 16, true);
+  clip.AddCurve("", "scale.x", {{0, 1}, {0.8f, 1.07f}, {1.6f, 1}, {2.4f, 1.07f}, {3.2f, 1}});
+  clip.AddCurve("", "scale.y", {{0, 1}, {0.8f, 1.07f}, {1.6f, 1}, {2.4f, 1.07f}, {3.2f, 1}});
   c->AddState("Pulse", "Pulse");
   return c;
 }
@@ -144,6 +145,18 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   GameObject* games = Node(room, "PromotedGames", {140, 600, 220, 96});
   Button(games, "Game1", {0, 0, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnGame1Click(); });
   Button(games, "Game2", {112, 0, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnGame2Click(); });
+  // The native advert slot, under the restaurant button; AdNetworkMainMenu shows it once loaded.
+  GameObject* nativeSlot = Node(room, "NativeAdSlot", {878, 470, 376, 96});
+  auto* native = Button(nativeSlot, "NativeAd", {0, 0, 376, 96}, "", 1, kCream, kInk, {});
+  auto* slot = nativeSlot->AddComponent<AdNetworkMainMenu>();
+  slot->HamsanButtonObj = native->gameObject();
+  slot->hamsanRect = native->gameObject();
+  slot->HamsanButtonImage = Emoji(native->gameObject(), "Icon", {300, 16, 64, 64}, "📣");
+  slot->HamsanButtonText = Label(native->gameObject(), "Headline", {12, 0, 280, 96}, "", 24, kInk, true);
+  slot->HamsanButtonText->alignment = eng::Text::HAlign::Right;
+  // تبلیغ (advert): the mark every native advert carries.
+  Label(native->gameObject(), "AdMark", {8, 4, 60, 22}, "ﻎﯿﻠﺒﺗ", 16, Color::FromHex("#8A7560"));
+  native->onClick.AddListener([slot] { slot->OnHamsanClick(); });
   menu->phoneButton = phone->gameObject();
   menu->storeButton = store->gameObject();
   menu->promotionButton = promo->gameObject();
