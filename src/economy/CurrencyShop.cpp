@@ -212,7 +212,12 @@ void CurrencyShop_FreeTab::Refresh() {
   if (Ad_TimerText && CurrentState == AdState::Timer)
     Ad_TimerText->text = saffron::MathHelper::GetTimeString(int(std::lround(currentTimer)));
   if (NecessaryInfo* info = NecessaryInfo::Instance()) {
-    auto plus = [](int n) { return "+" + saffron::MathHelper::GetStringWithComma(n); };
+    // Appended rather than "+" + s: GCC 12 warns falsely (-Wrestrict) on a literal plus a string.
+    auto plus = [](int n) {
+      std::string s("+");
+      s += saffron::MathHelper::GetStringWithComma(n);
+      return s;
+    };
     if (TelegramCoinTex) TelegramCoinTex->text = plus(info->FreeCoin_Telegram);
     if (InstagramCoinText) InstagramCoinText->text = plus(info->FreeCoin_Instagram);
     if (ShareCoinText) ShareCoinText->text = plus(info->FreeCoin_Share);

@@ -21,12 +21,7 @@ namespace {
 constexpr int kShopCanvasOrder = 38;    // under the wallet's boards (40): the balances show, and tap
 constexpr int kHouseAdCanvasOrder = 950;  // over every screen and the message box, under the fade page
 
-const Color kInk = Color::FromHex("#3D2B1F");
-const Color kCream = Color::FromHex("#FFF3DC");
-const Color kSaffron = Color::FromHex("#F4A300");
-const Color kBrick = Color::FromHex("#B5523B");
-const Color kGold = Color::FromHex("#FFD166");
-const Color kDeep = Color::FromHex("#7F3424");
+using namespace uikit::palette;
 const Color kRow = Color::FromHex("#F6D9A8");
 const Color kTabNormal = Color::FromHex("#E8C99A");
 

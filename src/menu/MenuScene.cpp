@@ -27,12 +27,7 @@ using namespace uikit;
 
 namespace {
 
-const Color kInk = Color::FromHex("#3D2B1F");
-const Color kCream = Color::FromHex("#FFF3DC");
-const Color kSaffron = Color::FromHex("#F4A300");
-const Color kBrick = Color::FromHex("#B5523B");
-const Color kGold = Color::FromHex("#FFD166");
-const Color kDeep = Color::FromHex("#7F3424");
+using namespace uikit::palette;
 
 struct Texts {
   const json* all;
