@@ -127,6 +127,14 @@ void CurrencyShop_TabButton::Update() {
   } else {
     s.x = s.y = TargetScale;
   }
+  // Turn the short way round towards the tilt; the angle is compared as a difference, so -7 and
+  // 353 degrees are the same tilt.
+  float& angle = gameObject()->transform.localRotation;
+  float diff = std::remainder(TargetAngle - angle, 360.0f);
+  if (std::fabs(diff) > 0.05f)
+    angle += diff * std::min(1.0f, SpeedRotate * 2 * eng::Time::unscaledDeltaTime);
+  else
+    angle = TargetAngle;
 }
 
 // ---- Row ---------------------------------------------------------------------------------------

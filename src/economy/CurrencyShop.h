@@ -68,7 +68,7 @@ class CurrencyShop_TabButton : public eng::Component {
   eng::Image* MyImage = nullptr;
   eng::Color NormalColor, SelectedColor;
   float SpeedRotate = 5;
-  float TargetAngle = 0;  // kept for when UI rectangles rotate; the tilt is not drawn yet
+  float TargetAngle = 0;  // degrees; the selected tab tilts to it
   float TargetScale = 1;
 
   void OnClick();

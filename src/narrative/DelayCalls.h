@@ -4,10 +4,10 @@
 // (The file is not named after the class: EventMAnager.h and EventManager.h would be one file on
 // a case-blind file system.)
 //
-// The engine has no fixed-step phase yet, so Update feeds the frame's scaled time into an
-// accumulator and runs as many whole steps as it holds. Scaled time: a paused game (time scale 0)
-// or a disabled component holds every pending call. Tick is one step, for tests and for the day
-// the engine steps components itself.
+// Update feeds the frame's scaled time into its own accumulator and runs as many whole steps as it
+// holds, rather than riding the engine's FixedUpdate: that one drops time past its cap of steps a
+// frame, and a story call must not drift later after a hitch. Scaled time: a paused game (time
+// scale 0) or a disabled component holds every pending call. Tick is one step, for tests.
 #include <functional>
 #include <memory>
 #include <vector>

@@ -11,7 +11,7 @@
 //
 // The plain and multi triggers read the registry on their first frame, so the story's restore
 // (StoryData::Start) has to have run by then: StoryData asks to start early (ExecutionOrder), and
-// a scene builds its StoryData before its triggers until the engine orders Start by that too.
+// the engine runs a frame's Start calls by that order, whatever order the builder made them in.
 //
 // Objects are held weakly: one destroyed meanwhile (or never found by the builder) is skipped.
 // BuildEventTriggers (EventTriggerValues.h) makes these from a scene's values.

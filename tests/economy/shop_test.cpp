@@ -109,7 +109,7 @@ TEST_F(Shop, EveryTabShowsItsPageAndSelectsItsButton) {
   EXPECT_FALSE(S()->IsOpen()) << "closed at start";
   for (const Case& c : cases) {
     S()->ShowTab(c.tab);
-    Step();
+    Step(60);  // two seconds: the tabs settle
     EXPECT_TRUE(S()->IsOpen());
     EXPECT_EQ(S()->CurrentTab(), c.tab);
     for (const Case& other : cases)
@@ -119,6 +119,8 @@ TEST_F(Shop, EveryTabShowsItsPageAndSelectsItsButton) {
       if (b->MyTab == c.tab) {
         EXPECT_GE(std::fabs(b->TargetAngle), 5.0f);
       }
+      // The tilt is drawn: each button has turned to its target (the unselected back upright).
+      EXPECT_NEAR(b->gameObject()->transform.localRotation, b->TargetAngle, 0.06f) << int(b->MyTab);
     }
   }
   ASSERT_TRUE(Tap("Core/CurrencyShop/Window/Card/Close"));
