@@ -35,10 +35,10 @@ const Color kGold = Color::FromHex("#FFD166");
 const Color kDeep = Color::FromHex("#7F3424");
 
 struct Texts {
-  const json* all;
+  const eng::SceneValues& values;
   std::string operator()(const std::string& key) const {
-    if (all && all->is_object())
-      if (auto it = all->find(key); it != all->end() && it->is_object()) return it->value("text", std::string());
+    if (const json* entry = eng::SceneValueNode(values.scene(), "Texts/" + key); entry && entry->is_object())
+      return values.Text("Texts/" + key + "/text", "");
     eng::Log::Error("Menu: no text '" + key + "' in scenes/Menu.json");
     return {};
   }
@@ -194,14 +194,16 @@ CreditsWindow* BuildCredits(GameObject* canvas, const eng::Scene& scene, const s
   float y = 0;
   const float gap = eng::SceneValues(scene).Number("CreditsWindow/lineGap", 14, 0, 200);
   if (const json* lines = eng::SceneValueNode(scene, "Credits"); lines && lines->is_array()) {
+    const eng::SceneValues values(scene);
     int n = 0;
-    for (const json& l : *lines) {
-      if (!l.is_object()) continue;
-      int size = l.value("size", 28);
-      std::string text = l.value("text", std::string());
+    for (size_t i = 0; i < lines->size(); ++i) {
+      if (!(*lines)[i].is_object()) continue;
+      const std::string at = "Credits/" + std::to_string(i) + "/";
+      int size = values.Int(at + "size", 28, 4, 400);
+      std::string text = values.Text(at + "text", "");
       float h = text.empty() ? size : size * 1.45f;
-      Label(content, "Line" + std::to_string(n++), {140, y, 1000, h}, text, size,
-            ColorOf(l.value("color", json()), kCream), l.value("bold", false));
+      Label(content, "Line" + std::to_string(n++), {140, y, 1000, h}, text, size, values.Colour(at + "color", kCream),
+            values.Flag(at + "bold", false));
       y += h + gap;
     }
   }
@@ -239,8 +241,7 @@ Menu_Options* BuildOptions(GameObject* canvas, const eng::Scene& scene, CreditsW
 
 void BuildMenuScene(eng::Scene& scene) {
   const eng::SceneValues values(scene);
-  const json* texts = eng::SceneValueNode(scene, "Texts");
-  Texts tx{texts};
+  Texts tx{values};
 
   GameObject* root = GameObject::Create("Menu");
   auto* menu = root->AddComponent<Menu>();
@@ -255,7 +256,7 @@ void BuildMenuScene(eng::Scene& scene) {
 
   GameObject* street = Fill(canvasObj, "Street");
   street->AddComponent<eng::StaticBatch>();  // the scenery never moves: drawn from one cached picture
-  if (const json* items = eng::SceneValueNode(scene, "Scenery")) BuildScenery(street, *items, texts ? *texts : json());
+  BuildScenery(street, scene, "Scenery", "Texts");
 
   GameObject* rooms = Fill(canvasObj, "Rooms");
   BuildFirstRoom(Fill(rooms, "FirstRoom"), menu, tx);
