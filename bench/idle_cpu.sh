@@ -2,14 +2,15 @@
 # CPU of the game in a real window against a bare SDL window that clears and presents at the same
 # frame rate (30 fps, the game's target) on the same renderer, in the same run. Each program runs
 # under an X server without a GPU (Xvfb); after a 3 s warm-up its user+system time is read from
-# /proc/PID/stat over 10 s. Renderers: SDL's default, then software (SDL_RENDER_DRIVER=software).
-# Scenes: the menu's first room (its tap hint breathes), its second room (nothing moves), the
+# /proc/PID/stat over 16 s (one whole cycle of the menu's tap hint: two breaths, then rest).
+# Renderers: SDL's default, then software (SDL_RENDER_DRIVER=software).
+# Scenes: the menu's first room (its tap hint breathes now and then), its second room (nothing moves), the
 # restaurant's start screen, an autoplayed shift.
 # Needs a Release build: cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release && cmake --build build/release
 # Usage: bench/idle_cpu.sh [build dir] [seconds]
 set -euo pipefail
 BUILD=${1:-build/release}
-SECONDS_MEASURED=${2:-10}
+SECONDS_MEASURED=${2:-16}  # one whole cycle of the menu's tap hint (two breaths, then rest)
 GAME=$BUILD/saffron
 BARE=$BUILD/bench/bench_bare_sdl
 for f in "$GAME" "$BARE"; do [ -x "$f" ] || { echo "missing $f (build the release first)"; exit 1; }; done

@@ -23,15 +23,14 @@
 #include "engine/Scene.h"
 #include "platform/Preferences.h"
 #include "restaurant/Market.h"
+#include "tools/HeadlessGame.h"
 #include "tools/RatioReporter.h"
 
 namespace {
 
 constexpr int kFrames = 300;
 
-void Frames(int n) {
-  for (int i = 0; i < n; ++i) eng::Engine::Frame(eng::Engine::kHeadlessStep);
-}
+using benchgame::Frames;
 
 // A fresh save folder and game for each scene, as `saffron --headless --draw-every-frame`.
 class Game {
@@ -39,27 +38,10 @@ class Game {
   explicit Game(bool autoplay) {
     char tmpl[] = "/tmp/saffron-bench-XXXXXX";
     dir_ = mkdtemp(tmpl);
-    eng::Log::SetQuiet(true);
-    platform::Storage::Open(dir_);
-    eng::EngineConfig config;
-    config.headless = true;
-    config.drawEveryFrame = true;
-    eng::Engine::Init(config);
-    eng::Renderer::Init(config);
-    eng::Input::Init();
-    eng::Audio::Init(true);
-    Scenes::ResetForTests();
-    saffron::GameOptions options;
-    options.autoplay = autoplay;
-    saffron::RegisterScenes(options);
+    benchgame::Start(dir_, /*drawEveryFrame=*/true, autoplay);
   }
   ~Game() {
-    eng::Engine::Shutdown();
-    eng::SceneManager::ClearRegistry();
-    eng::Audio::Shutdown();
-    eng::Input::Shutdown();
-    eng::Renderer::Shutdown();
-    platform::Storage::Close();
+    benchgame::Stop();
     std::filesystem::remove_all(dir_);
   }
 

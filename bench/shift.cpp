@@ -32,6 +32,7 @@
 #include "restaurant/Autoplay.h"
 #include "restaurant/Market.h"
 #include "restaurant/ShiftScreen.h"
+#include "tools/HeadlessGame.h"
 #include "tools/RatioReporter.h"
 
 namespace {
@@ -43,34 +44,13 @@ void StartGame(bool drawEveryFrame) {
     char tmpl[] = "/tmp/saffron-bench-XXXXXX";
     g_dataDir = mkdtemp(tmpl);
   }
-  eng::Log::SetQuiet(true);
-  platform::Storage::Open(g_dataDir);
-  eng::EngineConfig config;
-  config.headless = true;
-  config.drawEveryFrame = drawEveryFrame;
-  eng::Engine::Init(config);
-  eng::Renderer::Init(config);
-  eng::Input::Init();
-  eng::Audio::Init(true);
-  Scenes::ResetForTests();
-  saffron::GameOptions options;
-  options.autoplay = true;
-  saffron::RegisterScenes(options);
+  benchgame::Start(g_dataDir, drawEveryFrame, /*autoplay=*/true);
   eng::SceneManager::LoadSceneNow("Market");
 }
 
-void StopGame() {
-  eng::Engine::Shutdown();
-  eng::SceneManager::ClearRegistry();
-  eng::Audio::Shutdown();
-  eng::Input::Shutdown();
-  eng::Renderer::Shutdown();
-  platform::Storage::Close();
-}
+void StopGame() { benchgame::Stop(); }
 
-void Frames(int n) {
-  for (int i = 0; i < n; ++i) eng::Engine::Frame(eng::Engine::kHeadlessStep);
-}
+using benchgame::Frames;
 
 // 60 simulated seconds per iteration.
 void BM_AutoplayShifts(benchmark::State& state) {

@@ -1,5 +1,8 @@
 #include "app/App.h"
 
+#include "platform/Ads.h"
+#include "platform/Clock.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +63,12 @@ class RunLimiter {
 
 }  // namespace
 
-void WireAutomation() { eng::Automation::SetHooks(eng::PresentationAutomationHooks()); }
+void WireAutomation() {
+  eng::Automation::SetHooks(eng::PresentationAutomationHooks());
+  // The outside world a script may move: the device clock and the scripted adverts.
+  eng::Automation::AddCommand("clock", platform::RunClockCommand);
+  eng::Automation::AddCommand("ad", platform::RunAdCommand);
+}
 
 // SAFFRON_TRACE_STARTUP=1 prints how long each start-up phase took (for the start-up benchmark).
 struct StartupTrace {
@@ -116,6 +124,9 @@ int RunApp(int argc, char** argv) {
   eng::Input::Init();
   eng::Audio::Init(opt.headless);
   trace.Mark("audio");
+
+  // Headless runs have no one to watch an advert: their outcomes come from the script.
+  if (opt.headless) platform::SetAdProvider(std::make_unique<platform::ScriptedAdProvider>());
 
   GameOptions game;
   game.autoplay = opt.autoplay;

@@ -7,6 +7,8 @@
 #include "app/SaveNotice.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinVisualizer.h"
+#include "economy/Adverts.h"
+#include "economy/CurrencyShop.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -75,6 +77,8 @@ void BuildCoreScene(eng::Scene& scene) {
 
   BuildWallet(root);
   BuildCoinVisualizer(root);
+  BuildAdverts(root);
+  BuildCurrencyShop(root);
   BuildEpisodes(root);
   BuildMessageBox(root);
   BuildSaveNotice(root);

@@ -27,6 +27,16 @@ namespace uikit {
 
 constexpr eng::Color Rgb(int r, int g, int b, float a = 1) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 
+// The game's screen palette (menu, shop, message box): ink on cream with saffron and brick.
+namespace palette {
+constexpr eng::Color kInk = Rgb(0x3D, 0x2B, 0x1F);
+constexpr eng::Color kCream = Rgb(0xFF, 0xF3, 0xDC);
+constexpr eng::Color kSaffron = Rgb(0xF4, 0xA3, 0x00);
+constexpr eng::Color kBrick = Rgb(0xB5, 0x52, 0x3B);
+constexpr eng::Color kGold = Rgb(0xFF, 0xD1, 0x66);
+constexpr eng::Color kDeep = Rgb(0x7F, 0x34, 0x24);
+}  // namespace palette
+
 // ---- The world (positions and sizes in world units) ----
 
 // A sprite of `size` at `pos`, drawn at `order` in its layer; `key` is a sprite key ("emoji:🍚",

@@ -1,5 +1,7 @@
 #include "engine/Automation.h"
 
+#include <map>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +25,7 @@ size_t g_next = 0;
 bool g_quit = false;
 int g_errors = 0;
 bool g_loaded = false;
+std::map<std::string, Automation::Command> g_commands;
 
 // What the current command still has to do across frames.
 struct Pending {
@@ -192,6 +195,9 @@ void RunCommands() {
       if (!NoMore(w, 1, "quit")) continue;
       g_quit = true;  // the app ends the run (after its closing screenshot, if any)
       return;
+    } else if (auto it = g_commands.find(cmd); it != g_commands.end()) {
+      std::string error = it->second(std::vector<std::string>(w.begin() + 1, w.end()));
+      if (!error.empty()) LineError(error);
     } else {
       LineError("unknown command '" + Shown(cmd) + "'");
     }
@@ -329,5 +335,14 @@ nlohmann::json Automation::Dump() {
   d["objects"] = objects;
   return d;
 }
+
+void Automation::AddCommand(const std::string& name, Command run) {
+  static const char* kBuiltIn[] = {"tap", "hold", "drag", "key", "keydown", "keyup", "wait", "screenshot", "dump", "quit"};
+  for (const char* b : kBuiltIn)
+    if (name == b) return;
+  g_commands[name] = std::move(run);
+}
+
+void Automation::RemoveCommand(const std::string& name) { g_commands.erase(name); }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 //   screenshot <file>
 //   dump                              the scene tree as one line of JSON on stdout
 //   quit
+// and the commands the game adds with AddCommand (for example moving the device clock).
 // A path is object names from a scene root joined by "/"; the first active match in tree order.
 // Lines that are empty or start with '#' are skipped. A malformed line (unknown command, missing or
 // extra arguments, a negative or non-finite time), a missing object or a screenshot that cannot be
@@ -53,6 +54,13 @@ class Automation {
   // Object's screen centre: its drawn rect, else its world position through the camera.
   static std::optional<Vec2> ScreenPointOf(GameObject* g);
   static GameObject* FindPath(const std::string& path);  // across loaded scenes
+
+  // A command of the game's own: `run` gets the words after the name and returns an empty string
+  // when it did its work, else the error to report for the line. A later add replaces one of the
+  // same name; the built-in commands cannot be replaced.
+  using Command = std::function<std::string(const std::vector<std::string>& args)>;
+  static void AddCommand(const std::string& name, Command run);
+  static void RemoveCommand(const std::string& name);
 };
 
 }  // namespace eng

@@ -1,5 +1,9 @@
 #include "engine/Image.h"
 
+#include <cmath>
+
+#include "engine/Renderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -94,9 +98,15 @@ void Image::Draw(const UISpace& space, float groupAlpha) {
   Color col = DrawColor();
   col.a *= groupAlpha;
   if (col.a <= 0.002f) return;
+  Rect r = space.Screen();
+  // Wholly outside the frame (a panel parked off screen): nothing shows, and its picture need not be
+  // made yet (an emoji is rasterised on first use). A rotated one may reach its diagonal further.
+  float reach = gameObject()->worldRotation() != 0 ? std::hypot(r.w, r.h) : 0;
+  if (r.x + r.w + reach <= 0 || r.y + r.h + reach <= 0 || r.x - reach >= float(Renderer::LogicalWidth()) ||
+      r.y - reach >= float(Renderer::LogicalHeight()))
+    return;
   const Texture* t = Resolve();
   if (!t || !t->sdl || t->width <= 0 || t->height <= 0) return;
-  Rect r = space.Screen();
   Rect src = sprite.source.w > 0 && sprite.source.h > 0 && !sprite.empty()
                  ? sprite.source
                  : Rect{0, 0, float(t->width), float(t->height)};

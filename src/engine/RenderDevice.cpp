@@ -16,6 +16,8 @@ DrawStats g_stats;
 DrawList* g_record = nullptr;
 const Component* g_owner = nullptr;
 bool g_static = false;
+bool g_hasClip = false;
+SDL_Rect g_clip{};
 
 long VisibleArea(const SDL_FRect& r) {
   const EngineConfig& cfg = Engine::Config();
@@ -30,6 +32,8 @@ DrawCommand& Add(DrawCommand::Kind kind) {
   c.isStatic = g_static;
   c.owner = g_owner;
   c.content = g_content;
+  c.hasClip = g_hasClip;
+  c.clip = g_clip;
   return c;
 }
 
@@ -273,6 +277,9 @@ bool SameDraw(const DrawCommand& a, const std::vector<SDL_Vertex>& va, const Dra
   if (a.kind != b.kind || a.tex != b.tex || a.content != b.content || a.opaque != b.opaque || !sameColor(a.tint, b.tint) ||
       a.dst.x != b.dst.x || a.dst.y != b.dst.y || a.dst.w != b.dst.w || a.dst.h != b.dst.h)
     return false;
+  if (a.hasClip != b.hasClip ||
+      (a.hasClip && (a.clip.x != b.clip.x || a.clip.y != b.clip.y || a.clip.w != b.clip.w || a.clip.h != b.clip.h)))
+    return false;
   if (a.kind == DrawCommand::Kind::Copy) {
     if (a.hasSrc != b.hasSrc || a.hasCentre != b.hasCentre || a.angle != b.angle || a.flip != b.flip) return false;
     if (a.hasSrc && (a.src.x != b.src.x || a.src.y != b.src.y || a.src.w != b.src.w || a.src.h != b.src.h)) return false;
@@ -316,11 +323,20 @@ void SetDrawer(const Component* owner, bool isStatic) {
 
 void SetContent(unsigned serial) { g_content = serial; }
 
+void SetClip(const SDL_Rect* clip) {
+  g_hasClip = clip != nullptr;
+  g_clip = clip ? *clip : SDL_Rect{};
+}
+
 void Execute(const DrawList& list, const DrawCommand& c) {
   if (!g_sdl) return;
+  // A prescaled picture may be made now by drawing into a texture, which drops the clip: ask for
+  // it before the clip is set.
+  SDL_Texture* pic = c.kind == DrawCommand::Kind::Copy ? ScaledFor(c) : nullptr;
+  if (c.hasClip) SDL_RenderSetClipRect(g_sdl, &c.clip);
   switch (c.kind) {
     case DrawCommand::Kind::Copy:
-      if (SDL_Texture* pic = ScaledFor(c)) {
+      if (pic) {
         SDL_SetTextureColorMod(pic, c.tint.r, c.tint.g, c.tint.b);
         SDL_SetTextureAlphaMod(pic, c.tint.a);
         SDL_FRect at{c.dst.x, c.dst.y, float(int(c.dst.w)), float(int(c.dst.h))};
@@ -349,10 +365,12 @@ void Execute(const DrawList& list, const DrawCommand& c) {
       SDL_RenderGeometry(g_sdl, c.tex, list.vertices.data() + c.firstVertex, c.vertexCount, nullptr, 0);
       break;
   }
+  if (c.hasClip) SDL_RenderSetClipRect(g_sdl, nullptr);
   Count(c);
 }
 
-SDL_FRect Bounds(const DrawCommand& c) {
+namespace {
+SDL_FRect UnclippedBounds(const DrawCommand& c) {
   if (c.kind != DrawCommand::Kind::Copy || std::fmod(std::abs(c.angle), 360.f) < 1e-3f) return c.dst;
   // Rotated: the circle about the turning point that holds every corner.
   float cx = c.dst.x + (c.hasCentre ? c.centre.x : c.dst.w / 2), cy = c.dst.y + (c.hasCentre ? c.centre.y : c.dst.h / 2);
@@ -360,6 +378,16 @@ SDL_FRect Bounds(const DrawCommand& c) {
   for (float x : {c.dst.x, c.dst.x + c.dst.w})
     for (float y : {c.dst.y, c.dst.y + c.dst.h}) r = std::max(r, std::hypot(x - cx, y - cy));
   return {cx - r, cy - r, 2 * r, 2 * r};
+}
+}  // namespace
+
+// What a draw may touch: its rectangle (a rotated one's circle), cut to its clip.
+SDL_FRect Bounds(const DrawCommand& c) {
+  SDL_FRect b = UnclippedBounds(c);
+  if (!c.hasClip) return b;
+  float x0 = std::max(b.x, float(c.clip.x)), y0 = std::max(b.y, float(c.clip.y));
+  float x1 = std::min(b.x + b.w, float(c.clip.x + c.clip.w)), y1 = std::min(b.y + b.h, float(c.clip.y + c.clip.h));
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 int DrawCalls() { return g_stats.calls; }

@@ -65,6 +65,8 @@ struct DrawCommand {
   int firstVertex = 0, vertexCount = 0;
   unsigned content = 0;    // which picture `tex` holds, where its owner may remake it (text)
   const Component* owner = nullptr;  // who drew it (the frame trace)
+  bool hasClip = false;    // drawn only inside `clip` (a scroll view's mask)
+  SDL_Rect clip{};
 };
 bool SameDraw(const DrawCommand& a, const std::vector<SDL_Vertex>& va, const DrawCommand& b,
               const std::vector<SDL_Vertex>& vb);
@@ -93,6 +95,8 @@ class Direct {
 void SetDrawer(const Component* owner, bool isStatic);
 // Names the picture behind the next draws' textures (a text's rasterisation), 0 = none.
 void SetContent(unsigned serial);
+// Draws recorded from here on are clipped to `clip` (nullptr: not clipped).
+void SetClip(const SDL_Rect* clip);
 // Plays one recorded command.
 void Execute(const DrawList& list, const DrawCommand& c);
 // The screen rectangle a command can touch (rotation included).

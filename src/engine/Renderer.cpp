@@ -89,7 +89,12 @@ void Record() {
   CollectUI(g_lists.canvases, g_ui);
   for (const UIItem& it : g_ui) {
     gfx::SetDrawer(it.graphic, it.isStatic);
+    if (it.clipped) {
+      SDL_Rect clip{int(std::floor(it.clip.x)), int(std::floor(it.clip.y)), int(std::ceil(it.clip.w)), int(std::ceil(it.clip.h))};
+      gfx::SetClip(&clip);
+    }
     it.graphic->Draw(it.space, it.alpha);
+    if (it.clipped) gfx::SetClip(nullptr);
   }
   gfx::EndRecord();
 }
@@ -125,7 +130,7 @@ void Prepare() {
         ++g_culled;
         break;
       }
-    if (g_keep[k] && c.opaque && c.kind != gfx::DrawCommand::Kind::Geometry && c.angle == 0 && c.flip == SDL_FLIP_NONE) {
+    if (g_keep[k] && c.opaque && !c.hasClip && c.kind != gfx::DrawCommand::Kind::Geometry && c.angle == 0 && c.flip == SDL_FLIP_NONE) {
       SDL_Rect o = Covered(c.dst);
       if (o.w > 0 && o.h > 0) g_covers.push_back(o);
     }

@@ -37,6 +37,7 @@ struct Layer {
   int ox = 0, oy = 0;  // the picture's top-left on screen when it was baked
   int w = 0, h = 0;    // the part of the texture it fills
   Vec2 camAtBake;      // the camera's position then
+  unsigned serial = 0;  // which bake the texture holds
   bool valid = false;
 };
 
@@ -114,7 +115,7 @@ bool Bake(int x0, int y0, int x1, int y1, const Camera& cam, SDL_Color clear) {
   g_layer.h = h;
   g_layer.camAtBake = cam.gameObject()->position();
   g_layer.valid = true;
-  ++g_bakes;
+  g_layer.serial = unsigned(++g_bakes);
   return true;
 }
 
@@ -181,7 +182,7 @@ size_t Draw(const DrawLists& lists, const Camera& cam, SDL_Color clear) {
   if (!same && !Bake(x0, y0, x1, y1, cam, clear)) return 0;
   SDL_Rect src{0, 0, L.w, L.h};
   SDL_FRect dst{float(dx), float(dy), float(src.w), float(src.h)};
-  gfx::SetContent(unsigned(g_bakes));  // the same texture holds a new picture after each bake
+  gfx::SetContent(L.serial);  // the same texture holds a new picture after each bake
   gfx::DrawTexture(L.tex, &src, dst, Color::White());
   gfx::SetContent(0);
   g_lastSprites = int(n);
@@ -199,6 +200,7 @@ struct ScreenLayer {
   gfx::DrawList drawn;  // the commands the picture holds
   SDL_Color clear{};
   unsigned texEpoch = 0;
+  unsigned serial = 0;  // which bake the texture holds
   bool valid = false;
 };
 ScreenLayer g_screen;
@@ -266,7 +268,7 @@ bool BakeScreen(const gfx::DrawList& frame, size_t n, SDL_Color clear, int w, in
   L.clear = clear;
   L.texEpoch = Textures::Epoch();
   L.valid = true;
-  ++g_bakes;
+  L.serial = unsigned(++g_bakes);
   return true;
 }
 
@@ -306,7 +308,7 @@ size_t DrawScreenRun(const gfx::DrawList& frame, const gfx::DrawList* previous, 
   picture.tex = L.tex;
   picture.dst = {0, 0, float(width), float(height)};
   picture.tint = {255, 255, 255, 255};
-  picture.content = unsigned(g_bakes);
+  picture.content = L.serial;
   return use;
 }
 

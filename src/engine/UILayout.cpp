@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/ScrollView.h"
+
+#include <algorithm>
+
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
@@ -55,11 +59,24 @@ bool SpaceOf(const GameObject* g, UISpace& out) {
 
 namespace {
 
-void Visit(const GameObject* g, const UISpace& space, CanvasGroup::State st, bool isStatic, std::vector<UIItem>& out) {
+// The part of a and b both cover (empty when they do not meet).
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void Visit(const GameObject* g, const UISpace& space, CanvasGroup::State st, bool isStatic, const Rect* clip,
+           std::vector<UIItem>& out) {
+  Rect masked;
   for (auto& c : g->components()) {
     Component* comp = c.get();
     if (!comp->isActiveAndEnabled()) continue;
     if (dynamic_cast<StaticBatch*>(comp)) isStatic = true;
+    if (dynamic_cast<RectMask2D*>(comp)) {
+      masked = clip ? Intersect(*clip, space.Screen()) : space.Screen();
+      clip = &masked;
+    }
     if (auto* grp = dynamic_cast<CanvasGroup*>(comp)) {
       if (grp->ignoreParentGroups) st = {};
       st.alpha *= grp->alpha;
@@ -70,11 +87,19 @@ void Visit(const GameObject* g, const UISpace& space, CanvasGroup::State st, boo
   for (auto& c : g->components()) {
     Component* comp = c.get();
     if (!comp->isActiveAndEnabled()) continue;
-    if (auto* gr = dynamic_cast<Graphic*>(comp)) out.push_back({gr, space, st.alpha, gr->raycastTarget && st.blocksRaycasts, isStatic});
+    if (auto* gr = dynamic_cast<Graphic*>(comp)) {
+      // A clipped graphic moves with its scroll view: never from the cached picture.
+      UIItem item{gr, space, st.alpha, gr->raycastTarget && st.blocksRaycasts, isStatic && !clip, false, {}};
+      if (clip) {
+        item.clipped = true;
+        item.clip = *clip;
+      }
+      out.push_back(item);
+    }
   }
   for (const GameObject* k : g->children()) {
     if (k->IsDestroyed() || !k->activeSelf()) continue;
-    Visit(k, ChildSpace(space, k), st, isStatic, out);
+    Visit(k, ChildSpace(space, k), st, isStatic, clip, out);
   }
 }
 
@@ -84,7 +109,7 @@ void CollectUI(const std::vector<Canvas*>& rootCanvases, std::vector<UIItem>& ou
   out.clear();
   for (Canvas* cv : rootCanvases) {
     const GameObject* g = cv->gameObject();
-    Visit(g, CanvasSpace(), CanvasGroup::Combined(g->parent()), false, out);
+    Visit(g, CanvasSpace(), CanvasGroup::Combined(g->parent()), false, nullptr, out);
   }
 }
 

@@ -33,6 +33,8 @@ struct UIItem {
   float alpha;       // the CanvasGroups' combined alpha
   bool raycastable;  // raycastTarget and no group blocking it
   bool isStatic;     // under an enabled StaticBatch: may come from the renderer's cached picture
+  bool clipped = false;  // under a RectMask2D: drawn and pressed only inside `clip` (screen)
+  Rect clip;
 };
 // Every enabled graphic under the given root canvases (already in order), back to front.
 void CollectUI(const std::vector<Canvas*>& rootCanvases, std::vector<UIItem>& out);

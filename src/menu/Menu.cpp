@@ -4,6 +4,11 @@
 #include "core/MenuTexts.h"
 #include "core/UiKit.h"
 #include "core/MessageBox.h"
+#include "economy/CurrencyShop.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "narrative/PersianLang.h"
+#include "platform/Ads.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -199,9 +204,9 @@ bool Menu::StartUp() {
     setRoom(m && m->GoToSecondRoom);
   }
   if (m) m->GoToSecondRoom = false;
-  // Gift codes, the shop and cross-promotion are services this build does not have yet: their
+  // Gift codes and cross-promotion are services this build does not have yet: their
   // buttons stay hidden rather than doing nothing when tapped.
-  for (eng::GameObject* g : {promotionButton, phoneButton, storeButton, promotedGamesObj})
+  for (eng::GameObject* g : {promotionButton, phoneButton, promotedGamesObj})
     if (g) g->SetActive(false);
   return true;
 }
@@ -228,7 +233,44 @@ void Menu::ShowCredits() {
 }
 
 void Menu::OnPhoneClick() { eng::Log::Info("Menu: gift codes are not in this build"); }
-void Menu::OnStoreClick() { eng::Log::Info("Menu: the shop is not in this build"); }
+void Menu::OnStoreClick() {
+  if (CurrencyShop* shop = CurrencyShop::Instance()) shop->ShowTab(CurrencyShop::Tab::Coin);
+}
+
+// ---- Native advert slot --------------------------------------------------------------------------
+
+AdNetworkMainMenu::AdNetworkMainMenu() = default;
+AdNetworkMainMenu::~AdNetworkMainMenu() = default;
+
+void AdNetworkMainMenu::Start() {
+  if (HamsanButtonObj) HamsanButtonObj->SetActive(false);
+  Invoke("LoadNative", 0.1f, [this] {
+    eng::Log::Info("AdNetworkMainMenu: loading the native advert " + HamsanAdID);
+    HamsanAd = platform::Ads().CreateNative(HamsanAdID);
+    if (!HamsanAd) return;
+    HamsanAd->onLoaded = [this] { OnLoaded(); };
+    HamsanAd->Load();
+  });
+}
+
+void AdNetworkMainMenu::OnLoaded() {
+  if (!HamsanAd || !HamsanAd->IsLoaded()) {
+    if (HamsanButtonObj) HamsanButtonObj->SetActive(false);
+    return;
+  }
+  eng::Log::Info("AdNetworkMainMenu: native advert loaded");
+  tempText = HamsanAd->Headline();
+  if (HamsanButtonText) {
+    PersianLang* fa = PersianLang::Instance();
+    HamsanButtonText->text = fa ? fa->GetText(tempText) : tempText;
+  }
+  if (HamsanButtonImage) HamsanButtonImage->SetSprite(HamsanAd->Icon());
+  if (HamsanButtonObj) HamsanButtonObj->SetActive(true);
+}
+
+void AdNetworkMainMenu::OnHamsanClick() {
+  if (HamsanAd && HamsanAd->IsLoaded()) HamsanAd->RecordClick();
+}
 void Menu::kovarAd() { eng::Log::Info("Menu: cross-promotion is not in this build"); }
 void Menu::OnDelmoAdClick() { eng::Log::Info("Menu: cross-promotion is not in this build"); }
 

@@ -8,8 +8,12 @@
 //   Menu_Options         the two sound switches, the credits button and the version line.
 //   CreditsWindow        rolling credits; a drag on them pauses the roll.
 //
-// The gift phone, the shop and the cross-promotion buttons stay hidden until those services exist.
+// The gift phone and the cross-promotion buttons stay hidden until those services exist; the store
+// button opens the shop window.
+//   AdNetworkMainMenu    the menu's native advert slot: hidden until an advert has loaded, then its
+//                        headline and icon; a tap records the click.
 // Starting an episode whose scene is not in this build shows a notice and stays in the menu.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,10 +23,33 @@
 
 namespace eng {
 class Animator;
+class Image;
 class Scene;
 class Text;
 class Toggle;
 }  // namespace eng
+
+namespace platform {
+class NativeAd;
+}
+
+class AdNetworkMainMenu : public eng::Component {
+ public:
+  std::string HamsanAdID = "house_native_menu";
+  std::unique_ptr<platform::NativeAd> HamsanAd;
+  eng::GameObject* HamsanButtonObj = nullptr;
+  eng::Text* HamsanButtonText = nullptr;
+  eng::Image* HamsanButtonImage = nullptr;
+  eng::GameObject* hamsanRect = nullptr;
+  float LetterSize = 14;
+  std::string tempText;
+
+  AdNetworkMainMenu();
+  ~AdNetworkMainMenu() override;
+  void Start() override;
+  void OnHamsanClick();
+  void OnLoaded();
+};
 
 class Menu_SelectEpisode_Button : public eng::Component {
  public:

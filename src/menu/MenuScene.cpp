@@ -28,12 +28,8 @@ using namespace uikit;
 
 namespace {
 
-const Color kInk = Color::FromHex("#3D2B1F");
-const Color kCream = Color::FromHex("#FFF3DC");
-const Color kSaffron = Color::FromHex("#F4A300");
-const Color kBrick = Color::FromHex("#B5523B");
-const Color kGold = Color::FromHex("#FFD166");
-const Color kDeep = Color::FromHex("#7F3424");
+using namespace uikit::palette;
+
 const Color kTitleShadow{0.35f, 0.12f, 0.05f, 0.55f};
 
 // Screen layout, in reference pixels (1280 x 720): rects are {x, y, w, h} from the top-left.
@@ -83,6 +79,14 @@ constexpr float kStoreX = 1050;
 constexpr float kPromotionX = 24;
 constexpr Rect kPromotedGames{140, kServiceY, 220, kServiceSize};
 constexpr float kGame2X = 112;  // inside the promoted games' row
+// The native advert slot under the restaurant button: the advert's icon at its right, its headline,
+// and the advert mark in its corner.
+constexpr Rect kNativeSlot{878, 470, 376, 96};
+constexpr Rect kNativeIcon{300, 16, 64, 64};
+constexpr Rect kNativeHeadline{12, 0, 280, 96};
+constexpr int kNativeHeadlineText = 24;
+constexpr Rect kAdMark{8, 4, 60, 22};
+constexpr int kAdMarkText = 16;
 // The episode list: three rows, then the start button.
 constexpr Rect kEpisodeCard{260, 60, 760, 610};
 constexpr int kEpisodeRows = 3;
@@ -165,13 +169,14 @@ std::shared_ptr<eng::AnimatorController> RoomsController(float seconds) {
   return c;
 }
 
-// A gentle breathing of the "tap to enter" hint.
+// The "tap to enter" hint breathes twice, then rests for the rest of 16 s: it still catches the
+// eye, and a screen that stands still costs no battery (every breath redraws the whole frame).
 std::shared_ptr<eng::AnimatorController> PulseController() {
   auto c = std::make_shared<eng::AnimatorController>();
   c->name = "Menu/Pulse";
-  auto& clip = c->AddClip("Pulse", 1.6f, true);
-  clip.AddCurve("", "scale.x", {{0, 1}, {0.8f, 1.07f}, {1.6f, 1}});
-  clip.AddCurve("", "scale.y", {{0, 1}, {0.8f, 1.07f}, {1.6f, 1}});
+  auto& clip = c->AddClip("Pulse", 16, true);
+  clip.AddCurve("", "scale.x", {{0, 1}, {0.8f, 1.07f}, {1.6f, 1}, {2.4f, 1.07f}, {3.2f, 1}});
+  clip.AddCurve("", "scale.y", {{0, 1}, {0.8f, 1.07f}, {1.6f, 1}, {2.4f, 1.07f}, {3.2f, 1}});
   c->AddState("Pulse", "Pulse");
   return c;
 }
@@ -231,6 +236,18 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   GameObject* games = Node(room, "PromotedGames", kPromotedGames);
   Button(games, "Game1", At(0, 0, kServiceSize), "", 1, kCream, kInk, [menu] { menu->OnGame1Click(); });
   Button(games, "Game2", At(kGame2X, 0, kServiceSize), "", 1, kCream, kInk, [menu] { menu->OnGame2Click(); });
+  // The native advert slot, under the restaurant button; AdNetworkMainMenu shows it once loaded.
+  GameObject* nativeSlot = Node(room, "NativeAdSlot", kNativeSlot);
+  auto* native = Button(nativeSlot, "NativeAd", {0, 0, kNativeSlot.w, kNativeSlot.h}, "", 1, kCream, kInk, {});
+  auto* slot = nativeSlot->AddComponent<AdNetworkMainMenu>();
+  slot->HamsanButtonObj = native->gameObject();
+  slot->hamsanRect = native->gameObject();
+  slot->HamsanButtonImage = Emoji(native->gameObject(), "Icon", kNativeIcon, "📣");
+  slot->HamsanButtonText = Label(native->gameObject(), "Headline", kNativeHeadline, "", kNativeHeadlineText, kInk, true);
+  slot->HamsanButtonText->alignment = eng::Text::HAlign::Right;
+  // تبلیغ (advert): the mark every native advert carries.
+  Label(native->gameObject(), "AdMark", kAdMark, "ﻎﯿﻠﺒﺗ", kAdMarkText, Color::FromHex("#8A7560"));
+  native->onClick.AddListener([slot] { slot->OnHamsanClick(); });
   menu->phoneButton = phone->gameObject();
   menu->storeButton = store->gameObject();
   menu->promotionButton = promo->gameObject();

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "engine/Log.h"
 #include "platform/Preferences.h"
@@ -95,5 +96,33 @@ std::string DeviceUniqueId() {
 }
 
 std::string AppVersion() { return SAFFRON_VERSION; }
+
+namespace {
+std::function<void(const std::string&, std::function<void(bool)>)> g_shareHook;
+std::vector<std::function<void()>> g_shareDue;
+}  // namespace
+
+void Share(const std::string& image, const std::string& subject, const std::string& body,
+           std::function<void(bool)> result) {
+  eng::Log::Info("Share: \"" + subject + "\" with " + (image.empty() ? "no picture" : image) + " (" +
+                 std::to_string(body.size()) + " bytes of text)");
+  if (g_shareHook) {
+    g_shareHook(subject, std::move(result));
+    return;
+  }
+  g_shareDue.push_back([result] {
+    if (result) result(true);
+  });
+}
+
+void SetShareHook(std::function<void(const std::string&, std::function<void(bool)>)> hook) {
+  g_shareHook = std::move(hook);
+}
+
+void TickShare() {
+  auto due = std::move(g_shareDue);
+  g_shareDue.clear();
+  for (auto& fn : due) fn();
+}
 
 }  // namespace platform

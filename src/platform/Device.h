@@ -15,6 +15,15 @@ bool IsOpenableURL(const std::string& url);
 // Tests catch addresses here instead of starting a program; pass {} to remove.
 void SetOpenURLHook(std::function<void(const std::string&)> hook);
 
+// The share sheet. The desktop has none: the call is recorded (a log line, and the hook when a test
+// set one) and reported as shared. result runs later on the main thread, never inside the call.
+void Share(const std::string& image, const std::string& subject, const std::string& body,
+           std::function<void(bool)> result);
+// Tests catch shares here and answer them; pass {} to remove.
+void SetShareHook(std::function<void(const std::string& subject, std::function<void(bool)> result)> hook);
+// Runs the share answers that are due (the game calls it once a frame).
+void TickShare();
+
 // A random id made on first use and kept in the plain preferences ("DeviceUniqueId").
 std::string DeviceUniqueId();
 

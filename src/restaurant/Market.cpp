@@ -117,7 +117,10 @@ void Market::OnEnvironmentLoad(float limitLefCamera, float limitRightCamera, flo
 
 void Market::StartGame() {
   DeActiveTicks();
-  if (player) player->Active();
+  if (player) {
+    player->Active();
+    player->Rest(false);
+  }
   if (itemManager) itemManager->ActiveItemsAfterTutorial();
   for (MainFood* food : mainFoods)
     if (food) food->AvailableItem();

@@ -38,6 +38,12 @@ bool Player::Paused() const { return Market::instance && Market::instance->pause
 
 void Player::Active() { gameObject()->SetActive(true); }
 
+void Player::Rest(bool rest) {
+  if (!an) return;
+  if (rest) an->Play("Idle", 0);  // the clip's start is the rest pose
+  an->speed = rest ? 0.f : 1.f;
+}
+
 void Player::PointStart() { gameObject()->SetPosition(pointStart); }
 
 void Player::SetLimit(float left, float right) {

@@ -38,6 +38,9 @@ class Player : public eng::Component {
   void Update() override;
 
   void Active();
+  // Stands still in his rest pose (no breathing) while `rest`: nobody sees him under the start card,
+  // and a kitchen where nothing moves lets the window draw nothing new.
+  void Rest(bool rest);
   void PointStart();
   void SetLimit(float left, float right);
   void GotoLeft();

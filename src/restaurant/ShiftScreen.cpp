@@ -135,6 +135,7 @@ bool Ui::delivery() const {
 float Ui::timeLeft() const { return Market::instance ? Market::instance->RemainingTime() : 0; }
 
 void Ui::StartGamePlay() {
+  if (Market::instance && Market::instance->player) Market::instance->player->Rest(true);
   MainManager* mm = MainManager::Instance();
   if (mm && mm->IsDampokhtakAvailble() && !mm->IsDampokhtakShowed()) {
     mm->SetIsDampokhtakShowed(true);

@@ -169,6 +169,37 @@ TEST_F(FrameCache, ScreenshotsCapturesAndWindowEventsAlwaysDraw) {
   EXPECT_EQ(Drawn(), before + 3);
 }
 
+// Scenery from the static layer under a dim cover over the whole frame, as the shift's start screen:
+// once nothing changes, the whole frame is one picture and nothing is baked again.
+TEST_F(FrameCache, AnUnchangedWorldUnderACoverComesFromOnePicture) {
+  Renderer::SetSkipUnchangedFrames(false);
+  BuildWorld();
+  Add(box->gameObject()->parent(), "Cover", "shape:rect", {0, 0, 1280, 720}, {0, 0, 0, 0.5f});
+  for (int i = 0; i < 4; ++i) Frame();
+  int bakes = Renderer::StaticLayerBakes();
+  for (int i = 0; i < 6; ++i) {
+    Frame();
+    EXPECT_EQ(Renderer::DrawCallsLastFrame(), 1) << "frame " << i;
+  }
+  EXPECT_EQ(Renderer::StaticLayerBakes(), bakes);
+}
+
+// A panel parked outside the frame (the wallet above it) draws nothing, and its pictures are made
+// only when it comes in: the first frame does not rasterise what it cannot show.
+TEST_F(FrameCache, PicturesOutsideTheFrameAreMadeWhenTheyComeIn) {
+  BuildWorld();
+  auto* parked = Add(box->gameObject()->parent(), "Parked", "emoji:🦚", {600, -120, 60, 60}, Color::White());
+  auto* tilted = Add(box->gameObject()->parent(), "Tilted", "emoji:🦜", {-70, 300, 60, 60}, Color::White());
+  tilted->gameObject()->transform.localRotation = 45;  // its corner reaches into the frame
+  Frame();
+  EXPECT_FALSE(Textures::IsLoaded("emoji:🦚"));
+  EXPECT_TRUE(Textures::IsLoaded("emoji:🦜"));
+  parked->gameObject()->transform.localPosition.y = 20;
+  Frame();
+  EXPECT_TRUE(Textures::IsLoaded("emoji:🦚"));
+  EXPECT_GT(Renderer::DrawCallsLastFrame(), 0);
+}
+
 // Every cached path against drawing one by one: the first frame after loading has no picture
 // yet (nothing static, no earlier frame, no stretched copy), the later ones use all of them.
 TEST_F(FrameCache, CachedPicturesMatchDrawingOneByOne) {

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "core/MainManager.h"
 #include "core/MathHelper.h"
 #include "core/MessageBox.h"
 #include "economy/CoinSystem.h"
+#include "economy/CurrencyShop.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -131,6 +133,33 @@ TEST_F(MarketScene, AFullShiftPaysItsTallyIntoTheWalletOnce) {
   ASSERT_TRUE(StepUntil([this] { return M() && Shown(M()->ui->panelStart) && Tally() == 0; }, 10));
   EXPECT_EQ(Wallet(), start + expected);
   EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// Under the start card the kitchen stands still, so a window draws nothing new there; the cook
+// breathes again once the shift starts.
+TEST_F(MarketScene, TheStartScreenStandsStillAndTheCookBreathesInTheShift) {
+  OpenMarket();
+  eng::GameObject* body = Find("Player/Body");
+  ASSERT_NE(body, nullptr);
+  auto pose = [body] { return std::make_pair(body->transform.localPosition.y, body->transform.localScale.y); };
+  StepSeconds(1);
+  const auto rest = pose();
+  eng::Renderer::SetSkipUnchangedFrames(true);
+  for (int i = 0; i < 3; ++i) {  // the window's first picture, then the one from the frame cache
+    eng::Engine::RequestDraw();
+    Step();
+  }
+  const long drawn = eng::Renderer::FramesDrawn();
+  for (int i = 0; i < 60; ++i) {
+    eng::Engine::RequestDraw();
+    Step();
+  }
+  EXPECT_EQ(pose(), rest);
+  EXPECT_EQ(eng::Renderer::FramesDrawn(), drawn) << "two seconds of the start screen drew nothing new";
+  eng::Renderer::SetSkipUnchangedFrames(false);
+  StartShift();
+  StepSeconds(0.5f);
+  EXPECT_NE(pose(), rest);
 }
 
 // Ending from the pause screen with nothing earned shows "N coins" with 0 and credits nothing.
@@ -425,9 +454,9 @@ TEST_F(MarketScene, BuyingAStationOpensItAndRaisesTheBonus) {
   EXPECT_EQ(Tally(), value + int(std::floor(M()->percentage * value + 1e-4f)));
 }
 
-// Too few coins: the station stays locked, the message box says why, and the shop takes another
-// try once the coins are there.
-TEST_F(MarketScene, AFailedPurchaseLeavesTheStationLockedAndSaysWhy) {
+// Too few coins: the station stays locked, the shop window opens on its coin tab, and the station
+// shop takes another try once the coins are there.
+TEST_F(MarketScene, AFailedPurchaseLeavesTheStationLockedAndOpensTheShop) {
   OpenMarket();
   const std::string first = DataFood::Instance().saleOrder.at(0);
   DataFood::FoodStructure* food = DataFood::Instance().Find(first);
@@ -441,14 +470,14 @@ TEST_F(MarketScene, AFailedPurchaseLeavesTheStationLockedAndSaysWhy) {
   auto& locked = M()->itemManager->notAvailableItem;
   ASSERT_FALSE(locked.empty());
   EXPECT_EQ(locked.front()->gameObject()->name(), first) << "still first on sale";
-  MessageBox* box = MessageBox::Instance();
-  ASSERT_NE(box, nullptr);
-  EXPECT_TRUE(box->IsShowing());
-  EXPECT_EQ(TextOf(box->UpLineText), shifttexts::kNotEnoughCoinsLine1);
-  EXPECT_EQ(TextOf(box->DownLineText), shifttexts::kNotEnoughCoinsLine2);
+  CurrencyShop* shop = CurrencyShop::Instance();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_TRUE(shop->IsOpen());
+  EXPECT_EQ(shop->CurrentTab(), CurrencyShop::Tab::Coin);
+  EXPECT_FALSE(MessageBox::Instance()->IsShowing()) << "the shop answers instead of the old notice";
   if (const char* dir = std::getenv("SAFFRON_SHOT_DIR")) eng::Renderer::SaveScreenshot(std::string(dir) + "/not_enough_coins.png");
-  box->OnOkClick();
-  Step();
+  ASSERT_TRUE(Tap("Core/CurrencyShop/Window/Card/Close"));
+  EXPECT_FALSE(shop->IsOpen());
 
   CoinSystem::Instance()->SetCoin(food->addPrice);
   ASSERT_TRUE(Tap("Canvas/PanelStart/BuyingItem/BuyButton"));

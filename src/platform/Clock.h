@@ -1,0 +1,35 @@
+#pragma once
+// The device clock: wall time as the phone would tell it, behind one seam so tests and scripts can
+// set or move it. Game code reads days and seconds here, never the system clock.
+//
+// Days are whole days since 1970-01-01 in local time, so the 1st of January follows the 31st of
+// December as the next day (a day of the year would start again at 1).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class DeviceClock {
+ public:
+  // Seconds since the epoch (UTC), with the offset applied.
+  static double Now();
+  // Whole local days since 1970-01-01.
+  static int32_t Today();
+  // Local day of a given time (seconds since the epoch).
+  static int32_t DayOf(double seconds);
+
+  // Moves the clock by `seconds` (negative goes back); offsets add up. Scripts and tests.
+  static void Advance(double seconds);
+  // Stops the clock at `seconds` since the epoch (tests); nullopt lets it run again.
+  static void SetFixed(std::optional<double> seconds);
+  // Back to the system clock with no offset.
+  static void Reset();
+};
+
+// "clock ..." automation lines: `clock advance <seconds>` and `clock days <n>` (either may be
+// negative). Returns the error for a bad line, empty when done.
+std::string RunClockCommand(const std::vector<std::string>& args);
+
+}  // namespace platform
