@@ -34,7 +34,7 @@ const char* HelpText() {
          "  --seconds S            stop after S seconds of engine time\n"
          "  --screenshot PATH      save a PNG of the last frame when the run ends\n"
          "  --script FILE          play an automation script (tap, hold, drag, key, keydown, keyup,\n"
-         "                         wait, screenshot, dump, quit, clock, ad)\n"
+         "                         type, wait, screenshot, dump, quit, clock, ad)\n"
          "  --services URL         base address of the online services\n"
          "  --draw-every-frame     headless: draw every frame (for measuring drawing)\n"
          "  --autoplay             a built-in player plays the restaurant shift\n";

@@ -172,6 +172,15 @@ void RunCommands() {
         g_lineNumbers.insert(g_lineNumbers.begin() + long(g_next), LineNumber());
       }
       return;  // one key edge per frame
+    } else if (cmd == "type") {
+      if (w.size() < 2) {
+        LineError("missing text; the form is 'type <text>'");
+        continue;
+      }
+      std::string text = w[1];
+      for (size_t i = 2; i < w.size(); ++i) text += " " + w[i];
+      if (g_hooks.text) g_hooks.text(text);
+      return;  // the text of one frame
     } else if (cmd == "wait") {
       auto secs = w.size() == 2 ? Seconds(w[1]) : std::nullopt;
       if (!secs) {

@@ -4,6 +4,7 @@
 //   hold <path> <seconds>             press, keep it down, release
 //   drag <x1> <y1> <x2> <y2> <seconds>
 //   key <name> | keydown <name> | keyup <name>     SDL key names: x, o, left, right, space, escape ...
+//   type <text>                       typed text for one frame (Input::InputString)
 //   wait <seconds>                    engine time
 //   screenshot <file>
 //   dump                              the scene tree as one line of JSON on stdout
@@ -30,6 +31,7 @@ class GameObject;
 struct AutomationHooks {
   std::function<void(int kind, float x, float y)> pointer;  // 0 down, 1 move, 2 up
   std::function<void(const std::string& key, bool down)> key;
+  std::function<void(const std::string& text)> text;
   // Saves the frame as it stands now (before later lines' input); false when it was not written.
   std::function<bool(const std::string& file)> screenshot;
   std::function<std::optional<Vec2>(GameObject*)> worldToScreen;  // for objects with nothing drawn

@@ -13,6 +13,7 @@ AutomationHooks PresentationAutomationHooks() {
     Input::InjectPointer(kind == 0 ? PointerPhase::Down : kind == 1 ? PointerPhase::Move : PointerPhase::Up, x, y);
   };
   h.key = [](const std::string& key, bool down) { Input::InjectKey(key, down); };
+  h.text = [](const std::string& text) { Input::InjectText(text); };
   h.screenshot = [](const std::string& file) { return Renderer::SaveScreenshot(file); };
   h.worldToScreen = [](GameObject* g) -> std::optional<Vec2> {
     Camera* cam = Camera::Main();

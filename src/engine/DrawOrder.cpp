@@ -37,7 +37,7 @@ struct Collector {
       if (!comp->isActiveAndEnabled()) continue;
       if (wantSprites)
         if (auto* sr = dynamic_cast<SpriteRenderer*>(comp))
-          sprites->emplace_back(sr, char(staticDepth > 0 || sr->isStatic));
+          sprites->emplace_back(sr, char((staticDepth > 0 || sr->isStatic) && sr->CanBeStatic()));
       if (canvasDepth == 0 && !rootCanvas)
         if (auto* cv = dynamic_cast<Canvas*>(comp)) {
           out->canvases.push_back(cv);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Physics2D.h"
 #include "engine/Scene.h"
 #include "engine/Signal.h"
 #include "engine/Time.h"
@@ -47,6 +48,31 @@ void ForEachSystem(const std::vector<SystemEntry>& snapshot, Fn fn) {
 }
 
 Signal<Scene&> g_unloading;
+double g_fixedAccumulator = 0;
+
+// As many fixed steps as scaled time has gathered, up to the cap; the rest of a long frame is dropped.
+void RunFixedSteps() {
+  float step = Time::fixedDeltaTime > 1e-4f ? Time::fixedDeltaTime : 1e-4f;
+  g_fixedAccumulator += Time::deltaTime;
+  float frameDt = Time::deltaTime;
+  int steps = 0;
+  while (g_fixedAccumulator + 1e-7 >= step && steps < std::max(1, Time::maximumFixedSteps)) {
+    g_fixedAccumulator -= step;
+    Time::fixedTime += step;
+    Time::deltaTime = step;
+    World::RunFixedUpdates();
+    ++steps;
+  }
+  if (g_fixedAccumulator >= step) g_fixedAccumulator = 0;
+  if (g_fixedAccumulator < 0) g_fixedAccumulator = 0;
+  Time::deltaTime = frameDt;
+}
+
+void RunDeferred() {
+  auto deferred = std::move(g_deferred);
+  g_deferred.clear();
+  for (auto& fn : deferred) fn();
+}
 }  // namespace
 
 void NotifySceneUnloading(Scene& s) {
@@ -61,11 +87,13 @@ void Engine::Init(const EngineConfig& config) {
   g_quit = false;
   g_drawRequested = true;
   g_focused = true;
+  g_fixedAccumulator = 0;
   Time::Reset();
 }
 
 void Engine::Shutdown() {
   SceneManager::UnloadAll();
+  Physics2D::Reset();
   g_deferred.clear();
   g_afterFrame = nullptr;
   g_beforeFrame = nullptr;
@@ -86,13 +114,13 @@ void Engine::Frame(float unscaledDt) {
   if (g_beforeFrame) g_beforeFrame();
   ForEachSystem(systems, [](FrameSystem* s) { s->PollInput(); });        // input
   ForEachSystem(systems, [](FrameSystem* s) { s->DispatchPointer(); });  // UI pointer dispatch
-  auto deferred = std::move(g_deferred);                                 // deferred calls
-  g_deferred.clear();
-  for (auto& fn : deferred) fn();
+  RunDeferred();                                                          // deferred calls
   World::RunStarts();                                                    // Start of new components
+  RunFixedSteps();                                                       // FixedUpdate steps
   World::RunUpdates();                                                   // Update
   World::RunScheduler();                                                 // routines and delayed calls
   ForEachSystem(systems, [&](FrameSystem* s) { s->Animate(Time::deltaTime, unscaledDt); });  // animators, tweens
+  Physics2D::UpdateTriggers();                                           // trigger enters and exits
   World::RunLateUpdates();                                               // LateUpdate
   SceneManager::ApplyPendingLoads();                                     // pending scene loads
   World::FlushDestroyQueue();                                            // destroy queue

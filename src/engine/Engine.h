@@ -1,8 +1,8 @@
 #pragma once
 // The engine: one frame at a time, in a fixed order (Engine::Frame in Engine.cpp):
-//   input -> UI pointer dispatch -> deferred calls -> Start of newcomers -> Update
-//   -> routines and delayed calls -> animators and tweens -> LateUpdate -> pending scene loads
-//   -> destroy queue -> render -> audio
+//   input -> UI pointer dispatch -> deferred calls -> Start of newcomers -> fixed steps
+//   (FixedUpdate) -> Update -> routines and delayed calls -> animators and tweens -> triggers
+//   (Physics2D.h) -> LateUpdate -> pending scene loads -> destroy queue -> render -> audio
 // Windowed runs pace themselves to the target frame rate with real time; headless runs step a
 // fixed 1/30 s as fast as they can and draw only the first frame and frames a screenshot is due on.
 #include <functional>

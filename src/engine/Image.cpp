@@ -98,7 +98,7 @@ void Image::Draw(const UISpace& space, float groupAlpha) {
   Color col = DrawColor();
   col.a *= groupAlpha;
   if (col.a <= 0.002f) return;
-  Rect r = space.Screen();
+  Rect r = space.Screen();  // the bounding box, turned corners included
   // Wholly outside the frame (a panel parked off screen): nothing shows, and its picture need not be
   // made yet (an emoji is rasterised on first use). A rotated one may reach its diagonal further.
   float reach = gameObject()->worldRotation() != 0 ? std::hypot(r.w, r.h) : 0;
@@ -107,6 +107,7 @@ void Image::Draw(const UISpace& space, float groupAlpha) {
     return;
   const Texture* t = Resolve();
   if (!t || !t->sdl || t->width <= 0 || t->height <= 0) return;
+  r = space.Upright();  // drawn upright, then turned about the pivot
   Rect src = sprite.source.w > 0 && sprite.source.h > 0 && !sprite.empty()
                  ? sprite.source
                  : Rect{0, 0, float(t->width), float(t->height)};
@@ -118,7 +119,7 @@ void Image::Draw(const UISpace& space, float groupAlpha) {
   SDL_FRect dst{r.x, r.y, r.w, r.h};
   if (type == Type::Simple || fillAmount >= 1) {
     SDL_Rect s{int(src.x), int(src.y), int(src.w), int(src.h)};
-    float angle = -gameObject()->worldRotation();
+    float angle = space.angle;
     SDL_Color c = gfx::ToSdl(col);
     if (angle == 0 && texKey_ == "shape:rect" && !t->placeholder && !(sprite.source.w > 0)) {
       // A plain rectangle: its tinted white picture scaled gives exactly the fill (blended by its
@@ -138,6 +139,13 @@ void Image::Draw(const UISpace& space, float groupAlpha) {
   SDL_Color c = gfx::ToSdl(col);
   if (fillMethod == FillMethod::Radial360) RadialFill(q, fillOrigin, fillClockwise, f, c, v);
   else LinearFill(q, fillMethod, fillOrigin, f, c, v);
+  if (space.angle != 0) {  // turn the fill about the pivot with its rectangle
+    float a = space.angle * kPi / 180.f, ca = std::cos(a), sa = std::sin(a);
+    for (SDL_Vertex& p : v) {
+      float dx = p.position.x - space.offset.x, dy = p.position.y - space.offset.y;
+      p.position = {space.offset.x + dx * ca - dy * sa, space.offset.y + dx * sa + dy * ca};
+    }
+  }
   gfx::DrawGeometry(t->sdl, v.data(), int(v.size()));
 }
 

@@ -16,7 +16,7 @@ namespace eng {
 namespace {
 
 struct QueuedEvent {
-  enum Kind { Pointer, Key, Focus } kind = Pointer;
+  enum Kind { Pointer, Key, Focus, Text } kind = Pointer;
   PointerPhase phase = PointerPhase::Move;
   Vec2 pos;
   std::string key;
@@ -33,6 +33,7 @@ struct PointerState {
 } g_ptr;
 
 std::unordered_set<std::string> g_keysHeld, g_keysDown, g_keysUp;
+std::string g_typed;  // this frame's text
 
 std::string Normalize(std::string name) {
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -79,6 +80,13 @@ void PollSdl() {
         PushPointer(ev.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
                     {float(ev.button.x), float(ev.button.y)});
         break;
+      case SDL_TEXTINPUT: {
+        QueuedEvent e;
+        e.kind = QueuedEvent::Text;
+        e.key = ev.text.text;
+        Push(std::move(e));
+        break;
+      }
       case SDL_MOUSEMOTION:
         PushPointer(PointerPhase::Move, {float(ev.motion.x), float(ev.motion.y)});
         break;
@@ -134,6 +142,8 @@ void Drain() {
           g_keysUp.insert(e.key);
         }
       }
+    } else if (e.kind == QueuedEvent::Text) {
+      g_typed += e.key;
     } else {
       Engine::SetFocused(e.down);
     }
@@ -148,6 +158,7 @@ class InputSystem : public FrameSystem {
     g_ptr.lastPos = g_ptr.pos;
     g_keysDown.clear();
     g_keysUp.clear();
+    g_typed.clear();
     PollSdl();
     Drain();
     if (g_ptr.held || g_ptr.up) g_ptr.holdTime = Time::unscaledTime - g_ptr.pressTime;
@@ -178,6 +189,15 @@ Vec2 Input::DragDelta() { return (g_ptr.held || g_ptr.up) ? g_ptr.pos - g_ptr.pr
 float Input::HoldTime() { return (g_ptr.held || g_ptr.up) ? g_ptr.holdTime : 0.f; }
 bool Input::IsPointerOverUI() { return UIEvents::IsPointerOverUI(); }
 
+void Input::InjectText(const std::string& text) {
+  if (text.empty()) return;
+  QueuedEvent e;
+  e.kind = QueuedEvent::Text;
+  e.key = text;
+  Push(std::move(e));
+}
+const std::string& Input::InputString() { return g_typed; }
+
 bool Input::GetKeyDown(const std::string& name) { return g_keysDown.count(Normalize(name)) > 0; }
 bool Input::GetKey(const std::string& name) { return g_keysHeld.count(Normalize(name)) > 0; }
 bool Input::GetKeyUp(const std::string& name) { return g_keysUp.count(Normalize(name)) > 0; }
@@ -204,6 +224,7 @@ void Input::Reset() {
   g_keysHeld.clear();
   g_keysDown.clear();
   g_keysUp.clear();
+  g_typed.clear();
   UIEvents::Reset();
 }
 

@@ -27,6 +27,8 @@ class Input {
   // Key names are SDL's, lower case: "x", "o", "left", "right", "space", "escape", "return", "f11".
   static void InjectKey(const std::string& name, bool down);
   static void InjectFocus(bool focused);
+  // Typed text (UTF-8), as the keyboard's text events bring it; it joins the same queue.
+  static void InjectText(const std::string& text);
 
   // ---- Pointer, this frame ----
   static bool GetPointerDown();  // pressed this frame
@@ -45,6 +47,9 @@ class Input {
   static bool GetKeyDown(const std::string& name);
   static bool GetKey(const std::string& name);
   static bool GetKeyUp(const std::string& name);
+  // The text typed this frame (UTF-8, in typing order; empty when none). Key presses and typed
+  // text are separate events: a real keyboard sends both, scripts send text with `type`.
+  static const std::string& InputString();
 
   // ---- Setup (Renderer::Init and Shutdown call these) ----
   static void Init();

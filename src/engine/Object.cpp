@@ -70,6 +70,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
   GameObject* raw = obj.get();
   if (parent) {
     raw->parent_ = parent;
+    raw->layer = parent->layer;
     parent->children_.push_back(std::move(obj));
     parent->RebuildChildView();
   } else {
@@ -108,6 +109,12 @@ void GameObject::SetActive(bool active) {
   if (destroyed_ || !parentActive || World::IsBuilding()) return;
   if (active) World::Awaken(this);
   else World::Deactivate(this);
+}
+
+void GameObject::SetLayer(int n, bool includeChildren) {
+  layer = n < 0 ? 0 : n > 31 ? 31 : n;
+  if (includeChildren)
+    for (auto* k : childView_) k->SetLayer(n, true);
 }
 
 void GameObject::RebuildChildView() {

@@ -6,7 +6,9 @@
 //   Awake      once, when its object is first active in the hierarchy (after a scene's builder returns,
 //              or at AddComponent time for objects made outside a build)
 //   OnEnable   after Awake and each time it becomes enabled and active again (parent-first)
-//   Start      once, before its first Update
+//   Start      once, before its first Update; newcomers of a frame start by ExecutionOrder, then
+//              enabling order, like Update
+//   FixedUpdate at each fixed step of the frame (Time::fixedDeltaTime), before Update
 //   Update / LateUpdate   every frame while enabled and active
 //   OnDisable  when disabled or deactivated (children-first); its routines and delayed calls stop
 //   OnDestroy  at the end-of-frame flush after Destroy (children-first), then it is freed
@@ -26,6 +28,7 @@ namespace eng {
 class GameObject;
 class Scene;
 class Routine;
+class Collider2D;
 
 // Base of everything that can be referred to weakly.
 class Object {
@@ -82,11 +85,18 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
+  virtual void FixedUpdate() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  // Components with a lower order run their Update and LateUpdate first; ties keep enabling order.
+  // Trigger contacts (Physics2D.h), in the frame's triggers phase: a collider of this object began or
+  // stopped touching `other` (at least one of the two is a trigger). `other` is nullptr on an exit
+  // whose other collider has been destroyed meanwhile.
+  virtual void OnTriggerEnter2D(Collider2D* other) {}
+  virtual void OnTriggerExit2D(Collider2D* other) {}
+  // Components with a lower order run their Start, FixedUpdate, Update and LateUpdate first; ties
+  // keep enabling order.
   virtual int ExecutionOrder() const { return 0; }
   // Text shown by dump (a text component returns its string); empty means none.
   virtual std::string DumpText() const { return {}; }
@@ -128,6 +138,13 @@ class GameObject : public Object {
 
   const std::string& name() const { return name_; }
   void SetName(const std::string& n) { name_ = n; }
+  // A label for trigger listeners ("Player"); empty by default.
+  std::string tag;
+  bool CompareTag(const std::string& t) const { return tag == t; }
+  // Draw layer 0..31: a camera draws the sprites whose layer its cullingMask holds (Camera.h).
+  // A new child takes its parent's layer; SetLayer(n, true) sets a whole subtree.
+  int layer = 0;
+  void SetLayer(int n, bool includeChildren = true);
   std::string Path() const;  // names from the scene root joined by "/"
 
   // Activation.

@@ -22,6 +22,8 @@ float Random::Range(float lo, float hi) {
   return std::uniform_real_distribution<float>(lo, hi)(Gen());
 }
 
+uint64_t Random::Next() { return Gen()(); }
+
 float Random::Value() { return std::uniform_real_distribution<float>(0.f, 1.f)(Gen()); }
 
 }  // namespace eng

@@ -7,7 +7,8 @@
 //     anchoredPosition (right and down)
 // anchoredPosition is stored in transform.localPosition, and transform.localScale scales the
 // rectangle and its children about the pivot, so tweens and animators move UI like anything else.
-// UI rectangles do not rotate (an Image draws rotated, but hit tests use the upright rectangle).
+// transform.localRotation (degrees, counter-clockwise) turns the rectangle about its pivot, with its
+// graphics, texts and children; hit tests use the turned rectangle, ScreenRect its bounding box.
 // An object under a canvas without a RectTransform fills its parent, offset by its local position.
 #include "engine/Math.h"
 #include "engine/Object.h"

@@ -65,7 +65,7 @@ struct DrawCommand {
   int firstVertex = 0, vertexCount = 0;
   unsigned content = 0;    // which picture `tex` holds, where its owner may remake it (text)
   const Component* owner = nullptr;  // who drew it (the frame trace)
-  bool hasClip = false;    // drawn only inside `clip` (a scroll view's mask)
+  bool hasClip = false;    // drawn only inside `clip` (a scroll view's mask, a camera's viewport)
   SDL_Rect clip{};
 };
 bool SameDraw(const DrawCommand& a, const std::vector<SDL_Vertex>& va, const DrawCommand& b,

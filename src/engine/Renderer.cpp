@@ -72,20 +72,41 @@ int g_fromPictures = 0;
 
 SDL_Color ClearColor() { return gfx::ToSdl(Camera::Main() ? Camera::Main()->backgroundColor : g_clear); }
 
+// The sprites one camera draws: the first camera over the whole frame showing every layer takes the
+// scene's lists as they are (its static bottom from the cached picture); any other camera draws its
+// layers' sprites one by one inside its viewport, after filling it with its background.
+void RecordCamera(Camera& cam, bool first) {
+  Rect px = cam.PixelRect();
+  bool whole = px.x <= 0 && px.y <= 0 && px.x + px.w >= float(g_w) && px.y + px.h >= float(g_h);
+  if (first && whole && cam.cullingMask == 0xFFFFFFFFu) {
+    // The scenery at the bottom comes from the static layer's one picture; the rest one by one.
+    size_t from = staticlayer::Draw(g_lists, cam, ClearColor());
+    g_fromPictures += int(from);
+    for (size_t i = from; i < g_lists.sprites.size(); ++i) {
+      gfx::SetDrawer(g_lists.sprites[i], false);
+      g_lists.sprites[i]->Draw(cam);
+    }
+    return;
+  }
+  SDL_Rect clip{int(std::lround(px.x)), int(std::lround(px.y)), int(std::lround(px.w)), int(std::lround(px.h))};
+  gfx::SetDrawer(&cam, false);
+  if (!whole) gfx::SetClip(&clip);
+  if (!first && cam.clearBackground) gfx::FillRect(clip, gfx::ToSdl(cam.backgroundColor));
+  for (SpriteRenderer* sr : g_lists.sprites)
+    if (cam.Draws(sr->gameObject())) {
+      gfx::SetDrawer(sr, false);
+      sr->Draw(cam);
+    }
+  gfx::SetClip(nullptr);
+}
+
 void Record() {
   gfx::BeginRecord(g_recorded);
-  Camera* cam = Camera::Main();
   CollectDrawLists(g_lists);
   g_fromPictures = 0;
-  if (cam) {
-    // The scenery at the bottom comes from the static layer's one picture; the rest one by one.
-    size_t first = staticlayer::Draw(g_lists, *cam, ClearColor());
-    g_fromPictures += int(first);
-    for (size_t i = first; i < g_lists.sprites.size(); ++i) {
-      gfx::SetDrawer(g_lists.sprites[i], false);
-      g_lists.sprites[i]->Draw(*cam);
-    }
-  }
+  static std::vector<Camera*> cams;  // reused: a steady frame allocates nothing
+  cams = Camera::All();
+  for (size_t i = 0; i < cams.size(); ++i) RecordCamera(*cams[i], i == 0);
   CollectUI(g_lists.canvases, g_ui);
   for (const UIItem& it : g_ui) {
     gfx::SetDrawer(it.graphic, it.isStatic);
@@ -179,7 +200,7 @@ void Play() {
   SDL_SetRenderDrawColor(g_renderer, bg.r, bg.g, bg.b, 255);
   const auto& cmds = g_frame.commands;
   bool covered = false;  // the first draw is an opaque picture of the whole frame: no clear needed
-  if (!cmds.empty() && cmds[0].opaque && cmds[0].kind == gfx::DrawCommand::Kind::Copy && cmds[0].angle == 0) {
+  if (!cmds.empty() && cmds[0].opaque && !cmds[0].hasClip && cmds[0].kind == gfx::DrawCommand::Kind::Copy && cmds[0].angle == 0) {
     SDL_Rect r = Covered(cmds[0].dst);
     int ow = 0, oh = 0;  // a letterboxed window has bars outside the frame that only the clear paints
     SDL_GetRendererOutputSize(g_renderer, &ow, &oh);

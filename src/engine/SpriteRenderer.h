@@ -59,7 +59,9 @@ class SpriteRenderer : public Component, public ColorTarget, public SpriteTarget
   bool ScreenRect(Rect& out) const override;
 
   // Renderer's pass.
-  void Draw(const Camera& cam);
+  virtual void Draw(const Camera& cam);
+  // False for what changes by itself every frame (particles): never drawn from the static picture.
+  virtual bool CanBeStatic() const { return true; }
   // The whole-pixel quad Draw would fill through `cam`, on screen or not; false when it draws nothing.
   bool Quad(const Camera& cam, SpriteQuad& out);
 

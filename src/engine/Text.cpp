@@ -35,18 +35,21 @@ void Text::Draw(const UISpace& space, float groupAlpha) {
     rastered_ = true;
   }
   if (!image_.glyphs && !image_.emoji) return;
-  Rect r = space.Screen();
+  Rect r = space.Upright();
   float w = float(image_.width) * std::abs(space.scale.x), h = float(image_.height) * std::abs(space.scale.y);
   float fx = alignment == HAlign::Left ? 0 : alignment == HAlign::Right ? 1 : 0.5f;
   float fy = verticalAlignment == VAlign::Top ? 0 : verticalAlignment == VAlign::Bottom ? 1 : 0.5f;
   SDL_FRect dst{r.x + (r.w - w) * fx, r.y + (r.h - h) * fy, w, h};
-  if (space.scale.x == 1 && space.scale.y == 1) {  // whole pixels keep glyphs crisp
+  if (space.scale.x == 1 && space.scale.y == 1 && space.angle == 0) {  // whole pixels keep glyphs crisp
     dst.x = std::round(dst.x);
     dst.y = std::round(dst.y);
   }
   gfx::SetContent(image_.serial);
-  if (image_.glyphs) gfx::DrawTexture(image_.glyphs, nullptr, dst, col);
-  if (image_.emoji) gfx::DrawTexture(image_.emoji, nullptr, dst, Color{1, 1, 1, col.a});
+  // Turned with its rectangle, about the rectangle's pivot.
+  SDL_FPoint pivot{space.offset.x - dst.x, space.offset.y - dst.y};
+  const SDL_FPoint* turn = space.angle != 0 ? &pivot : nullptr;
+  if (image_.glyphs) gfx::DrawTexture(image_.glyphs, nullptr, dst, col, space.angle, turn);
+  if (image_.emoji) gfx::DrawTexture(image_.emoji, nullptr, dst, Color{1, 1, 1, col.a}, space.angle, turn);
   gfx::SetContent(0);
 }
 

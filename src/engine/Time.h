@@ -12,7 +12,20 @@ struct Time {
   static inline float unscaledDeltaTime = 0;
   static inline float timeScale = 1;
   static inline long frameCount = 0;
-  static void Reset() { time = deltaTime = unscaledTime = unscaledDeltaTime = 0; timeScale = 1; frameCount = 0; }
+  // Fixed steps: each frame runs as many FixedUpdate steps of fixedDeltaTime as scaled time has
+  // gathered, at most maximumFixedSteps (time beyond that is dropped, so a stall never snowballs).
+  // Inside a step deltaTime reads fixedDeltaTime and fixedTime is the step's end.
+  static inline float fixedDeltaTime = 0.02f;
+  static inline int maximumFixedSteps = 8;
+  static inline double fixedTime = 0;
+  static void Reset() {
+    time = deltaTime = unscaledTime = unscaledDeltaTime = 0;
+    timeScale = 1;
+    frameCount = 0;
+    fixedDeltaTime = 0.02f;
+    maximumFixedSteps = 8;
+    fixedTime = 0;
+  }
 };
 
 }  // namespace eng

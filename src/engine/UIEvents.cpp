@@ -105,7 +105,7 @@ Graphic* UIEvents::Raycast(Vec2 screen) {
   std::vector<UIItem> items;
   CollectUI(canvases, items);
   for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (it->raycastable && it->space.Screen().Contains(screen) && (!it->clipped || it->clip.Contains(screen)))
+    if (it->raycastable && it->space.Contains(screen) && (!it->clipped || it->clip.Contains(screen)))
       return it->graphic;
   return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "engine/UILayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ScrollView.h"
 
@@ -14,9 +15,43 @@
 
 namespace eng {
 
-Rect UISpace::Screen() const {
-  Vec2 a = ToScreen({local.x, local.y}), b = ToScreen({local.x + local.w, local.y + local.h});
+namespace {
+constexpr float kDeg = 3.14159265f / 180.f;
+Vec2 Turn(Vec2 v, float deg) {
+  float c = std::cos(deg * kDeg), s = std::sin(deg * kDeg);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};  // clockwise on a y-down screen
+}
+}  // namespace
+
+Vec2 UISpace::ToScreen(Vec2 l) const {
+  Vec2 v{scale.x * l.x, scale.y * l.y};
+  if (angle == 0) return {offset.x + v.x, offset.y + v.y};
+  return offset + Turn(v, angle);
+}
+
+Rect UISpace::Upright() const {
+  Vec2 a{offset.x + scale.x * local.x, offset.y + scale.y * local.y};
+  Vec2 b{offset.x + scale.x * (local.x + local.w), offset.y + scale.y * (local.y + local.h)};
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+Rect UISpace::Screen() const {
+  if (angle == 0) return Upright();
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (Vec2 l : {Vec2{local.x, local.y}, Vec2{local.x + local.w, local.y}, Vec2{local.x, local.y + local.h},
+                 Vec2{local.x + local.w, local.y + local.h}}) {
+    Vec2 p = ToScreen(l);
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool UISpace::Contains(Vec2 screen) const {
+  if (angle == 0) return Upright().Contains(screen);
+  if (scale.x == 0 || scale.y == 0) return false;
+  Vec2 v = Turn(screen - offset, -angle);
+  Vec2 l{v.x / scale.x, v.y / scale.y};
+  return l.x >= local.x && l.x < local.x + local.w && l.y >= local.y && l.y < local.y + local.h;
 }
 
 UISpace CanvasSpace() {
@@ -41,6 +76,7 @@ UISpace ChildSpace(const UISpace& parent, const GameObject* child) {
   UISpace s;
   s.offset = parent.ToScreen(at);
   s.scale = {parent.scale.x * sc.x * extra.x, parent.scale.y * sc.y * extra.y};
+  s.angle = parent.angle - child->transform.localRotation;
   s.local = {-pivot.x * w, -pivot.y * h, w, h};
   return s;
 }

@@ -3,7 +3,9 @@
 // (used by the renderer and by the pointer ray test, so both always agree).
 //
 // A UISpace is an object's own rectangle (`local`, pivot at the origin) and the mapping of its
-// local coordinates to the screen: screen = offset + scale * local. UI has no rotation.
+// local coordinates to the screen: screen = offset + turn(angle) * (scale * local). `angle` is
+// degrees clockwise on screen, the sum of the chain's transform.localRotation (counter-clockwise,
+// like the world) with the sign turned: children turn with their parents about the parents' pivots.
 #include <vector>
 
 #include "engine/Math.h"
@@ -18,8 +20,14 @@ struct UISpace {
   Vec2 offset;
   Vec2 scale{1, 1};
   Rect local;
+  float angle = 0;
+  // The screen rectangle it covers (the bounding box of its turned corners).
   Rect Screen() const;
-  Vec2 ToScreen(Vec2 local) const { return {offset.x + scale.x * local.x, offset.y + scale.y * local.y}; }
+  // The rectangle before turning: a drawing turns it by `angle` about `offset`.
+  Rect Upright() const;
+  Vec2 ToScreen(Vec2 local) const;
+  // Whether a screen point lies inside the turned rectangle.
+  bool Contains(Vec2 screen) const;
 };
 
 UISpace CanvasSpace();  // the whole logical frame

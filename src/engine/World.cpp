@@ -108,6 +108,11 @@ void World::Deactivate(GameObject* obj) {
 void World::RunStarts() {
   auto pending = std::move(g_pendingStart);
   g_pendingStart.clear();
+  // Newcomers start in the order they update: by execution order, then enabling order.
+  std::erase_if(pending, [](const Weak<Component>& w) { return !w; });
+  std::stable_sort(pending.begin(), pending.end(), [](const Weak<Component>& a, const Weak<Component>& b) {
+    return a->ExecutionOrder() < b->ExecutionOrder();
+  });
   for (auto& w : pending) {
     Component* c = w.get();
     if (!c || c->started_) continue;
@@ -133,6 +138,15 @@ void World::RunUpdates() {
   for (size_t i = 0; i < n && i < g_live.size(); ++i) {
     Component* c = g_live[i];
     if (c && c->started_) c->Update();
+  }
+}
+
+void World::RunFixedUpdates() {
+  CompactLive();
+  size_t n = g_live.size();
+  for (size_t i = 0; i < n && i < g_live.size(); ++i) {
+    Component* c = g_live[i];
+    if (c && c->started_) c->FixedUpdate();
   }
 }
 

@@ -24,6 +24,7 @@ class World {
 
   // Frame phases.
   static void RunStarts();
+  static void RunFixedUpdates();  // one fixed step
   static void RunUpdates();
   static void RunLateUpdates();
   static void RunScheduler();

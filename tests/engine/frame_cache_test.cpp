@@ -118,6 +118,19 @@ TEST_F(FrameCache, AnUnchangedFrameIsNotDrawnAndAnyChangeIsDrawn) {
       {"a colour changes", [&] { box->color.a = 0.5f; }},
       {"the camera pans", [&] { cam->gameObject()->transform.localPosition.x += 1; }},
       {"the clear colour changes", [&] { cam->backgroundColor = {0.2f, 0.2f, 0.2f, 1}; }},
+      {"the camera zooms", [&] { cam->orthographicSize = 4; }},
+      {"the camera's bounds pull the view in", [&] {
+         cam->useBounds = true;
+         cam->bounds = {-5, -100, 40, 200};
+       }},
+      {"a UI rectangle turns", [&] { box->gameObject()->transform.localRotation = 10; }},
+      {"a sprite is mirrored", [&] { ball->gameObject()->transform.localScale.x = -1; }},
+      {"a second camera opens", [&] {
+         auto* c2 = GameObject::Create("Viewfinder")->AddComponent<Camera>();
+         c2->depth = 1;
+         c2->viewport = {0.6f, 0.1f, 0.3f, 0.3f};
+       }},
+      {"the second camera moves", [&] { Camera::All().back()->gameObject()->transform.localPosition.x += 0.5f; }},
       {"static scenery changes", [&] { tile->color = {0.5f, 1, 0.5f, 1}; }},
       {"a picture is reloaded", [&] { Textures::Unload("shape:circle"); }},
       {"an object goes", [&] { ball->gameObject()->SetActive(false); }},

@@ -260,6 +260,36 @@ TEST_F(PointerTest, KeysByNameWithOneEdgeAFrame) {
   EXPECT_FALSE(Input::GetKey("x"));
 }
 
+TEST_F(PointerTest, TypedTextLastsOneFrameAndScriptsTypeIt) {
+  LoadScene([](Scene&) {});
+  Input::InjectText("1");
+  Input::InjectText("ب3");
+  Step();
+  EXPECT_EQ(Input::InputString(), "1ب3");  // all of a frame's text, in order
+  EXPECT_FALSE(Input::GetKeyDown("1"));    // text is not a key press
+  Step();
+  EXPECT_EQ(Input::InputString(), "");
+  // Text queued behind a second edge of a key waits with it.
+  Input::InjectKey("x", true);
+  Input::InjectKey("x", false);
+  Input::InjectText("2");
+  Step();
+  EXPECT_EQ(Input::InputString(), "");
+  Step();
+  EXPECT_EQ(Input::InputString(), "2");
+  Automation::SetHooks(PresentationAutomationHooks());
+  Automation::LoadLines({"type 2 3", "type"});
+  std::string seen;
+  for (int i = 0; i < 5 && !Automation::Finished(); ++i) {
+    Automation::Tick();
+    Step();
+    seen += Input::InputString();
+  }
+  EXPECT_EQ(seen, "2 3");
+  EXPECT_EQ(Automation::ErrorCount(), 1);  // the bare "type"
+  Automation::SetHooks({});
+}
+
 TEST_F(PointerTest, FocusEventsReachTheEngine) {
   LoadScene([](Scene&) {});
   std::vector<bool> seen;

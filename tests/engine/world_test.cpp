@@ -109,4 +109,29 @@ TEST_F(WorldTest, SpriteScreenRectFollowsScalePivotAndFlip) {
   EXPECT_NEAR(r.h, 72, 0.01f);
 }
 
+TEST_F(WorldTest, ANegativeScaleMirrorsPicturesChildrenAndColliders) {
+  GameObject* body = nullptr;
+  LoadScene([&](Scene&) {
+    GameObject::Create("Camera")->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};  // 72 px a unit
+    body = GameObject::Create("Body");
+    auto* tri = body->AddComponent<SpriteRenderer>(Sprite("shape:triangle"));  // apex up
+    tri->size = {4, 4};
+    tri->color = {0, 1, 0, 1};
+    auto* nose = GameObject::Create("Nose", body);
+    nose->transform.localPosition = {4, 0};
+    auto* n = nose->AddComponent<SpriteRenderer>(Sprite("shape:rect"));
+    n->size = {1, 1};
+    n->color = {1, 0, 0, 1};
+    nose->AddComponent<BoxCollider2D>();
+  });
+  body->transform.localScale = {-1, -1};  // turned round and upside down
+  Capture();
+  EXPECT_GT(Renderer::ReadPixel(640 - 288, 360).r, 200);  // the nose on the other side
+  EXPECT_LT(Renderer::ReadPixel(640 + 288, 360).r, 50);
+  EXPECT_GT(Renderer::ReadPixel(640 - 130, 360 - 130).g, 200);  // apex down: the top corners filled
+  EXPECT_LT(Renderer::ReadPixel(640 - 130, 360 + 130).g, 50);
+  EXPECT_EQ(Physics2D::OverlapPoint({-4, 0}), body->Find("Nose")->GetComponent<Collider2D>());
+  EXPECT_EQ(Physics2D::OverlapPoint({4, 0}), nullptr);
+}
+
 }  // namespace
