@@ -16,6 +16,7 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/SceneValues.h"
 #include "narrative/Episodes.h"
 #include "narrative/LanguageHandler.h"
 #include "narrative/PersianLang.h"
@@ -66,9 +67,10 @@ void BuildCoreScene(eng::Scene& scene) {
   root->AddComponent<PersianLang>();
   root->AddComponent<LanguageTools::LanguageSystem>();
 
+  const eng::SceneValues values(scene);
   auto* music = root->AddComponent<MainMusic>();
-  music->MaxVolume = eng::SceneValue(scene, "MainMusic/MaxVolume", 0.6f);
-  music->FadeTime = eng::SceneValue(scene, "MainMusic/FadeTime", 1.0f);
+  music->MaxVolume = values.Number("MainMusic/MaxVolume", 0.6f, 0, 1);
+  music->FadeTime = values.Number("MainMusic/FadeTime", 1, 0, 30);
   auto* audio = GameObject::Create("Audio", root);
   music->MyAudioSource = MakeSource(audio, "Music", "Sounds/Music/Menu", "Music", true);
   music->ClickAudioSource = MakeSource(audio, "Click", "Sounds/Sfx/Click", "", false);

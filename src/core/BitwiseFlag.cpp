@@ -20,10 +20,11 @@ bool BitwiseFlag::Get(int index) const {
 
 void BitwiseFlag::Set(int index, bool value) {
   Check(index);
-  if (value)
+  if (value) {
     bits_ |= 1u << index;
-  else
+  } else {
     bits_ &= ~(1u << index);
+  }
 }
 
 BitwiseFlag BitwiseFlag::FromInt(int value) {

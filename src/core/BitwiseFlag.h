@@ -18,7 +18,10 @@ class BitwiseFlag {
       owner_->Set(index_, value);
       return *this;
     }
-    Reference& operator=(const Reference& other) { return *this = static_cast<bool>(other); }
+    // Copies the bit, not the reference: assigning a bit to itself leaves it as it is.
+    Reference& operator=(const Reference& other) {  // NOLINT(bugprone-unhandled-self-assignment)
+      return *this = static_cast<bool>(other);
+    }
     operator bool() const { return owner_->Get(index_); }
 
    private:

@@ -32,9 +32,8 @@ bool ReadInt(const nlohmann::json& obj, const char* key, int& out, const Where& 
   if (it == obj.end()) return false;
   // Whole numbers only, and only those an int holds: a price of 1e12 must not wrap around.
   double v = 0;
-  if (it->is_number_integer() || it->is_number_unsigned()) {
-    v = it->get<double>();
-  } else if (it->is_number_float() && std::trunc(it->get<double>()) == it->get<double>()) {
+  if (it->is_number_integer() || it->is_number_unsigned() ||
+      (it->is_number_float() && std::trunc(it->get<double>()) == it->get<double>())) {
     v = it->get<double>();
   } else {
     Error(at, key, "is not a whole number; using " + std::to_string(out));

@@ -39,8 +39,9 @@ class MessageBox : public eng::Component {
 
   bool IsShowing() const;
 
-  std::function<void()> _ShowMessageEnd;
-  std::function<void(bool)> _AskMessageEnd;
+  // The design's names, kept letter for letter.
+  std::function<void()> _ShowMessageEnd;     // NOLINT(bugprone-reserved-identifier)
+  std::function<void(bool)> _AskMessageEnd;  // NOLINT(bugprone-reserved-identifier)
 
  private:
   void Layout(const std::string& line1, const std::string& line2);

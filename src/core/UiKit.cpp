@@ -8,11 +8,17 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/SceneValues.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 
 namespace uikit {
+
+namespace {
+constexpr float kScreenReach = 4000;  // a scenery rect's parts, in screen pixels: a generous bound
+}  // namespace
 
 void SetText(eng::Text* t, const std::string& s) {
   if (t) t->text = s;
@@ -167,31 +173,32 @@ eng::Color ColorOf(const nlohmann::json& j, eng::Color def) {
   return j.is_string() ? eng::Color::FromHex(j.get<std::string>()) : def;
 }
 
-void BuildScenery(eng::GameObject* parent, const nlohmann::json& items, const nlohmann::json& texts) {
-  if (!items.is_array()) return;
+void BuildScenery(eng::GameObject* parent, const eng::Scene& scene, const std::string& items, const std::string& texts) {
+  const nlohmann::json* list = eng::SceneValueNode(scene, items);
+  if (!list || !list->is_array()) return;
+  const eng::SceneValues values(scene);
   int n = 0;
-  for (const auto& it : items) {
-    if (!it.is_object()) continue;
+  for (size_t i = 0; i < list->size(); ++i) {
+    if (!(*list)[i].is_object()) continue;
+    const std::string at = items + "/" + std::to_string(i) + "/";
     std::string name = "Scenery" + std::to_string(n++);
-    eng::Rect r = RectOf(it.value("rect", nlohmann::json()));
-    float alpha = it.value("alpha", 1.0f);
-    if (it.contains("shape") && it["shape"].is_string()) {
-      std::string shape = it["shape"];
-      eng::Color c = ColorOf(it.value("color", nlohmann::json()), eng::Color::White());
+    std::vector<float> rect = values.Numbers(at + "rect", {0, 0, 0, 0}, 4, -kScreenReach, kScreenReach);
+    eng::Rect r = rect.size() == 4 ? eng::Rect{rect[0], rect[1], rect[2], rect[3]} : eng::Rect{};
+    float alpha = values.Number(at + "alpha", 1, 0, 1);
+    if (std::string shape = values.Text(at + "shape", ""); !shape.empty()) {
+      eng::Color c = values.Colour(at + "color", eng::Color::White());
       c.a *= alpha;
       Box(parent, name, r, c, shape == "rect" ? "" : shape);
-    } else if (it.contains("emoji") && it["emoji"].is_string()) {
-      Emoji(parent, name, r, it["emoji"].get<std::string>())->color.a = alpha;
-    } else if (it.contains("text") && it["text"].is_string()) {
-      std::string key = it["text"];
-      const nlohmann::json* entry = texts.is_object() && texts.contains(key) ? &texts[key] : nullptr;
-      std::string s = entry && entry->is_object() ? entry->value("text", std::string()) : std::string();
+    } else if (std::string emoji = values.Text(at + "emoji", ""); !emoji.empty()) {
+      Emoji(parent, name, r, emoji)->color.a = alpha;
+    } else if (std::string key = values.Text(at + "text", ""); !key.empty()) {
+      std::string s = values.Text(texts + "/" + key + "/text", "");
       if (s.empty()) {
         eng::Log::Error("Menu scenery: no text '" + key + "'");
         continue;
       }
-      Label(parent, name, r, s, it.value("size", 32), ColorOf(it.value("color", nlohmann::json()), eng::Color::White()),
-            it.value("bold", false));
+      Label(parent, name, r, s, values.Int(at + "size", 32, 4, 400), values.Colour(at + "color", eng::Color::White()),
+            values.Flag(at + "bold", false));
     }
   }
 }

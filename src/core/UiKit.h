@@ -18,6 +18,7 @@ class AudioSource;
 class Button;
 class GameObject;
 class Image;
+class Scene;
 class Text;
 class Toggle;
 }  // namespace eng
@@ -84,8 +85,10 @@ eng::Image* Cover(eng::GameObject* parent, const std::string& name, float alpha)
 eng::GameObject* Card(eng::GameObject* parent, const std::string& name, eng::Vec2 size, eng::Color fill,
                       eng::Color edge);
 
-// Scenery items of the form written by tools/menu/make_menu_json.py.
-void BuildScenery(eng::GameObject* parent, const nlohmann::json& items, const nlohmann::json& texts);
+// Scenery items of the form written by tools/menu/make_menu_json.py: the list at `items` in the
+// scene's values, its texts looked up under `texts`. Each value is read checked; a bad one is logged
+// and reads its default.
+void BuildScenery(eng::GameObject* parent, const eng::Scene& scene, const std::string& items, const std::string& texts);
 eng::Rect RectOf(const nlohmann::json& j, eng::Rect def = {});
 eng::Color ColorOf(const nlohmann::json& j, eng::Color def);
 

@@ -2,6 +2,7 @@
 // the change sound and the slide-in animation; and the coin visualiser's canvas and coin pool.
 // Structure lives here; tunings come from the Core scene's values ("CoinSystem/...",
 // "CoinVisualizer/...") with the defaults below.
+#include <optional>
 #include <string>
 
 #include "economy/CoinSystem.h"
@@ -16,6 +17,7 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/SceneValues.h"
 #include "engine/Text.h"
 
 namespace {
@@ -27,10 +29,23 @@ constexpr float kIconSize = 52;
 const eng::Color kBoardColor{0.16f, 0.1f, 0.06f, 0.82f};
 const eng::Color kNumberColor{1.0f, 0.93f, 0.75f, 1};
 
-float Value(eng::GameObject* root, const std::string& path, float def) {
-  eng::Scene* s = root ? root->scene() : nullptr;
-  return s ? eng::SceneValue(*s, path, def) : def;
-}
+// The Core scene's values, checked against their ranges; a root outside any scene (a bare test
+// root) reads every default.
+class CoreValues {
+ public:
+  explicit CoreValues(eng::GameObject* root) {
+    if (eng::Scene* s = root ? root->scene() : nullptr) values_.emplace(*s);
+  }
+  float Number(const std::string& path, float def, float min, float max) const {
+    return values_ ? values_->Number(path, def, min, max) : def;
+  }
+  int Int(const std::string& path, int def, int min, int max) const {
+    return values_ ? values_->Int(path, def, min, max) : def;
+  }
+
+ private:
+  std::optional<eng::SceneValues> values_;
+};
 
 eng::GameObject* MakeUI(const std::string& name, eng::GameObject* parent, eng::RectTransform** rect) {
   auto* g = eng::GameObject::Create(name, parent);
@@ -85,14 +100,15 @@ CoinSystem* BuildWallet(eng::GameObject* coreRoot) {
   auto* root = eng::GameObject::Create("CoinSystem", coreRoot);
   root->AddComponent<eng::Canvas>()->sortOrder = kWalletCanvasOrder;
   auto* wallet = root->AddComponent<CoinSystem>();
-  wallet->BoardMinSize = Value(coreRoot, "CoinSystem/BoardMinSize", 170);
-  wallet->BoardMaxSize = Value(coreRoot, "CoinSystem/BoardMaxSize", 360);
-  wallet->EechLetterSize = Value(coreRoot, "CoinSystem/EechLetterSize", 24);
-  wallet->LerpDuration = Value(coreRoot, "CoinSystem/LerpDuration", 1);
+  const CoreValues values(coreRoot);
+  wallet->BoardMinSize = values.Number("CoinSystem/BoardMinSize", 170, 40, 1280);
+  wallet->BoardMaxSize = values.Number("CoinSystem/BoardMaxSize", 360, 40, 1280);
+  wallet->EechLetterSize = values.Number("CoinSystem/EechLetterSize", 24, 0, 200);
+  wallet->LerpDuration = values.Number("CoinSystem/LerpDuration", 1, 0, 30);
 
   wallet->Sfx = root->AddComponent<eng::AudioSource>();
   wallet->Sfx->clip = eng::AudioClip::Load("Sounds/Wallet/Change");
-  wallet->Sfx->volume = Value(coreRoot, "CoinSystem/SfxVolume", 0.8f);
+  wallet->Sfx->volume = values.Number("CoinSystem/SfxVolume", 0.8f, 0, 1);
 
   // The bar slides down from above the screen when shown ("Bar" position.y in the controller).
   eng::RectTransform* barRect;
@@ -127,7 +143,7 @@ CoinSystem* BuildWallet(eng::GameObject* coreRoot) {
   wallet->GemBoardEndTransform = gem.end;
 
   // Change labels: a pool of four (one per kind of change is enough; spares for overlaps).
-  int labels = int(Value(coreRoot, "CoinSystem/LabelCount", 4));
+  int labels = values.Int("CoinSystem/LabelCount", 4, 1, 32);
   for (int i = 0; i < labels; ++i) {
     eng::RectTransform* rect;
     auto* obj = MakeUI("AddNumber" + std::to_string(i), root, &rect);
@@ -156,13 +172,14 @@ CoinSystem* BuildWallet(eng::GameObject* coreRoot) {
 CoinVisualizer* BuildCoinVisualizer(eng::GameObject* coreRoot) {
   auto* root = eng::GameObject::Create("CoinVisualizer", coreRoot);
   auto* viz = root->AddComponent<CoinVisualizer>();
+  const CoreValues values(coreRoot);
   viz->MyCanvas = root->AddComponent<eng::Canvas>();
   viz->MyCanvas->sortOrder = kCoinCanvasOrder;
-  viz->SpawnDelay = Value(coreRoot, "CoinVisualizer/SpawnDelay", 0.12f);
-  viz->MoveDuration = Value(coreRoot, "CoinVisualizer/MoveDuration", 0.55f);
-  viz->CurveDepth = Value(coreRoot, "CoinVisualizer/CurveDepth", 0);
+  viz->SpawnDelay = values.Number("CoinVisualizer/SpawnDelay", 0.12f, 0, 5);
+  viz->MoveDuration = values.Number("CoinVisualizer/MoveDuration", 0.55f, 0.01f, 10);
+  viz->CurveDepth = values.Number("CoinVisualizer/CurveDepth", 0, -2000, 2000);
   auto* flyClip = eng::AudioClip::Load("Sounds/Wallet/CoinFly");
-  int pool = int(Value(coreRoot, "CoinVisualizer/PoolSize", 12));  // at least the largest flight (5)
+  int pool = values.Int("CoinVisualizer/PoolSize", 12, 5, 100);  // at least the largest flight (5)
   for (int i = 0; i < pool; ++i) {
     eng::RectTransform* rect;
     auto* obj = MakeUI("Coin" + std::to_string(i), root, &rect);

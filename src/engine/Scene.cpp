@@ -175,10 +175,18 @@ const nlohmann::json* SceneValueNode(const Scene& s, const std::string& path) {
   while (true) {
     size_t end = path.find('/', start);
     std::string key = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!cur->is_object()) return nullptr;
-    auto it = cur->find(key);
-    if (it == cur->end()) return nullptr;
-    cur = &*it;
+    if (cur->is_array()) {
+      // A list's entry by its index: "Scenery/3/size".
+      if (key.empty() || key.size() > 9 || key.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+      size_t i = std::stoul(key);
+      if (i >= cur->size()) return nullptr;
+      cur = &(*cur)[i];
+    } else {
+      if (!cur->is_object()) return nullptr;
+      auto it = cur->find(key);
+      if (it == cur->end()) return nullptr;
+      cur = &*it;
+    }
     if (end == std::string::npos) return cur;
     start = end + 1;
   }

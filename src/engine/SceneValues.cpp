@@ -154,4 +154,15 @@ std::string SceneValues::Text(const std::string& path, const std::string& def) c
   return n->get<std::string>();
 }
 
+bool SceneValues::Flag(const std::string& path, bool def) const {
+  if (!Usable(path)) return def;
+  const nlohmann::json* n = SceneValueNode(scene_, path);
+  if (!n) return def;
+  if (!n->is_boolean()) {
+    Bad(path, "is " + Shown(*n) + ", not true or false");
+    return def;
+  }
+  return n->get<bool>();
+}
+
 }  // namespace eng

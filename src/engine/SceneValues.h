@@ -10,7 +10,7 @@
 // in the file reads as the default silently (values are optional). A value of the wrong type, not
 // finite or outside its range logs one error line naming the file and the key, and the default is
 // used. A missing values file is one error line (at the first read) and every read its default.
-// Paths are keys joined by "/". Colours are "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
+// Paths are keys joined by "/" (a list's entry by its index: "Scenery/3/size"). Colours are "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
 #include <string>
 #include <vector>
 
@@ -33,7 +33,9 @@ class SceneValues {
                              float max) const;
   Color Colour(const std::string& path, Color def) const;
   std::string Text(const std::string& path, const std::string& def) const;
+  bool Flag(const std::string& path, bool def) const;  // true or false
   bool Has(const std::string& path) const;
+  const Scene& scene() const { return scene_; }
 
  private:
   const Scene& scene_;

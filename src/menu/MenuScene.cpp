@@ -22,6 +22,7 @@
 using eng::Color;
 using eng::GameObject;
 using eng::Rect;
+using eng::Vec2;
 using nlohmann::json;
 using namespace uikit;
 
@@ -29,11 +30,104 @@ namespace {
 
 using namespace uikit::palette;
 
+const Color kTitleShadow{0.35f, 0.12f, 0.05f, 0.55f};
+
+// Screen layout, in reference pixels (1280 x 720): rects are {x, y, w, h} from the top-left.
+constexpr float kScreenWidth = 1280;  // the second room waits one screen to the right
+constexpr Vec2 kFirstShadow{4, 4};  // of a title's shadow, right and down
+constexpr Vec2 kSecondShadow{2, 4};
+// A page's card: a brick border and a gold inlay around it, the title and a close button on it.
+constexpr float kCardBorder = 8;
+constexpr float kCardInlay = 3;
+constexpr float kCardTitleY = 16;
+constexpr float kCardTitleHeight = 60;
+constexpr int kCardTitleText = 44;
+constexpr Rect kCardClose{20, 20, 120, 52};
+constexpr int kCardCloseText = 26;
+// The first room: the big title with its Latin name under it, the tagline on a band, the hint.
+constexpr Rect kFirstTitle{400, 0, 480, 130};
+constexpr int kFirstTitleText = 108;
+constexpr Rect kLatinName{400, 124, 480, 28};
+constexpr int kLatinNameText = 20;
+constexpr Rect kTagline{240, 612, 800, 52};
+constexpr int kTaglineText = 30;
+constexpr Rect kTapHint{440, 668, 400, 44};
+constexpr int kTapHintText = 30;
+// The second room: a smaller title, the board of play, options and credits, the back button.
+constexpr Rect kSecondTitle{520, 10, 240, 90};
+constexpr int kSecondTitleText = 72;
+constexpr Rect kBoardBorder{422, 292, 436, 376};
+constexpr Rect kBoard{428, 298, 424, 364};
+constexpr Rect kPlay{460, 322, 360, 100};
+constexpr int kPlayText = 46;
+constexpr Rect kPlayIcon{26, 22, 56, 56};
+constexpr Rect kOptions{460, 442, 360, 86};
+constexpr Rect kCredits{460, 548, 360, 86};
+constexpr int kBoardButtonText = 36;
+constexpr Rect kBoardButtonIcon{28, 18, 50, 50};
+constexpr Rect kBack{24, 24, 180, 64};
+constexpr int kBackText = 30;
+constexpr Rect kRestaurant{878, 352, 376, 96};
+constexpr int kRestaurantText = 31;
+constexpr Rect kRestaurantIcon{16, 24, 52, 52};
+// Round service buttons along the bottom edge (hidden until the build has the service).
+constexpr float kServiceY = 600;
+constexpr float kServiceSize = 96;
+constexpr Rect kServiceIcon{16, 16, 64, 64};
+constexpr float kPhoneX = 1160;
+constexpr float kStoreX = 1050;
+constexpr float kPromotionX = 24;
+constexpr Rect kPromotedGames{140, kServiceY, 220, kServiceSize};
+constexpr float kGame2X = 112;  // inside the promoted games' row
+// The native advert slot under the restaurant button: the advert's icon at its right, its headline,
+// and the advert mark in its corner.
+constexpr Rect kNativeSlot{878, 470, 376, 96};
+constexpr Rect kNativeIcon{300, 16, 64, 64};
+constexpr Rect kNativeHeadline{12, 0, 280, 96};
+constexpr int kNativeHeadlineText = 24;
+constexpr Rect kAdMark{8, 4, 60, 22};
+constexpr int kAdMarkText = 16;
+// The episode list: three rows, then the start button.
+constexpr Rect kEpisodeCard{260, 60, 760, 610};
+constexpr int kEpisodeRows = 3;
+constexpr float kEpisodeRowTop = 100;
+constexpr float kEpisodeRowStep = 112;
+constexpr Vec2 kEpisodeRowPos{60, 0};  // x; y from kEpisodeRowTop
+constexpr Vec2 kEpisodeRowSize{640, 96};
+constexpr Rect kEpisodeNumber{220, 8, 396, 34};
+constexpr int kEpisodeNumberText = 26;
+constexpr Rect kEpisodeName{160, 40, 456, 50};
+constexpr int kEpisodeNameText = 36;
+constexpr Rect kEpisodeLock{24, 20, 56, 56};
+constexpr Rect kEpisodeTick{92, 20, 56, 56};
+constexpr Rect kEpisodeStart{130, 460, 500, 104};
+constexpr int kEpisodeStartText = 38;
+// The credits: lines centred in a column, the close button in the corner.
+constexpr float kCreditsLineX = 140;
+constexpr float kCreditsLineWidth = 1000;
+constexpr float kCreditsLineHeight = 1.45f;  // times the text size; an empty line is one size high
+constexpr Rect kCreditsClose{24, 24, 160, 60};
+constexpr int kCreditsCloseText = 28;
+// The options: two switches, the credits button, the version line.
+constexpr float kPageDim = 0.6f;  // the cover behind the episode list and the options
+constexpr Rect kOptionsCard{340, 100, 600, 520};
+constexpr Rect kMusicSwitch{90, 110, 420, 76};
+constexpr Rect kDialogueSwitch{90, 200, 420, 76};
+constexpr Rect kOptionsCredits{120, 310, 360, 86};
+constexpr int kOptionsCreditsText = 34;
+constexpr Rect kOptionsCreditsIcon{24, 18, 50, 50};
+constexpr Rect kVersion{20, 440, 560, 40};
+constexpr int kVersionText = 20;
+
+Rect Moved(Rect r, Vec2 by) { return {r.x + by.x, r.y + by.y, r.w, r.h}; }
+Rect Grown(Rect r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+Rect At(float x, float y, float size) { return {x, y, size, size}; }
+
 struct Texts {
-  const json* all;
+  const eng::SceneValues& values;
   std::string operator()(const std::string& key) const {
-    if (all && all->is_object())
-      if (auto it = all->find(key); it != all->end() && it->is_object()) return it->value("text", std::string());
+    if (const json* entry = eng::SceneValueNode(values.scene(), "Texts/" + key); entry && entry->is_object())
+      return values.Text("Texts/" + key + "/text", "");
     eng::Log::Error("Menu: no text '" + key + "' in scenes/Menu.json");
     return {};
   }
@@ -42,12 +136,12 @@ struct Texts {
 // A card with a brick border, the page's title, and a close button in its top-left corner.
 GameObject* PageCard(GameObject* page, Rect r, const std::string& title, const std::string& close,
                  std::function<void()> onClose) {
-  Box(page, "Border", {r.x - 8, r.y - 8, r.w + 16, r.h + 16}, kBrick);
-  Box(page, "Inlay", {r.x - 3, r.y - 3, r.w + 6, r.h + 6}, kGold);
+  Box(page, "Border", Grown(r, kCardBorder), kBrick);
+  Box(page, "Inlay", Grown(r, kCardInlay), kGold);
   GameObject* card = Box(page, "Card", r, kCream)->gameObject();
   card->GetComponent<eng::Image>()->raycastTarget = true;  // taps on the card stay on the card
-  Label(card, "Title", {0, 16, r.w, 60}, title, 44, kDeep, true);
-  Button(card, "Close", {20, 20, 120, 52}, close, 26, kBrick, kCream, std::move(onClose));
+  Label(card, "Title", {0, kCardTitleY, r.w, kCardTitleHeight}, title, kCardTitleText, kDeep, true);
+  Button(card, "Close", kCardClose, close, kCardCloseText, kBrick, kCream, std::move(onClose));
   return card;
 }
 
@@ -58,13 +152,13 @@ std::shared_ptr<eng::AnimatorController> RoomsController(float seconds) {
   c->AddBool("Go");
   auto& idle = c->AddClip("FirstIdle", 0);
   idle.AddCurve("FirstRoom", "position.x", {{0, 0}});
-  idle.AddCurve("SecondRoom", "position.x", {{0, 1280}});
+  idle.AddCurve("SecondRoom", "position.x", {{0, kScreenWidth}});
   auto& in = c->AddClip("ToSecond", seconds);
-  in.AddCurve("FirstRoom", "position.x", {{0, 0}, {seconds, -1280}});
-  in.AddCurve("SecondRoom", "position.x", {{0, 1280}, {seconds, 0}});
+  in.AddCurve("FirstRoom", "position.x", {{0, 0}, {seconds, -kScreenWidth}});
+  in.AddCurve("SecondRoom", "position.x", {{0, kScreenWidth}, {seconds, 0}});
   auto& out = c->AddClip("ToFirst", seconds);
-  out.AddCurve("FirstRoom", "position.x", {{0, -1280}, {seconds, 0}});
-  out.AddCurve("SecondRoom", "position.x", {{0, 0}, {seconds, 1280}});
+  out.AddCurve("FirstRoom", "position.x", {{0, -kScreenWidth}, {seconds, 0}});
+  out.AddCurve("SecondRoom", "position.x", {{0, 0}, {seconds, kScreenWidth}});
   c->AddState("FirstIdle", "FirstIdle");
   c->AddState("ToSecond", "ToSecond");
   c->AddState("ToFirst", "ToFirst");
@@ -103,54 +197,56 @@ void BuildFirstRoom(GameObject* room, Menu* menu, const Texts& tx) {
   auto* hit = Fill(room, "Enter")->AddComponent<eng::Image>();
   hit->color = Color::Clear();
   hit->gameObject()->AddComponent<eng::Button>()->onClick.AddListener([menu] { menu->OnFirstScreenClick(); });
-  Label(room, "TitleShadow", {404, 4, 480, 130}, tx("Title"), 108, Color(0.35f, 0.12f, 0.05f, 0.55f), true);
-  Label(room, "Title", {400, 0, 480, 130}, tx("Title"), 108, kCream, true);
-  Label(room, "Saffron", {400, 124, 480, 28}, "S A F F R O N", 20, kDeep, true);
-  Box(room, "TaglineBand", {240, 612, 800, 52}, Color(0.16f, 0.10f, 0.08f, 0.55f), "roundrect");
-  Label(room, "Tagline", {240, 612, 800, 52}, tx("Tagline"), 30, kCream);
-  auto* hint = Label(room, "TapHint", {440, 668, 400, 44}, tx("TapHint"), 30, kGold, true);
+  Label(room, "TitleShadow", Moved(kFirstTitle, kFirstShadow), tx("Title"), kFirstTitleText, kTitleShadow,
+        true);
+  Label(room, "Title", kFirstTitle, tx("Title"), kFirstTitleText, kCream, true);
+  Label(room, "Saffron", kLatinName, "S A F F R O N", kLatinNameText, kDeep, true);
+  Box(room, "TaglineBand", kTagline, Color(0.16f, 0.10f, 0.08f, 0.55f), "roundrect");
+  Label(room, "Tagline", kTagline, tx("Tagline"), kTaglineText, kCream);
+  auto* hint = Label(room, "TapHint", kTapHint, tx("TapHint"), kTapHintText, kGold, true);
   hint->gameObject()->AddComponent<eng::Animator>(PulseController());
 }
 
 void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
-  Label(room, "TitleShadow", {522, 14, 240, 90}, tx("Title"), 72, Color(0.35f, 0.12f, 0.05f, 0.55f), true);
-  Label(room, "Title", {520, 10, 240, 90}, tx("Title"), 72, kCream, true);
-  Box(room, "BoardBorder", {422, 292, 436, 376}, kGold);
-  Box(room, "Board", {428, 298, 424, 364}, Color(0.24f, 0.17f, 0.12f, 0.94f));
-  auto* play = Button(room, "Play", {460, 322, 360, 100}, tx("Play"), 46, kSaffron, kInk, [menu] { menu->OnPlayClick(); });
-  Emoji(play->gameObject(), "Icon", {26, 22, 56, 56}, "▶️");
-  auto* options = Button(room, "Options", {460, 442, 360, 86}, tx("Options"), 36, kCream, kInk, [menu] { menu->OnOptionClick(); });
-  Emoji(options->gameObject(), "Icon", {28, 18, 50, 50}, "⚙️");
-  auto* credits = Button(room, "Credits", {460, 548, 360, 86}, tx("Credits"), 36, kCream, kInk, [menu] { menu->ShowCredits(); });
-  Emoji(credits->gameObject(), "Icon", {28, 18, 50, 50}, "📜");
-  Button(room, "Back", {24, 24, 180, 64}, tx("Back"), 30, kBrick, kCream, [menu] { menu->OnBackToFirstScreenClick(); });
+  Label(room, "TitleShadow", Moved(kSecondTitle, kSecondShadow), tx("Title"), kSecondTitleText,
+        kTitleShadow, true);
+  Label(room, "Title", kSecondTitle, tx("Title"), kSecondTitleText, kCream, true);
+  Box(room, "BoardBorder", kBoardBorder, kGold);
+  Box(room, "Board", kBoard, Color(0.24f, 0.17f, 0.12f, 0.94f));
+  auto* play = Button(room, "Play", kPlay, tx("Play"), kPlayText, kSaffron, kInk, [menu] { menu->OnPlayClick(); });
+  Emoji(play->gameObject(), "Icon", kPlayIcon, "▶️");
+  auto* options = Button(room, "Options", kOptions, tx("Options"), kBoardButtonText, kCream, kInk, [menu] { menu->OnOptionClick(); });
+  Emoji(options->gameObject(), "Icon", kBoardButtonIcon, "⚙️");
+  auto* credits = Button(room, "Credits", kCredits, tx("Credits"), kBoardButtonText, kCream, kInk, [menu] { menu->ShowCredits(); });
+  Emoji(credits->gameObject(), "Icon", kBoardButtonIcon, "📜");
+  Button(room, "Back", kBack, tx("Back"), kBackText, kBrick, kCream, [menu] { menu->OnBackToFirstScreenClick(); });
   // A shift can be played straight from the menu until the story street leads to the restaurant.
-  auto* shift = Button(room, "Restaurant", {878, 352, 376, 96}, tx("Restaurant"), 31, kSaffron, kInk, [] {
+  auto* shift = Button(room, "Restaurant", kRestaurant, tx("Restaurant"), kRestaurantText, kSaffron, kInk, [] {
     if (MainManager* mm = MainManager::Instance()) mm->PlayFreeMarketGame();
   });
-  Emoji(shift->gameObject(), "Icon", {16, 24, 52, 52}, "🍳");
+  Emoji(shift->gameObject(), "Icon", kRestaurantIcon, "🍳");
 
   // Services this build does not have yet; Menu hides them at start.
-  auto* phone = Button(room, "Phone", {1160, 600, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnPhoneClick(); });
-  Emoji(phone->gameObject(), "Icon", {16, 16, 64, 64}, "📱");
-  auto* store = Button(room, "Store", {1050, 600, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnStoreClick(); });
-  Emoji(store->gameObject(), "Icon", {16, 16, 64, 64}, "🛒");
-  auto* promo = Button(room, "Promotion", {24, 600, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnDelmoAdClick(); });
-  Emoji(promo->gameObject(), "Icon", {16, 16, 64, 64}, "🎮");
-  GameObject* games = Node(room, "PromotedGames", {140, 600, 220, 96});
-  Button(games, "Game1", {0, 0, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnGame1Click(); });
-  Button(games, "Game2", {112, 0, 96, 96}, "", 1, kCream, kInk, [menu] { menu->OnGame2Click(); });
+  auto* phone = Button(room, "Phone", At(kPhoneX, kServiceY, kServiceSize), "", 1, kCream, kInk, [menu] { menu->OnPhoneClick(); });
+  Emoji(phone->gameObject(), "Icon", kServiceIcon, "📱");
+  auto* store = Button(room, "Store", At(kStoreX, kServiceY, kServiceSize), "", 1, kCream, kInk, [menu] { menu->OnStoreClick(); });
+  Emoji(store->gameObject(), "Icon", kServiceIcon, "🛒");
+  auto* promo = Button(room, "Promotion", At(kPromotionX, kServiceY, kServiceSize), "", 1, kCream, kInk, [menu] { menu->OnDelmoAdClick(); });
+  Emoji(promo->gameObject(), "Icon", kServiceIcon, "🎮");
+  GameObject* games = Node(room, "PromotedGames", kPromotedGames);
+  Button(games, "Game1", At(0, 0, kServiceSize), "", 1, kCream, kInk, [menu] { menu->OnGame1Click(); });
+  Button(games, "Game2", At(kGame2X, 0, kServiceSize), "", 1, kCream, kInk, [menu] { menu->OnGame2Click(); });
   // The native advert slot, under the restaurant button; AdNetworkMainMenu shows it once loaded.
-  GameObject* nativeSlot = Node(room, "NativeAdSlot", {878, 470, 376, 96});
-  auto* native = Button(nativeSlot, "NativeAd", {0, 0, 376, 96}, "", 1, kCream, kInk, {});
+  GameObject* nativeSlot = Node(room, "NativeAdSlot", kNativeSlot);
+  auto* native = Button(nativeSlot, "NativeAd", {0, 0, kNativeSlot.w, kNativeSlot.h}, "", 1, kCream, kInk, {});
   auto* slot = nativeSlot->AddComponent<AdNetworkMainMenu>();
   slot->HamsanButtonObj = native->gameObject();
   slot->hamsanRect = native->gameObject();
-  slot->HamsanButtonImage = Emoji(native->gameObject(), "Icon", {300, 16, 64, 64}, "📣");
-  slot->HamsanButtonText = Label(native->gameObject(), "Headline", {12, 0, 280, 96}, "", 24, kInk, true);
+  slot->HamsanButtonImage = Emoji(native->gameObject(), "Icon", kNativeIcon, "📣");
+  slot->HamsanButtonText = Label(native->gameObject(), "Headline", kNativeHeadline, "", kNativeHeadlineText, kInk, true);
   slot->HamsanButtonText->alignment = eng::Text::HAlign::Right;
   // تبلیغ (advert): the mark every native advert carries.
-  Label(native->gameObject(), "AdMark", {8, 4, 60, 22}, "ﻎﯿﻠﺒﺗ", 16, Color::FromHex("#8A7560"));
+  Label(native->gameObject(), "AdMark", kAdMark, "ﻎﯿﻠﺒﺗ", kAdMarkText, Color::FromHex("#8A7560"));
   native->onClick.AddListener([slot] { slot->OnHamsanClick(); });
   menu->phoneButton = phone->gameObject();
   menu->storeButton = store->gameObject();
@@ -163,26 +259,27 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
 
 Menu_SelectEpisode* BuildEpisodeList(GameObject* canvas, const Texts& tx) {
   GameObject* page = Fill(canvas, "SelectEpisode");
-  Cover(page, "Cover", 0.6f);
+  Cover(page, "Cover", kPageDim);
   auto* list = page->AddComponent<Menu_SelectEpisode>();
-  GameObject* card = PageCard(page, {260, 60, 760, 610}, tx("EpisodesTitle"), tx("Close"), [list] { list->Deactive(); });
-  for (int i = 0; i < 3; ++i) {
+  GameObject* card = PageCard(page, kEpisodeCard, tx("EpisodesTitle"), tx("Close"), [list] { list->Deactive(); });
+  for (int i = 0; i < kEpisodeRows; ++i) {
     std::string n = std::to_string(i);
-    auto* row = Button(card, "Episode" + n, {60, 100 + i * 112.f, 640, 96}, "", 1, Color::FromHex("#F6D9A8"), kInk, {});
+    auto* row = Button(card, "Episode" + n,
+                       {kEpisodeRowPos.x, kEpisodeRowTop + i * kEpisodeRowStep, kEpisodeRowSize.x, kEpisodeRowSize.y}, "", 1, Color::FromHex("#F6D9A8"), kInk, {});
     GameObject* g = row->gameObject();
-    auto* number = Label(g, "Number", {220, 8, 396, 34}, tx("Episode" + n), 26, kBrick, true);
+    auto* number = Label(g, "Number", kEpisodeNumber, tx("Episode" + n), kEpisodeNumberText, kBrick, true);
     number->alignment = eng::Text::HAlign::Right;
-    auto* name = Label(g, "Name", {160, 40, 456, 50}, "", 36, kInk, true);
+    auto* name = Label(g, "Name", kEpisodeName, "", kEpisodeNameText, kInk, true);
     name->alignment = eng::Text::HAlign::Right;
     auto* b = g->AddComponent<Menu_SelectEpisode_Button>();
     b->_nameText = name;
-    b->_lockObj = Emoji(g, "Lock", {24, 20, 56, 56}, "🔒")->gameObject();
-    b->_tickObj = Emoji(g, "Tick", {92, 20, 56, 56}, "✅")->gameObject();
+    b->_lockObj = Emoji(g, "Lock", kEpisodeLock, "🔒")->gameObject();
+    b->_tickObj = Emoji(g, "Tick", kEpisodeTick, "✅")->gameObject();
     row->onClick.AddListener([b] { b->OnClick(); });
     list->_buttons.push_back(b);
   }
-  auto* start = Button(card, "Start", {130, 460, 500, 104}, "", 1, kSaffron, kInk, [list] { list->OnClickContune(); });
-  auto* caption = Label(start->gameObject(), "Caption", {0, 0, 500, 104}, "", 38, kInk, true);
+  auto* start = Button(card, "Start", kEpisodeStart, "", 1, kSaffron, kInk, [list] { list->OnClickContune(); });
+  auto* caption = Label(start->gameObject(), "Caption", {0, 0, kEpisodeStart.w, kEpisodeStart.h}, "", kEpisodeStartText, kInk, true);
   list->_startButtonText = caption;
   list->_obj = page;
   list->newEpisodeText = tx("NewEpisode");
@@ -197,23 +294,25 @@ CreditsWindow* BuildCredits(GameObject* canvas, const eng::Scene& scene, const s
   GameObject* page = Fill(canvas, "Credits");
   auto* cover = Cover(page, "Cover", 1.0f);  // opaque: nothing of the options page shows through
   auto* credits = page->AddComponent<CreditsWindow>();
-  GameObject* content = Node(page, "Content", {0, 0, 1280, 0});
-  content->GetComponent<eng::RectTransform>()->Place({0, 0}, {0, 0}, {1280, 0});
+  GameObject* content = Node(page, "Content", {0, 0, kScreenWidth, 0});
+  content->GetComponent<eng::RectTransform>()->Place({0, 0}, {0, 0}, {kScreenWidth, 0});
   float y = 0;
   const float gap = eng::SceneValues(scene).Number("CreditsWindow/lineGap", 14, 0, 200);
   if (const json* lines = eng::SceneValueNode(scene, "Credits"); lines && lines->is_array()) {
+    const eng::SceneValues values(scene);
     int n = 0;
-    for (const json& l : *lines) {
-      if (!l.is_object()) continue;
-      int size = l.value("size", 28);
-      std::string text = l.value("text", std::string());
-      float h = text.empty() ? size : size * 1.45f;
-      Label(content, "Line" + std::to_string(n++), {140, y, 1000, h}, text, size,
-            ColorOf(l.value("color", json()), kCream), l.value("bold", false));
+    for (size_t i = 0; i < lines->size(); ++i) {
+      if (!(*lines)[i].is_object()) continue;
+      const std::string at = "Credits/" + std::to_string(i) + "/";
+      int size = values.Int(at + "size", 28, 4, 400);
+      std::string text = values.Text(at + "text", "");
+      float h = text.empty() ? size : size * kCreditsLineHeight;
+      Label(content, "Line" + std::to_string(n++), {kCreditsLineX, y, kCreditsLineWidth, h}, text, size, values.Colour(at + "color", kCream),
+            values.Flag(at + "bold", false));
       y += h + gap;
     }
   }
-  content->GetComponent<eng::RectTransform>()->sizeDelta = {1280, y};
+  content->GetComponent<eng::RectTransform>()->sizeDelta = {kScreenWidth, y};
   credits->_window = page;
   credits->contentTransform = content;
   credits->startY = eng::SceneValues(scene).Number("CreditsWindow/startY", 720, 0, 4000);
@@ -221,21 +320,21 @@ CreditsWindow* BuildCredits(GameObject* canvas, const eng::Scene& scene, const s
   credits->speed = eng::SceneValues(scene).Number("CreditsWindow/speed", 55, 1, 1000);
   auto* drag = cover->gameObject()->AddComponent<CreditsDrag>();
   drag->window = credits;
-  Button(page, "Close", {24, 24, 160, 60}, close, 28, kBrick, kCream, [credits] { credits->Deactivate(); });
+  Button(page, "Close", kCreditsClose, close, kCreditsCloseText, kBrick, kCream, [credits] { credits->Deactivate(); });
   return credits;
 }
 
 Menu_Options* BuildOptions(GameObject* canvas, const eng::Scene& scene, CreditsWindow* credits, const Texts& tx) {
   GameObject* page = Fill(canvas, "Options");
-  Cover(page, "Cover", 0.6f);
+  Cover(page, "Cover", kPageDim);
   auto* options = page->AddComponent<Menu_Options>();
-  GameObject* card = PageCard(page, {340, 100, 600, 520}, tx("Options"), tx("Close"), [options] { options->Deactive(); });
-  options->_musicToggle = Switch(card, "Music", {90, 110, 420, 76}, tx("Music"), [options](bool) { options->OnMusicToggleClick(); });
+  GameObject* card = PageCard(page, kOptionsCard, tx("Options"), tx("Close"), [options] { options->Deactive(); });
+  options->_musicToggle = Switch(card, "Music", kMusicSwitch, tx("Music"), [options](bool) { options->OnMusicToggleClick(); });
   options->_dialogueToggle =
-      Switch(card, "Dialogue", {90, 200, 420, 76}, tx("Dialogue"), [options](bool) { options->OnDialoguesToggleClick(); });
-  auto* b = Button(card, "Credits", {120, 310, 360, 86}, tx("Credits"), 34, kSaffron, kInk, [options] { options->OnCreditsClick(); });
-  Emoji(b->gameObject(), "Icon", {24, 18, 50, 50}, "📜");
-  auto* version = Label(card, "Version", {20, 440, 560, 40}, "", 20, Color::FromHex("#8A7560"));
+      Switch(card, "Dialogue", kDialogueSwitch, tx("Dialogue"), [options](bool) { options->OnDialoguesToggleClick(); });
+  auto* b = Button(card, "Credits", kOptionsCredits, tx("Credits"), kOptionsCreditsText, kSaffron, kInk, [options] { options->OnCreditsClick(); });
+  Emoji(b->gameObject(), "Icon", kOptionsCreditsIcon, "📜");
+  auto* version = Label(card, "Version", kVersion, "", kVersionText, Color::FromHex("#8A7560"));
   options->_obj = page;
   options->_versionText = version;
   options->_credits = credits;
@@ -247,8 +346,7 @@ Menu_Options* BuildOptions(GameObject* canvas, const eng::Scene& scene, CreditsW
 
 void BuildMenuScene(eng::Scene& scene) {
   const eng::SceneValues values(scene);
-  const json* texts = eng::SceneValueNode(scene, "Texts");
-  Texts tx{texts};
+  Texts tx{values};
 
   GameObject* root = GameObject::Create("Menu");
   auto* menu = root->AddComponent<Menu>();
@@ -263,12 +361,12 @@ void BuildMenuScene(eng::Scene& scene) {
 
   GameObject* street = Fill(canvasObj, "Street");
   street->AddComponent<eng::StaticBatch>();  // the scenery never moves: drawn from one cached picture
-  if (const json* items = eng::SceneValueNode(scene, "Scenery")) BuildScenery(street, *items, texts ? *texts : json());
+  BuildScenery(street, scene, "Scenery", "Texts");
 
   GameObject* rooms = Fill(canvasObj, "Rooms");
   BuildFirstRoom(Fill(rooms, "FirstRoom"), menu, tx);
   GameObject* second = Fill(rooms, "SecondRoom");
-  second->transform.localPosition.x = 1280;
+  second->transform.localPosition.x = kScreenWidth;
   BuildSecondRoom(second, menu, tx);
   menu->baseAnimator = rooms->AddComponent<eng::Animator>(RoomsController(values.Number("Menu/RoomSlideSeconds", 0.45f, 0.05f, 5)));
 

@@ -43,9 +43,10 @@ bool Episodes::LoadStory(const std::string& resourcePath) {
     }
     GameEpisodes.push_back(std::move(e));
   }
-  if (GameEpisodes.size() != CheckPointCounts.size())
+  if (GameEpisodes.size() != CheckPointCounts.size()) {
     eng::Log::Error("Story " + resourcePath + ": " + std::to_string(GameEpisodes.size()) + " menu entries for " +
                     std::to_string(CheckPointCounts.size()) + " episodes");
+  }
   return true;
 }
 

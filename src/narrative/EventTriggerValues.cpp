@@ -33,11 +33,12 @@ struct Reader {
     auto it = item.find("Type");
     if (it == item.end()) return true;
     static const char* const kNames[] = {"ActivateObjects", "Conversation", "CustomEvent"};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
       if ((it->is_string() && it->get<std::string>() == kNames[i]) || (it->is_number_integer() && it->get<int>() == i)) {
         out = EventTypes(i);
         return true;
       }
+    }
     Error("Type", "is " + it->dump() + ", not ActivateObjects, Conversation or CustomEvent; the entry is left out");
     return false;
   }

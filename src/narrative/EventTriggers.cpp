@@ -9,7 +9,7 @@ namespace {
 
 void SetObjects(const ObjectList& objects, bool active) {
   // A copy: switching an object on can build or change other triggers' lists.
-  const ObjectList copy = objects;
+  const ObjectList copy = objects;  // NOLINT(performance-unnecessary-copy-initialization)
   for (const auto& o : copy)
     if (eng::GameObject* go = o.get()) go->SetActive(active);
 }

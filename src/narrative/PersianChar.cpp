@@ -216,11 +216,11 @@ inline bool IsNumberPart(char32_t c) { return c != '$' && !IsLeadingSeparator(c)
 // Indic and South-East Asian scripts, Chinese, Japanese, Korean): their words keep reading order.
 inline bool IsStrongLtr(char32_t c) {
   if (c < 0x0080) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  if (c < 0x0590) return (c >= 0x00C0 && c <= 0x02AF && c != 0x00D7 && c != 0x00F7) ||
-                         (c >= 0x0370 && c <= 0x03FF && c != 0x0375 && c != 0x037E && c != 0x0384 &&
-                          c != 0x0385 && c != 0x0387) ||
-                         (c >= 0x0400 && c <= 0x0482) || (c >= 0x048A && c <= 0x052F) ||
-                         (c >= 0x0531 && c <= 0x0587);
+  if (c < 0x0590) {
+    return (c >= 0x00C0 && c <= 0x02AF && c != 0x00D7 && c != 0x00F7) ||
+           (c >= 0x0370 && c <= 0x03FF && c != 0x0375 && c != 0x037E && c != 0x0384 && c != 0x0385 && c != 0x0387) ||
+           (c >= 0x0400 && c <= 0x0482) || (c >= 0x048A && c <= 0x052F) || (c >= 0x0531 && c <= 0x0587);
+  }
   return (c >= 0x0900 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0EFF) || (c >= 0x10A0 && c <= 0x10FF) ||
          (c >= 0x1100 && c <= 0x11FF) || (c >= 0x1E00 && c <= 0x1FFF) || (c >= 0x3040 && c <= 0x30FF) ||
          (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
@@ -387,7 +387,7 @@ class Shaper {
     }
     bool start = true;
     if (k > 0) {
-      if (IsExtender(cp)) {
+      if (IsExtender(cp)) {  // NOLINT(bugprone-branch-clone): one rule of a cluster per branch
         start = false;
       } else if (cp == kZwj) {
         start = !IsPictographic(base_);

@@ -15,9 +15,10 @@ using nlohmann::json;
 void CheckPointData::AddEvent(int checkPointIndex, const std::string& eventName) {
   if (!Recording) return;
   const std::string wanted = EventManager::Normalize(eventName);
-  for (const CPD& d : Datas)
+  for (const CPD& d : Datas) {
     for (const std::string& e : d.Events)
       if (EventManager::Normalize(e) == wanted) return;
+  }
   for (CPD& d : Datas) {
     if (d.CheckPointIndex != checkPointIndex) continue;
     if (std::find(d.Events.begin(), d.Events.end(), eventName) == d.Events.end()) d.Events.push_back(eventName);
@@ -44,9 +45,10 @@ CheckPointData CheckPointData::FromJson(const json& j) {
       CPD e;
       e.CheckPointIndex = d.value("CheckPointIndex", 0);
       e.Name = d.value("Name", c.Name + "_C_" + std::to_string(e.CheckPointIndex));
-      if (auto ev = d.find("Events"); ev != d.end() && ev->is_array())
+      if (auto ev = d.find("Events"); ev != d.end() && ev->is_array()) {
         for (const json& s : *ev)
           if (s.is_string()) e.Events.push_back(s.get<std::string>());
+      }
       c.Datas.push_back(std::move(e));
     }
   }
@@ -125,9 +127,10 @@ bool StoryAsset::Load(const std::string& resourcePath, StoryAsset& out) {
   }
   try {
     out.SaveName = j->value("SaveName", out.SaveName);
-    if (auto it = j->find("Episodes"); it != j->end() && it->is_array())
+    if (auto it = j->find("Episodes"); it != j->end() && it->is_array()) {
       for (const json& e : *it)
         if (e.is_object()) out.Episodes.push_back(EpisodeFromJson(e));
+    }
     if (auto it = j->find("GameEpisodes"); it != j->end() && it->is_array()) out.GameEpisodes = *it;
   } catch (const json::exception& e) {
     eng::Log::Error("Story " + resourcePath + ": " + e.what());
@@ -161,9 +164,10 @@ void StoryData::OnDestroy() {
 void StoryData::Start() {
   StoryPosition saved = IsDebug ? StoryPosition{CurrentEpisodeD, CurrentCheckPointD} : StoryProgress::ReadRaw(SaveName);
   StoryPosition p = Position();
-  if (!(p == saved))
+  if (!(p == saved)) {
     eng::Log::Error("Saved story position " + std::to_string(saved.episode) + ":" + std::to_string(saved.checkpoint) +
                     " is outside the story; playing " + std::to_string(p.episode) + ":" + std::to_string(p.checkpoint));
+  }
   Play(p.episode, p.checkpoint);
 }
 
@@ -177,9 +181,10 @@ bool StoryData::LoadStory(const std::string& resourcePath) {
 }
 
 void StoryData::Validate() {
-  for (auto& e : Episodes)
+  for (auto& e : Episodes) {
     for (size_t i = 0; i < e.CheckPoints.size(); ++i)
       e.CheckPoints[i].VisualName = std::to_string(i) + " : " + e.CheckPoints[i].Name;
+  }
 }
 
 std::vector<int> StoryData::CheckPointCounts() const {
@@ -211,9 +216,10 @@ std::vector<std::string> StoryData::GetEpisodeEvents(int e, int c) const {
 
 void StoryData::Play(int episode, int checkpoint) {
   StoryPosition p = ClampStoryPosition({episode, checkpoint}, CheckPointCounts());
-  if (!(p == StoryPosition{episode, checkpoint}))
+  if (!(p == StoryPosition{episode, checkpoint})) {
     eng::Log::Error("StoryData.Play: " + std::to_string(episode) + ":" + std::to_string(checkpoint) +
                     " is outside the story; playing " + std::to_string(p.episode) + ":" + std::to_string(p.checkpoint));
+  }
   std::vector<std::string> events = GetEpisodeEvents(p.episode, p.checkpoint);
   SetCurrentEpisode(p.episode);
   CurrentEpisodeD = p.episode;

@@ -78,7 +78,7 @@ bool StoryOperations::Run(const StoryCall& call, const eng::Component* caller, c
 
 void StoryOperations::RunAll(const std::vector<StoryCall>& calls, const eng::Component* caller, const std::string& where) {
   // A copy: a call may rebuild the list it came from.
-  const std::vector<StoryCall> copy = calls;
+  const std::vector<StoryCall> copy = calls;  // NOLINT(performance-unnecessary-copy-initialization)
   for (const StoryCall& c : copy) Run(c, caller, where);
 }
 
@@ -87,9 +87,10 @@ eng::GameObject* StoryOperations::FindObject(const std::string& path, const eng:
   const eng::Scene* own = caller && caller->gameObject() ? caller->gameObject()->scene() : nullptr;
   if (own)
     if (eng::GameObject* g = FindObjectIn(*own, path)) return g;
-  for (const eng::Scene* s : eng::SceneManager::LoadedScenes())
+  for (const eng::Scene* s : eng::SceneManager::LoadedScenes()) {
     if (s != own)
       if (eng::GameObject* g = FindObjectIn(*s, path)) return g;
+  }
   return nullptr;
 }
 

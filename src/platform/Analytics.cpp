@@ -138,7 +138,7 @@ AnalyticsBackend& Analytics::Backend() {
 
 void Analytics::SetSink(std::function<void(const AnalyticsEvent&)> sink) { g_sink = std::move(sink); }
 
-void Analytics::Send(AnalyticsEvent event) {
+void Analytics::Send(const AnalyticsEvent& event) {
   if (g_sink) g_sink(event);
   Backend().Send(event);
 }

@@ -93,7 +93,7 @@ class Analytics {
   static std::string GetRemoteConfig(const std::string& key, const std::string& defaultValue = "");
 
  private:
-  static void Send(AnalyticsEvent event);
+  static void Send(const AnalyticsEvent& event);
 };
 
 }  // namespace platform

@@ -43,12 +43,13 @@ bool IsOpenableURL(const std::string& url) {
   size_t colon = url.find(':');
   if (colon == std::string::npos || colon == 0) return false;
   std::string scheme = Lower(url.substr(0, colon));
-  for (const char* s : kSchemes)
+  for (const char* s : kSchemes) {
     if (scheme == s) {
       // Web addresses need a host after "//"; store links ("market://details?id=...") too.
       bool web = scheme == "http" || scheme == "https";
       return !web || (url.compare(colon, 3, "://") == 0 && url.size() > colon + 3);
     }
+  }
   return false;
 }
 

@@ -52,9 +52,10 @@ void Salvage(std::vector<Row>* plain, std::vector<Row>* secure, int* dropped) {
     return;
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  for (auto& [k, r] : ReadableRows(db, "prefs", "key", "value"))
+  for (auto& [k, r] : ReadableRows(db, "prefs", "key", "value")) {
     if (r.type == SQLITE_INTEGER || r.type == SQLITE_FLOAT || r.type == SQLITE_TEXT) plain->push_back(r);
     else ++*dropped;
+  }
   for (auto& [k, r] : ReadableRows(db, "secure", "name", "box")) {
     if (r.type == SQLITE_BLOB && r.key.size() == kNameBytes && BoxOpens(r.key, r.bytes)) secure->push_back(r);
     else ++*dropped;
@@ -120,7 +121,8 @@ std::string NameBytes(const Name& n) { return std::string(reinterpret_cast<const
 
 // Associated data: the row's name, so a box copied to another row fails to open.
 void AssociatedData(const unsigned char* name, unsigned char* out) {
-  std::memcpy(out, kBoxContext, std::strlen(kBoxContext));
+  // Bytes, not a C string: the name follows at once.
+  std::memcpy(out, kBoxContext, std::strlen(kBoxContext));  // NOLINT(bugprone-not-null-terminated-result)
   std::memcpy(out + std::strlen(kBoxContext), name, kNameBytes);
 }
 

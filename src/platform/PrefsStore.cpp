@@ -264,9 +264,10 @@ void Saved() {
 
 // A save that did not reach the file: the values stay waiting; one error line per run of failures.
 void SaveFailed(const std::string& error) {
-  if (!g.failing)
+  if (!g.failing) {
     eng::Log::Error("Preferences: cannot save to " + g.path + " (" + error +
                     "); keeping what is unsaved in memory and trying again at the next save");
+  }
   g.failing = true;
 }
 
@@ -324,9 +325,10 @@ void Write(int table, const std::string& key, Unsaved value) {
 void CloseLocked() {
   if (g.db && !sqlite3_get_autocommit(g.db)) CommitOrKeep(SQLITE_OK);
   Flush();
-  if (HasUnsaved() && !g.memory)
+  if (HasUnsaved() && !g.memory) {
     eng::Log::Error("Preferences: " + std::to_string(UnsavedCount()) + " values could not be saved to " + g.path +
                     " before closing");
+  }
   CloseConnection();
   if (g.lockFd >= 0) close(g.lockFd);  // releases the folder's lock
   sodium_memzero(g.nameKey, sizeof g.nameKey);

@@ -93,14 +93,18 @@ Item* Autoplay::NextStation(bool& wantMistake) {
 
   // Now and then a hurried cook grabs the wrong drink or side dish.
   if (mistakePlanned_ && !mistakeMade_) {
-    if (!p->drinks)
-      for (Drinks* d : m->itemManager->AvalaibleDrinks)
+    if (!p->drinks) {
+      for (Drinks* d : m->itemManager->AvalaibleDrinks) {
         if (d != o->drinks)
           if (Item* it = StationFor(d)) return wantMistake = true, it;
-    if (!p->withFood)
-      for (WithFood* w : m->itemManager->AvalaibleWithFoods)
+      }
+    }
+    if (!p->withFood) {
+      for (WithFood* w : m->itemManager->AvalaibleWithFoods) {
         if (w != o->withFood)
           if (Item* it = StationFor(w)) return wantMistake = true, it;
+      }
+    }
   }
   if ((rice || kebab) && p->plate.empty()) return dish(true);
   if (rice) return StationFor(o->mainFood);

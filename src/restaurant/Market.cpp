@@ -287,7 +287,7 @@ void Market::DoBuyingItem(std::function<void(Item*)> func) {
   LuckBuying = true;
   eng::Weak<Item> bought(item);
   eng::Weak<Market> self(this);
-  auto onResult = [self, bought, func](bool ok) {
+  auto onResult = [self, bought, func = std::move(func)](bool ok) {
     Market* m = self.get();
     if (!m) return;
     Item* it = bought.get();
@@ -297,7 +297,8 @@ void Market::DoBuyingItem(std::function<void(Item*)> func) {
       return;
     }
     if (it->an) it->an->SetBool("Buying", false);
-    if (it->audio && m->itemManager && m->itemManager->clipBuyingItem) it->audio->PlayOneShot(m->itemManager->clipBuyingItem);
+    if (it->audio && m->itemManager && m->itemManager->clipBuyingItem)
+      it->audio->PlayOneShot(m->itemManager->clipBuyingItem);
     if (it->_animation) it->_animation->Bounce();
     m->MakeParticle(it->gameObject()->position());
     if (m->itemManager) {
@@ -366,10 +367,11 @@ void Market::Smoke() {
   // The tray empties under the cloud; without a smoke effect it empties at once. (The tutorial's
   // own tray is emptied by the smoke's event itself.)
   if (tray && !SmokeController::CleansTutorialTray()) {
-    if (smoke)
+    if (smoke) {
       tray->EmptyUnderSmoke(false);
-    else
+    } else {
       tray->DoEmptyTheTray();
+    }
   }
   if (!smoke) return;
   if (smoke->activeSelf()) smoke->SetActive(false);  // a second puff restarts the cloud and its events
@@ -464,8 +466,7 @@ void Market::CheckItem() {
   if (c.withFood && c.withFood != o->withFood) ++wrongItem;
   else if (o->withFood && c.withFood == o->withFood) ShowTick(3);
   // A kebab never counts without its rice.
-  if (c.kebab && c.kebab != o->kebab) ++wrongItem;
-  else if (c.kebab && c.kebab == o->kebab && !c.mainFood) ++wrongItem;
+  if (c.kebab && (c.kebab != o->kebab || !c.mainFood)) ++wrongItem;
 }
 
 bool Market::CheckOrderForDelivery() {

@@ -26,9 +26,10 @@ namespace {
 void BuildCommon(GameObject* root, float floorY, float counterTopY, float counterX) {
   // Floor: checked stone tiles.
   GameObject* floor = GameObject::Create("Floor", root);
-  for (int i = 0; i < 34; ++i)
+  for (int i = 0; i < 34; ++i) {
     for (int j = 0; j < 2; ++j)
       WorldShape(floor, "Tile", {-16.5f + i, floorY + 0.5f + j}, {1.0f, 1.0f}, ((i + j) % 2) ? kFloorA : kFloorB, -89);
+  }
   // The door on the left wall, with its little sign.
   GameObject* door = GameObject::Create("Door", root);
   door->transform.localPosition = {-14.1f, floorY + 3.4f};
@@ -53,9 +54,10 @@ void BuildCommon(GameObject* root, float floorY, float counterTopY, float counte
 
 // The old look: plain tiles, a square window, a wall clock, a simple shelf.
 void BuildOldLook(GameObject* set, float counterTopY, float shelfY) {
-  for (int i = 0; i < 17; ++i)
+  for (int i = 0; i < 17; ++i) {
     for (int j = 0; j < 4; ++j)
       WorldShape(set, "Tile", {-16 + i * 2.0f, counterTopY + 0.6f + j * 0.8f}, {1.9f, 0.72f}, (i + j) % 2 ? kTileA : kTileB, -99);
+  }
   WorldShape(set, "Window", {-8.2f, 3.6f}, {2.8f, 2.2f}, Rgb(90, 70, 50), -95);
   WorldShape(set, "Sky", {-8.2f, 3.6f}, {2.4f, 1.8f}, kSky, -94);
   WorldShape(set, "Bar", {-8.2f, 3.6f}, {0.1f, 1.8f}, Rgb(90, 70, 50), -93);
@@ -81,9 +83,10 @@ void Arch(GameObject* parent, const std::string& name, Vec2 pos, float w, float 
 // The new look: turquoise tiles with a band of lapis diamonds, a Persian arch with a window,
 // lanterns, a samovar and a carpet on the wall.
 void BuildNewLook(GameObject* set, float counterTopY, float shelfY) {
-  for (int i = 0; i < 23; ++i)
+  for (int i = 0; i < 23; ++i) {
     for (int j = 0; j < 4; ++j)
       WorldShape(set, "Tile", {-16 + i * 1.5f, counterTopY + 0.6f + j * 0.75f}, {1.42f, 0.68f}, (i + j) % 2 ? kTurquoise : Rgb(58, 170, 186), -99);
+  }
   WorldShape(set, "Band", {0, counterTopY + 3.5f}, {34, 0.5f}, kLapis, -98);
   for (int i = 0; i < 46; ++i)
     WorldSprite(set, "Diamond", "shape:triangle", {-16.5f + i * 0.75f, counterTopY + 3.5f}, {0.4f, 0.36f}, -97, kGold);

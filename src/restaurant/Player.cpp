@@ -219,10 +219,11 @@ void Player::PickAt(Item* item) {
   Market* m = Market::instance;
   bool taken = ChoiceDish(item) || SelectItem(item);
   if (!m) return;
-  if (taken)
+  if (taken) {
     m->ChoiceItem(item);
-  else
+  } else {
     m->DoNotChoiceItem(item, kRed);
+  }
 }
 
 int Player::SelectTarget(Item* item) {

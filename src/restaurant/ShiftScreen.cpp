@@ -164,11 +164,12 @@ void Ui::ShowOffer(Item* item) {
   SetText(PriceItem, PriceText(item->PriceAddItem()));
   // The offer view shows the station's own food picture when it has one.
   if (mainImageBuyingItem) {
-    if (auto* img = mainImageBuyingItem->GetComponent<eng::Image>())
+    if (auto* img = mainImageBuyingItem->GetComponent<eng::Image>()) {
       if (auto* food = item->Food()) {
         img->SetSprite(food->sprite);
         img->color = food->TintColor();
       }
+    }
   }
 }
 
@@ -356,10 +357,11 @@ void EndGamePanel::Active(int c) {
   // closing the game during the coins' flight can then neither lose nor repeat the payment.
   if (!paid && coin > 0) {
     paid = true;
-    if (MainManager* mm = MainManager::Instance())
+    if (MainManager* mm = MainManager::Instance()) {
       mm->AddCoin(coin);
-    else
+    } else {
       eng::Log::Error("EndGamePanel: no MainManager, the shift's " + std::to_string(coin) + " coins were not paid");
+    }
   }
   if (coin <= 0) return;
   Invoke("FlyCoins", 0.5f, [this] { FlyCoins(); });

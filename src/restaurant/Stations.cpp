@@ -90,16 +90,18 @@ struct Chain {
   std::function<void()> done;
 };
 
-void RunChain(std::shared_ptr<Chain> chain, size_t i) {
+// By value: a step's end may drop the last other owner while `done` runs.
+void RunChain(std::shared_ptr<Chain> chain, size_t i) {  // NOLINT(performance-unnecessary-value-param)
   if (i >= chain->steps.size()) {
     if (chain->done) chain->done();
     return;
   }
   chain->steps[i]().OnEnd([chain, i](eng::TweenEnd why) {
-    if (why == eng::TweenEnd::Completed)
+    if (why == eng::TweenEnd::Completed) {
       RunChain(chain, i + 1);
-    else if (why == eng::TweenEnd::Killed && chain->done)
+    } else if (why == eng::TweenEnd::Killed && chain->done) {
       chain->done();
+    }
   });
 }
 
@@ -332,16 +334,17 @@ void ItemManager::CheckAvailableItem() {
 void ItemManager::AddAvailableItem(Item* item) {
   if (!item) return;
   availableItem.push_back(item);
-  if (item->mainFood)
+  if (item->mainFood) {
     AvalaibleMainfoods.push_back(item->mainFood);
-  else if (item->stew)
+  } else if (item->stew) {
     AvalaibleStews.push_back(item->stew);
-  else if (item->kebab)
+  } else if (item->kebab) {
     AvalaibleKebabs.push_back(item->kebab);
-  else if (item->drinks)
+  } else if (item->drinks) {
     AvalaibleDrinks.push_back(item->drinks);
-  else if (item->withFood)
+  } else if (item->withFood) {
     AvalaibleWithFoods.push_back(item->withFood);
+  }
 }
 
 void ItemManager::CheckNotAvailableItem() {
@@ -445,17 +448,19 @@ void Tray::DoAnAddItem(Item* item, eng::Color color) {
   if (item->mainFood || item->kebab) {
     eng::SpriteRenderer* slot = item->mainFood ? srMainFood : srKebab;
     TrayItem* trayItem = item->mainFood ? trayItem_mainFood : trayItem_kebab;
-    if (HoldsSprite(slot) && Shown(plate))
+    if (HoldsSprite(slot) && Shown(plate)) {
       Flash(trayItem, color);
-    else if (!Shown(plate) && ghostPlate)
+    } else if (!Shown(plate) && ghostPlate) {
       ghostPlate->Show();
+    }
     return;
   }
   if (item->stew) {
-    if (HoldsSprite(srStew) && Shown(bowl))
+    if (HoldsSprite(srStew) && Shown(bowl)) {
       Flash(trayItem_stew, color);
-    else if (!Shown(bowl) && ghostBowl)
+    } else if (!Shown(bowl) && ghostBowl) {
       ghostBowl->Show();
+    }
     return;
   }
   if (item->drinks) {

@@ -13,8 +13,8 @@ class AudioClip;
 class GameObject;
 class Scene;
 }  // namespace eng
-class Kebab;
-class MainFood;
+struct Kebab;
+struct MainFood;
 class Market;
 class Totorial;
 class TotorialPlayer;

@@ -38,9 +38,10 @@ std::vector<std::string> TutorialBuild::Strings(const std::string& p, size_t cou
   const nlohmann::json* n = eng::SceneValueNode(scene, "Totorial/" + p);
   if (n && n->is_array())
     for (auto& v : *n) out.push_back(v.is_string() ? v.get<std::string>() : std::string());
-  if (out.size() != count)
+  if (out.size() != count) {
     eng::Log::Error("Totorial: " + p + " holds " + std::to_string(out.size()) + " texts instead of " +
                     std::to_string(count));
+  }
   out.resize(count);
   return out;
 }

@@ -28,6 +28,51 @@ using namespace shiftpieces;
 namespace tutorial {
 namespace {
 
+// Screen layout of the tutorial, in reference pixels (1280 x 720). A page's place, size and text
+// size come from the scene's values; these are the defaults and the card's inner layout.
+constexpr int kCanvasOrder = 20;  // over the shift's screen, under the wallet
+constexpr Vec2 kScreen{1280, 720};
+constexpr Vec2 kPagePos{0, -120};
+constexpr Vec2 kPageSize{660, 230};
+constexpr float kPageText = 28;
+constexpr float kPagePointerLength = 78;
+// The chef's face in the card's top-right corner, where a Persian reader starts.
+constexpr Vec2 kChefPos{-22, 22};
+constexpr Vec2 kChefSize{104, 104};
+constexpr Vec2 kChefFaceSize{84, 84};
+constexpr Vec2 kPageIconPos{-40, -24};  // from the bottom-right corner
+constexpr Vec2 kPageIconSize{70, 70};
+// The text fills the card but for the chef's column and the OK row.
+constexpr Vec2 kPageTextPos{24, 14};
+constexpr Vec2 kPageTextInset{160, 90};
+constexpr float kPageLineSpacing = 0.74f;
+constexpr Vec2 kOkPos{28, -14};  // from the bottom-left corner
+constexpr Vec2 kOkSize{170, 60};
+constexpr int kOkText = 30;
+constexpr Vec2 kHandPos{36, 0};  // right of the OK button
+constexpr Vec2 kHandSize{60, 60};
+// Arrows at the screen's edges pointing where the cook should walk.
+constexpr float kEdgeArrowInset = 70;
+constexpr float kEdgeArrowLength = 96;
+// The task line in the top-right corner: an arrow at its left, the task beside it.
+constexpr Vec2 kTaskPos{-24, 40};
+constexpr Vec2 kTaskSize{420, 78};
+constexpr float kTaskAlpha = 0.88f;
+constexpr Vec2 kTaskTextPos{30, 0};
+constexpr Vec2 kTaskTextSize{330, 70};
+constexpr int kTaskText = 32;
+constexpr Vec2 kTaskArrowPos{44, 0};
+constexpr Vec2 kTaskArrowSize{54, 54};
+// The skip button along the bottom edge.
+constexpr Vec2 kSkipPos{0, -14};
+constexpr Vec2 kSkipSize{300, 54};
+constexpr float kSkipAlpha = 0.8f;
+constexpr Vec2 kSkipCaptionPos{22, 0};
+constexpr Vec2 kSkipCaptionSize{230, 48};
+constexpr int kSkipText = 26;
+constexpr Vec2 kSkipIconPos{30, 0};
+constexpr Vec2 kSkipIconSize{34, 34};
+
 // A thick UI arrow in one of four directions ("left", "right", "up", "down"), pulsing in place.
 GameObject* UiArrow(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, const std::string& dir, float len) {
   GameObject* g = Node(parent, name, anchor, pos, {len, len});
@@ -53,8 +98,8 @@ GameObject* UiArrow(GameObject* parent, const std::string& name, Vec2 anchor, Ve
 TotorialPage* BuildPage(GameObject* canvas, const TutorialBuild& v, int n, eng::AudioClip* click, const std::string& chefFace,
                         float timePerLetter) {
   std::string key = "pages/page" + std::to_string(n) + "/";
-  Vec2 pos = v.V(key + "position", {0, -120});
-  Vec2 size = v.V(key + "size", {660, 230});
+  Vec2 pos = v.V(key + "position", kPagePos);
+  Vec2 size = v.V(key + "size", kPageSize);
   GameObject* root = Node(canvas, "Page" + std::to_string(n), {0.5f, 0.5f}, pos, size);
   root->AddComponent<eng::CanvasGroup>();  // the show and hide clips fade the whole page
   auto* page = root->AddComponent<TotorialPage>();
@@ -66,29 +111,29 @@ TotorialPage* BuildPage(GameObject* canvas, const TutorialBuild& v, int n, eng::
   std::string pointer = v.S(key + "pointer", "");
   if (!pointer.empty()) {
     Vec2 at = v.V(key + "pointerAt", {0, 0});  // relative to the card's centre
-    UiArrow(root, "Pointer", {0.5f, 0.5f}, at, pointer, 78);
+    UiArrow(root, "Pointer", {0.5f, 0.5f}, at, pointer, kPagePointerLength);
   }
 
   GameObject* inner = Card(root, "Card", size, kPaper, kPaperEdge);
 
   // The chef on the right, where a Persian reader starts.
-  GameObject* face = Node(inner, "Chef", {1, 0}, {-22, 22}, {104, 104});
+  GameObject* face = Node(inner, "Chef", {1, 0}, kChefPos, kChefSize);
   Picture(face, "shape:circle", Rgb(255, 226, 160), false);
-  Picture(Node(face, "Face", {0.5f, 0.5f}, {0, 0}, {84, 84}), chefFace, Color::White(), false);
+  Picture(Node(face, "Face", {0.5f, 0.5f}, {0, 0}, kChefFaceSize), chefFace, Color::White(), false);
   std::string icon = v.S(key + "icon", "");
-  if (!icon.empty()) Picture(Node(inner, "Icon", {1, 1}, {-40, -24}, {70, 70}), icon, Color::White(), false);
+  if (!icon.empty()) Picture(Node(inner, "Icon", {1, 1}, kPageIconPos, kPageIconSize), icon, Color::White(), false);
 
   // Right-aligned lines, typed from the right as a Persian reader reads; the OK row sits below.
-  auto* txt = Label(inner, "Text", "", int(v.F(key + "fontSize", 28)), {0, 0}, {24, 14}, {size.x - 160, size.y - 90},
+  auto* txt = Label(inner, "Text", "", int(v.F(key + "fontSize", kPageText)), {0, 0}, kPageTextPos, size - kPageTextInset,
                     kTitle, false);
   txt->alignment = eng::Text::HAlign::Right;
   txt->verticalAlignment = eng::Text::VAlign::Top;
-  txt->lineSpacing = 0.74f;
+  txt->lineSpacing = kPageLineSpacing;
   page->txt = txt;
 
-  eng::Button* ok = Button(inner, "Ok", {0, 1}, {28, -14}, {170, 60}, kGo, Persian("باشه"), 30, [page] { page->DeActive(); });
+  eng::Button* ok = Button(inner, "Ok", {0, 1}, kOkPos, kOkSize, kGo, Persian("باشه"), kOkText, [page] { page->DeActive(); });
   // Right of the button, pointing left at it, its fingertip at the button's edge.
-  GameObject* hand = Node(ok->gameObject(), "Hand", {1, 0.5f}, {36, 0}, {60, 60});
+  GameObject* hand = Node(ok->gameObject(), "Hand", {1, 0.5f}, kHandPos, kHandSize);
   Picture(hand, "emoji:👈", Color::White(), false);
   hand->AddComponent<eng::Animator>("Animations/TutorialPulse");
   page->obj_Ok = ok->gameObject();
@@ -101,7 +146,7 @@ TotorialPage* BuildPage(GameObject* canvas, const TutorialBuild& v, int n, eng::
 
 void BuildCanvas(TutorialBuild& b) {
   GameObject* canvas = GameObject::Create("Canvas", b.root);
-  canvas->AddComponent<eng::Canvas>()->sortOrder = 20;  // over the shift's screen, under the wallet
+  canvas->AddComponent<eng::Canvas>()->sortOrder = kCanvasOrder;
   canvas->AddComponent<eng::RectTransform>()->Stretch();
   b.canvas = canvas;
 }
@@ -117,7 +162,7 @@ void BuildPatience(TutorialBuild& b) {
 // Shown while the cook may walk.
 void BuildWalkButtons(TutorialBuild& b) {
   TotorialPlayer* tp = b.player;
-  GameObject* walk = Node(b.canvas, "ArrowPlayer", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  GameObject* walk = Node(b.canvas, "ArrowPlayer", {0.5f, 0.5f}, {0, 0}, kScreen);
   walk->GetComponent<eng::RectTransform>()->Stretch();
   WalkButtons(walk, [tp] { tp->GotoLeft(); }, [tp] { tp->DonotMoveLeft(); }, [tp] { tp->GoToRight(); },
               [tp] { tp->DonotMoveRight(); });
@@ -125,8 +170,8 @@ void BuildWalkButtons(TutorialBuild& b) {
 }
 
 void BuildEdgeArrows(TutorialBuild& b) {
-  b.tut->rightArrow = UiArrow(b.canvas, "RightArrow", {1, 0.5f}, {-70, 0}, "right", 96);
-  b.tut->leftArrow = UiArrow(b.canvas, "LeftArrow", {0, 0.5f}, {70, 0}, "left", 96);
+  b.tut->rightArrow = UiArrow(b.canvas, "RightArrow", {1, 0.5f}, {-kEdgeArrowInset, 0}, "right", kEdgeArrowLength);
+  b.tut->leftArrow = UiArrow(b.canvas, "LeftArrow", {0, 0.5f}, {kEdgeArrowInset, 0}, "left", kEdgeArrowLength);
 }
 
 // Where the shift's deliver button is.
@@ -139,18 +184,18 @@ void BuildGiveButton(TutorialBuild& b) {
 
 // The task line with its arrow towards the kitchen.
 void BuildTaskLine(TutorialBuild& b) {
-  const Vec2 size = b.V("taskLine/size", {420, 78});
-  GameObject* task = Node(b.canvas, "TaskText", {1, 0}, b.V("taskLine/position", {-24, 40}), size);
+  const Vec2 size = b.V("taskLine/size", kTaskSize);
+  GameObject* task = Node(b.canvas, "TaskText", {1, 0}, b.V("taskLine/position", kTaskPos), size);
   auto* ttt = task->AddComponent<TaskTextTutorial>();
   ttt->an = task->AddComponent<eng::Animator>("Animations/TaskTextTutorial");
   ttt->taskText = b.Strings("taskText", 4);
   ttt->timeText = b.F("taskLine/timeText", 0.8f);
   GameObject* box = Node(task, "Box", {0.5f, 0.5f}, {0, 0}, size);
   box->GetComponent<eng::RectTransform>()->Stretch();
-  Picture(box, "shape:roundrect", Smoked(0.88f), false);
-  ttt->txt = Label(box, "Text", "", 32, {0.5f, 0.5f}, {30, 0}, {330, 70}, Rgb(255, 226, 120), true);
+  Picture(box, "shape:roundrect", Smoked(kTaskAlpha), false);
+  ttt->txt = Label(box, "Text", "", kTaskText, {0.5f, 0.5f}, kTaskTextPos, kTaskTextSize, Rgb(255, 226, 120), true);
   ttt->objTasktext = box;
-  GameObject* taskArrow = Node(task, "Arrow", {0, 0.5f}, {44, 0}, {54, 54});
+  GameObject* taskArrow = Node(task, "Arrow", {0, 0.5f}, kTaskArrowPos, kTaskArrowSize);
   Picture(taskArrow, "emoji:👇", Color::White(), false);
   taskArrow->AddComponent<eng::Animator>("Animations/TutorialPulse");
   ttt->objArrow = taskArrow;
@@ -168,9 +213,10 @@ void BuildPages(TutorialBuild& b) {
 // Leaving the walk-through at any step: low in the middle, below the cook, where no page goes.
 void BuildSkip(TutorialBuild& b) {
   Totorial* tut = b.tut;
-  eng::Button* skip = Button(b.canvas, "Skip", {0.5f, 1}, {0, -14}, {300, 54}, Smoked(0.8f), "", 0, [tut] { tut->StartGame(); });
-  Label(skip->gameObject(), "Caption", Persian("رد شدن از آموزش"), 26, {0.5f, 0.5f}, {22, 0}, {230, 48}, Color::White(), true);
-  Picture(Node(skip->gameObject(), "Icon", {0, 0.5f}, {30, 0}, {34, 34}), "emoji:⏭️", Color::White(), false);
+  eng::Button* skip = Button(b.canvas, "Skip", {0.5f, 1}, kSkipPos, kSkipSize, Smoked(kSkipAlpha), "", 0, [tut] { tut->StartGame(); });
+  Label(skip->gameObject(), "Caption", Persian("رد شدن از آموزش"), kSkipText, {0.5f, 0.5f}, kSkipCaptionPos,
+        kSkipCaptionSize, Color::White(), true);
+  Picture(Node(skip->gameObject(), "Icon", {0, 0.5f}, kSkipIconPos, kSkipIconSize), "emoji:⏭️", Color::White(), false);
 }
 
 }  // namespace tutorial

@@ -111,13 +111,8 @@ void BuildDownArrow(TutorialBuild& b) {
   Totorial* tut = b.tut;
   const float arrowLift = b.F("downArrowLift", 1.35f);
   for (Vec2 p : {b.platePos, b.ricePos, b.chickenPos}) tut->targetDownArrow.push_back({p.x, p.y + arrowLift});
-  if (const nlohmann::json* n = eng::SceneValueNode(b.scene, "Totorial/targetDownArrow"); n && n->is_array() && n->size() == 3) {
-    for (size_t i = 0; i < 3; ++i) {
-      const nlohmann::json& p = (*n)[i];
-      if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
-        tut->targetDownArrow[i] = {p[0].get<float>(), p[1].get<float>()};
-    }
-  }
+  for (size_t i = 0; i < tut->targetDownArrow.size(); ++i)
+    tut->targetDownArrow[i] = b.Any("Totorial/targetDownArrow/" + std::to_string(i), tut->targetDownArrow[i]);
 
   GameObject* down = GameObject::Create("DownArrow", b.root);
   down->transform.localPosition = tut->targetDownArrow[0];

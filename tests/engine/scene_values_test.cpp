@@ -59,6 +59,7 @@ TEST_F(SceneValuesTest, BadValuesAreOneErrorNamingFileAndKeyAndReadTheDefault) {
   struct Case {
     const char* json;
     std::function<bool(const SceneValues&)> readsDefault;
+    const char* key = nullptr;  // the key the error names, when not the file's first two
   };
   auto gameTime = [](const SceneValues& v) { return v.Number("Market/GameTime", 120, 10, 3600) == 120; };
   auto cameraSize = [](const SceneValues& v) { return v.Number("Camera/orthographicSize", 5, 0.5f, 50) == 5; };
@@ -69,6 +70,12 @@ TEST_F(SceneValuesTest, BadValuesAreOneErrorNamingFileAndKeyAndReadTheDefault) {
   auto speeds = [](const SceneValues& v) {
     return v.Numbers("Customers/speeds", {1, 2, 3}, 3, 0, 100) == std::vector<float>{1, 2, 3};
   };
+  // A hand-edited list entry (the menu's scenery and credits), read by its index.
+  auto scenerySize = [](const SceneValues& v) { return v.Int("Scenery/1/size", 32, 4, 400) == 32; };
+  auto sceneryAlpha = [](const SceneValues& v) { return v.Number("Scenery/0/alpha", 1, 0, 1) == 1; };
+  auto sceneryBold = [](const SceneValues& v) { return !v.Flag("Scenery/0/bold", false); };
+  auto musicVolume = [](const SceneValues& v) { return v.Number("MainMusic/MaxVolume", 0.6f, 0, 1) == 0.6f; };
+  auto coinPool = [](const SceneValues& v) { return v.Int("CoinVisualizer/PoolSize", 12, 5, 100) == 12; };
   const Case cases[] = {
       {R"({"Market": {"GameTime": 0}})", gameTime},
       {R"({"Market": {"GameTime": -30}})", gameTime},
@@ -89,6 +96,13 @@ TEST_F(SceneValuesTest, BadValuesAreOneErrorNamingFileAndKeyAndReadTheDefault) {
       {R"({"Customers": {"speeds": [1, 2]}})", speeds},
       {R"({"Customers": {"speeds": [1, 2, 500]}})", speeds},
       {R"({"Customers": {"speeds": 4}})", speeds},
+      {R"({"Scenery": [{}, {"size": "big"}]})", scenerySize, "Scenery/1/size"},
+      {R"({"Scenery": [{}, {"size": 30.5}]})", scenerySize, "Scenery/1/size"},
+      {R"({"Scenery": [{"alpha": "half"}]})", sceneryAlpha, "Scenery/0/alpha"},
+      {R"({"Scenery": [{"alpha": 3}]})", sceneryAlpha, "Scenery/0/alpha"},
+      {R"({"Scenery": [{"bold": "yes"}]})", sceneryBold, "Scenery/0/bold"},
+      {R"({"MainMusic": {"MaxVolume": 2}})", musicVolume},
+      {R"({"CoinVisualizer": {"PoolSize": 2}})", coinPool},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -99,10 +113,16 @@ TEST_F(SceneValuesTest, BadValuesAreOneErrorNamingFileAndKeyAndReadTheDefault) {
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_NE(errors_[0].find("scenes/Probe.json"), std::string::npos) << errors_[0];
     // The key: the section and the name, as written in the file.
-    std::smatch m;
-    std::string text = c.json;
-    ASSERT_TRUE(std::regex_search(text, m, std::regex(R"json(\{"(\w+)": \{"(\w+)")json")));
-    EXPECT_NE(errors_[0].find("\"" + m[1].str() + "/" + m[2].str() + "\""), std::string::npos) << errors_[0];
+    std::string key;
+    if (c.key) {
+      key = c.key;
+    } else {
+      std::smatch m;
+      std::string text = c.json;
+      ASSERT_TRUE(std::regex_search(text, m, std::regex(R"json(\{"(\w+)": \{"(\w+)")json")));
+      key = m[1].str() + "/" + m[2].str();
+    }
+    EXPECT_NE(errors_[0].find("\"" + key + "\""), std::string::npos) << errors_[0];
   }
 }
 
@@ -117,6 +137,17 @@ TEST_F(SceneValuesTest, GoodAndAbsentValuesAreReadSilentlyAndAMissingFileIsOneEr
          EXPECT_EQ(v.Vector("Market/place", {0, 0}, -100, 100).y, 4.5f);
          EXPECT_EQ(v.Numbers("Market/speeds", {}, 3, 0, 100), (std::vector<float>{1, 2.5f, 6, 8}));
          EXPECT_EQ(v.Number("Market/absent", 7, 0, 10), 7);
+       });
+  EXPECT_TRUE(errors_.empty());
+  // A list's entries by index; an index past the end, or into something that is not a list, is absent.
+  Load(R"({"Scenery": [{"size": 30}, {"alpha": 0.35, "bold": true}], "Market": {"count": 4}})",
+       [](const eng::SceneValues& v) {
+         EXPECT_EQ(v.Int("Scenery/0/size", 32, 4, 400), 30);
+         EXPECT_EQ(v.Number("Scenery/1/alpha", 1, 0, 1), 0.35f);
+         EXPECT_TRUE(v.Flag("Scenery/1/bold", false));
+         EXPECT_EQ(v.Int("Scenery/2/size", 32, 4, 400), 32);
+         EXPECT_EQ(v.Int("Scenery/-1/size", 32, 4, 400), 32);
+         EXPECT_EQ(v.Int("Market/0", 5, 0, 10), 5);
        });
   EXPECT_TRUE(errors_.empty());
   Load("", [](const eng::SceneValues& v) {
