@@ -60,5 +60,10 @@ void BM_AnimateFrame(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(BM_AnimateFrame)->Args({100, 0})->Args({1000, 0})->Args({0, 1000})->Args({1000, 1000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimateFrame)
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({0, 1000})
+    ->Args({1000, 1000})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -67,8 +67,7 @@ void BuildScene(Scene&) {
 void PrepareDirect() {
   g_direct.clear();
   std::vector<SpriteRenderer*> sorted = g_sprites;
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
   for (SpriteRenderer* sr : sorted) {
     Rect r;
     sr->ScreenRect(r);
@@ -82,7 +81,8 @@ void PrepareDirect() {
     Rect r;
     g_texts[i]->ScreenRect(r);
     float w = float(g_textImages[i].width), h = float(g_textImages[i].height);
-    g_direct.push_back({g_textImages[i].glyphs, {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h}, {255, 255, 255, 255}});
+    g_direct.push_back(
+        {g_textImages[i].glyphs, {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h}, {255, 255, 255, 255}});
   }
 }
 
@@ -136,7 +136,6 @@ void BM_BareLoop(benchmark::State& state) {
 BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DirectSDL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 
 }  // namespace
 

@@ -130,9 +130,11 @@ int main(int argc, char** argv) {
   RatioReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
   double bare = rep.Get("BM_BareLoop");
-  for (const char* name : {"BM_MenuFirstRoom", "BM_MenuSecondRoom", "BM_ShiftStartScreen", "BM_RunningShift", "BM_Tutorial"}) {
+  for (const char* name :
+       {"BM_MenuFirstRoom", "BM_MenuSecondRoom", "BM_ShiftStartScreen", "BM_RunningShift", "BM_Tutorial"}) {
     double t = rep.Get(name);
-    if (t > 0 && bare > 0) std::printf("%-20s %7.3f ms per drawn frame = %6.1fx the bare loop (%.3f ms)\n", name, t, t / bare, bare);
+    if (t > 0 && bare > 0)
+      std::printf("%-20s %7.3f ms per drawn frame = %6.1fx the bare loop (%.3f ms)\n", name, t, t / bare, bare);
   }
   return 0;
 }

@@ -92,7 +92,6 @@ BENCHMARK(BM_AutoplayShifts)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_DrawnShiftFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-
 // "VmRSS" (resident now) or "VmHWM" (peak of this process image, fresh after exec).
 long StatusKiB(const char* field) {
   std::ifstream f("/proc/self/status");
@@ -167,7 +166,7 @@ int main(int argc, char** argv) {
 
   std::string none, same, shifts;
   long bareKiB = PeakOf(BARE_SDL_EXE, "--headless", &none);  // the bare SDL program
-  PeakOf("/proc/self/exe", "--memory-child=bare", &same);     // the same calls inside this binary
+  PeakOf("/proc/self/exe", "--memory-child=bare", &same);    // the same calls inside this binary
   PeakOf("/proc/self/exe", "--memory-child=shifts", &shifts);
   long sameKiB = std::atol(same.c_str());
   int ended = 0, errors = 0;
@@ -179,10 +178,11 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&rep);
   double drawn = rep.Get("BM_DrawnShiftFrame"), bare = rep.Get("BM_BareLoop");
   if (drawn > 0 && bare > 0) std::printf("drawn shift frame / bare loop = %.2fx\n", drawn / bare);
-  std::printf("peak resident: bare SDL renderer %.1f MiB (%.1f MiB inside this binary), %d autoplayed shifts "
-              "%.1f MiB (+%.1f MiB); resident after shift 5 %.1f MiB, after shift 20 %.1f MiB; %d error lines\n",
-              bareKiB / 1024.0, sameKiB / 1024.0, ended, gameKiB / 1024.0, (gameKiB - bareKiB) / 1024.0, at5 / 1024.0,
-              at20 / 1024.0, errors);
+  std::printf(
+      "peak resident: bare SDL renderer %.1f MiB (%.1f MiB inside this binary), %d autoplayed shifts "
+      "%.1f MiB (+%.1f MiB); resident after shift 5 %.1f MiB, after shift 20 %.1f MiB; %d error lines\n",
+      bareKiB / 1024.0, sameKiB / 1024.0, ended, gameKiB / 1024.0, (gameKiB - bareKiB) / 1024.0, at5 / 1024.0,
+      at20 / 1024.0, errors);
   if (!g_dataDir.empty()) std::filesystem::remove_all(g_dataDir);
   return 0;
 }

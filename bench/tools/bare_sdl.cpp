@@ -18,7 +18,10 @@ int main(int argc, char** argv) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   Uint32 windowFlags = headless ? SDL_WINDOW_HIDDEN : loopFps > 0 ? SDL_WINDOW_RESIZABLE : 0;
   SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, windowFlags);
-  SDL_Renderer* r = SDL_CreateRenderer(w, -1, headless ? SDL_RENDERER_SOFTWARE : loopFps > 0 ? SDL_RENDERER_ACCELERATED : 0);
+  SDL_Renderer* r = SDL_CreateRenderer(w, -1,
+                                       headless      ? SDL_RENDERER_SOFTWARE
+                                       : loopFps > 0 ? SDL_RENDERER_ACCELERATED
+                                                     : 0);
   if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);  // as the game falls back
   if (loopFps > 0) {
     SDL_RenderSetLogicalSize(r, 1280, 720);

@@ -77,7 +77,8 @@ struct StartupTrace {
   void Mark(const char* phase) {
     if (!on) return;
     auto now = std::chrono::steady_clock::now();
-    std::fprintf(stderr, "startup %-10s %7.2f ms\n", phase, std::chrono::duration<double, std::milli>(now - last).count());
+    std::fprintf(stderr, "startup %-10s %7.2f ms\n", phase,
+                 std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
   }
 };

@@ -4,4 +4,4 @@ namespace saffron {
 int RunApp(int argc, char** argv);
 // Points the automation script at the input queue, the renderer and the main camera.
 void WireAutomation();
-}
+}  // namespace saffron

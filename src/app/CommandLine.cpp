@@ -75,8 +75,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
       char* end = nullptr;
       double d = v.empty() || std::isspace((unsigned char)v[0]) ? -1 : std::strtod(v.c_str(), &end);
       if (!end || *end != 0 || !std::isfinite(d) || d < 0 || d > kMaxSeconds) {
-        error = a + " needs a number of seconds from 0 to " + std::to_string(long(kMaxSeconds)) + ", not '" +
-                Shown(v) + "'";
+        error = a + " needs a number of seconds from 0 to " + std::to_string(long(kMaxSeconds)) + ", not '" + Shown(v) +
+                "'";
         return false;
       }
       out = d;
@@ -90,16 +90,25 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
       }
       return true;
     };
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--draw-every-frame") o.drawEveryFrame = true;
-    else if (a == "--autoplay") o.autoplay = true;
-    else if (a == "--scene") { if (!text(o.scene, "a scene name")) return std::nullopt; }
-    else if (a == "--data-dir") { if (!text(o.dataDir, "a folder")) return std::nullopt; }
-    else if (a == "--screenshot") { if (!text(o.screenshot, "a file name")) return std::nullopt; }
-    else if (a == "--script") { if (!text(o.script, "a file name")) return std::nullopt; }
-    else if (a == "--services") { if (!text(o.services, "an address")) return std::nullopt; }
-    else if (a == "--frames") {
+    if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--headless")
+      o.headless = true;
+    else if (a == "--draw-every-frame")
+      o.drawEveryFrame = true;
+    else if (a == "--autoplay")
+      o.autoplay = true;
+    else if (a == "--scene") {
+      if (!text(o.scene, "a scene name")) return std::nullopt;
+    } else if (a == "--data-dir") {
+      if (!text(o.dataDir, "a folder")) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!text(o.screenshot, "a file name")) return std::nullopt;
+    } else if (a == "--script") {
+      if (!text(o.script, "a file name")) return std::nullopt;
+    } else if (a == "--services") {
+      if (!text(o.services, "an address")) return std::nullopt;
+    } else if (a == "--frames") {
       unsigned long long n = 0;
       if (!whole(kMaxFrames, n)) return std::nullopt;
       o.frames = static_cast<long>(n);

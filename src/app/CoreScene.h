@@ -3,6 +3,6 @@
 namespace eng {
 class Scene;
 class GameObject;
-}
+}  // namespace eng
 
 void BuildCoreScene(eng::Scene& scene);

@@ -34,7 +34,9 @@ void BuildSaveNotice(eng::GameObject* root) {
   auto* line = GameObject::Create("Text", strip);
   line->AddComponent<eng::RectTransform>()->Stretch();
   auto* text = line->AddComponent<eng::Text>(
-      saffron::PersianChar::ScreenPersianText("پیشرفت بازی ذخیره نمی‌شود؛ جای ذخیره پر است یا نوشتنی نیست"), 28);
+      saffron::PersianChar::ScreenPersianText(
+          "پیشرفت بازی ذخیره نمی‌شود؛ جای ذخیره پر است یا نوشتنی نیست"),
+      28);
   text->color = {1, 0.96f, 0.88f, 1};
   text->raycastTarget = false;
   notice->Banner = banner;

@@ -9,7 +9,7 @@
 namespace eng {
 class Animator;
 class AudioSource;
-}
+}  // namespace eng
 
 class BlackPage : public eng::Component {
  public:

@@ -113,10 +113,18 @@ void MainManager::RefreshAudioMixer() {
 void MainManager::MuteCars() { eng::AudioMixer::SetFloat("Car", -80.f); }
 void MainManager::UnMuteCars() { eng::AudioMixer::SetFloat("Car", 0.f); }
 
-bool MainManager::GetJavadBuyDone(int index) const { return UserData::GetBool("JavadBuyDone" + std::to_string(index), false); }
-void MainManager::SetJavadBuyDone(int index, bool done) { UserData::SetBool("JavadBuyDone" + std::to_string(index), done); }
-bool MainManager::GetFaridBuyDone(int index) const { return UserData::GetBool("FaridBuyDone" + std::to_string(index), false); }
-void MainManager::SetFaridBuyDone(int index, bool done) { UserData::SetBool("FaridBuyDone" + std::to_string(index), done); }
+bool MainManager::GetJavadBuyDone(int index) const {
+  return UserData::GetBool("JavadBuyDone" + std::to_string(index), false);
+}
+void MainManager::SetJavadBuyDone(int index, bool done) {
+  UserData::SetBool("JavadBuyDone" + std::to_string(index), done);
+}
+bool MainManager::GetFaridBuyDone(int index) const {
+  return UserData::GetBool("FaridBuyDone" + std::to_string(index), false);
+}
+void MainManager::SetFaridBuyDone(int index, bool done) {
+  UserData::SetBool("FaridBuyDone" + std::to_string(index), done);
+}
 
 int MainManager::GetLastJavad() const {
   int last = -1;
@@ -136,14 +144,9 @@ void MainManager::OpenRateWindow() {
   NecessaryInfo* info = NecessaryInfo::Instance();
   if (!info) return;
   switch (BuildStore) {
-    case Stores::Myket:
-      platform::OpenURL(info->MyketRatePageUrl);
-      break;
-    case Stores::CafeBazaar:
-      platform::StartActivity("android.intent.action.EDIT", info->CafeBazaarRatePageUrl);
-      break;
-    default:
-      break;
+    case Stores::Myket: platform::OpenURL(info->MyketRatePageUrl); break;
+    case Stores::CafeBazaar: platform::StartActivity("android.intent.action.EDIT", info->CafeBazaarRatePageUrl); break;
+    default: break;
   }
 }
 

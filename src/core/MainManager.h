@@ -19,8 +19,8 @@ class MainManager : public eng::Component {
   bool checkStartMarketGame = false;
   int CurrentStoryEpisode = 0;
   bool GoToEpisodes = false;
-  bool GoToSecondRoom = false;  // the menu opens on its second room (back from a shift)
-  bool MarketFromMenu = false;  // the running restaurant was opened from the menu, not the street
+  bool GoToSecondRoom = false;             // the menu opens on its second room (back from a shift)
+  bool MarketFromMenu = false;             // the running restaurant was opened from the menu, not the street
   Stores BuildStore = Stores::CafeBazaar;  // the build's target store
 
   static MainManager* Instance() { return _refrence; }

@@ -8,9 +8,11 @@ inline constexpr const char* kLockedLine1 = "ﺖﻤﺴﻗ ﻦﯾﺍ ﻥﺩﺮﻛ
 // باید قسمت قبلش رو تموم کنی...
 inline constexpr const char* kLockedLine2 = "...ﯽﻨﻛ ﻡﻮﻤﺗ ﻭﺭ ﺶﻠﺒﻗ ﺖﻤﺴﻗ ﺪﯾﺎﺑ";
 // می‌خوای که داستان از ابتدای * شروع بشه؟
-inline constexpr const char* kRestartLine1 = "؟ﻪﺸﺑ ﻉﻭﺮﺷ * ﯼﺍﺪﺘﺑﺍ ﺯﺍ ﻥﺎﺘﺳﺍﺩ ﻪﮐ ﯼﺍﻮﺧ‌ﯽﻣ";
+inline constexpr const char* kRestartLine1 =
+    "؟ﻪﺸﺑ ﻉﻭﺮﺷ * ﯼﺍﺪﺘﺑﺍ ﺯﺍ ﻥﺎﺘﺳﺍﺩ ﻪﮐ ﯼﺍﻮﺧ‌ﯽﻣ";
 // این‌جوری همه پیشرفتت پاک می‌شه.
-inline constexpr const char* kRestartLine2 = ".ﻪﺷ‌ﯽﻣ ﮎﺎﭘ ﺖﺘﻓﺮﺸﯿﭘ ﻪﻤﻫ ﯼﺭﻮﺟ‌ﻦﯾﺍ";
+inline constexpr const char* kRestartLine2 =
+    ".ﻪﺷ‌ﯽﻣ ﮎﺎﭘ ﺖﺘﻓﺮﺸﯿﭘ ﻪﻤﻫ ﯼﺭﻮﺟ‌ﻦﯾﺍ";
 // قسمت اول تمام شد. تو مغازه کار کن و پول جمع کن.
 inline constexpr const char* kTestLine1 = ".ﻦﻛ ﻊﻤﺟ ﻝﻮﭘ ﻭ ﻦﻛ ﺭﺎﻛ ﻩﺯﺎﻐﻣ ﻮﺗ .ﺪﺷ ﻡﺎﻤﺗ ﻝﻭﺍ ﺖﻤﺴﻗ";
 // تا آپدیت بازی نیومده بازی رو پاک نکن تا پیشرفتت پاک نشه

@@ -108,11 +108,11 @@ void MessageBox::OnNoClick() {
 
 // ---- Building ----
 
-
 #ifdef SAFFRON_DEV
 void TestMessageBox::Update() {
   if (eng::Input::GetKeyDown("space"))
-    if (MessageBox* box = MessageBox::Instance()) box->ShowMessage(menutexts::kTestLine1, menutexts::kTestLine2, nullptr);
+    if (MessageBox* box = MessageBox::Instance())
+      box->ShowMessage(menutexts::kTestLine1, menutexts::kTestLine2, nullptr);
 }
 #endif
 
@@ -138,13 +138,16 @@ MessageBox* BuildMessageBox(eng::GameObject* coreRoot) {
   for (eng::Text* t : {box->UpLineText, box->CenterLineText, box->DownLineText}) t->wrap = true;
   const Color saffron = Color::FromHex("#F4A300");
   const Color brick = Color::FromHex("#B5523B");
-  box->OkButtonObj = uikit::Button(card, "Ok", {270, 206, 300, 80}, menutexts::kOk, 34, saffron, ink,
-                                        [box] { box->OnOkClick(); })->gameObject();
+  box->OkButtonObj = uikit::Button(card, "Ok", {270, 206, 300, 80}, menutexts::kOk, 34, saffron, ink, [box] {
+                       box->OnOkClick();
+                     })->gameObject();
   // Read right to left: yes on the right.
-  box->YesButtonObj = uikit::Button(card, "Yes", {470, 206, 250, 80}, menutexts::kYes, 34, saffron, ink,
-                                         [box] { box->OnYesClick(); })->gameObject();
-  box->NoButtonObj = uikit::Button(card, "No", {120, 206, 250, 80}, menutexts::kNo, 34, brick, cream,
-                                        [box] { box->OnNoClick(); })->gameObject();
+  box->YesButtonObj = uikit::Button(card, "Yes", {470, 206, 250, 80}, menutexts::kYes, 34, saffron, ink, [box] {
+                        box->OnYesClick();
+                      })->gameObject();
+  box->NoButtonObj = uikit::Button(card, "No", {120, 206, 250, 80}, menutexts::kNo, 34, brick, cream, [box] {
+                       box->OnNoClick();
+                     })->gameObject();
   box->DialogObj = dialog;
 #ifdef SAFFRON_DEV
   root->AddComponent<TestMessageBox>();

@@ -43,8 +43,10 @@ void Scenes::SceneLoaded(SceneEnum scene) {
   if (v < 0 || v > 3) return;
   bool music = scene == SceneEnum::Core || scene == SceneEnum::Menu;
   if (MainMusic* m = MainMusic::Instance()) {
-    if (music) m->Play();
-    else m->Stop();
+    if (music)
+      m->Play();
+    else
+      m->Stop();
   }
   // The wallet is out of the way only during the shift's play.
   if (WalletLink::Get().setShown) WalletLink::Get().setShown(scene != SceneEnum::Market);
@@ -59,17 +61,13 @@ void Scenes::HideBlackPage() {
   RaiseOnLoadScene();
 }
 
-void Scenes::RaiseOnLoadScene() {
-  OnLoadSceneEvent.Invoke(_currentScene);
-}
+void Scenes::RaiseOnLoadScene() { OnLoadSceneEvent.Invoke(_currentScene); }
 
 eng::Connection Scenes::AddOnLoadSceneEvent(std::function<void(SceneEnum)> fn) {
   return OnLoadSceneEvent.Connect(std::move(fn));
 }
 
-void Scenes::LoadAdditive(const std::string& name) {
-  eng::SceneManager::LoadScene(name, eng::LoadSceneMode::Additive);
-}
+void Scenes::LoadAdditive(const std::string& name) { eng::SceneManager::LoadScene(name, eng::LoadSceneMode::Additive); }
 
 void Scenes::ResetForTests() {
   _currentScene = _lastScene = SceneEnum::Core;

@@ -39,7 +39,10 @@ bool Story_Database::Load(const std::string& resourcePath) {
     datareader::ReadString(e, "Scene", scene, at);
     bool known = false;
     for (SceneEnum s : {SceneEnum::Core, SceneEnum::Menu, SceneEnum::Market, SceneEnum::Story_City})
-      if (Scenes::GetSceneName(s) == scene) { ep.Scene = s; known = true; }
+      if (Scenes::GetSceneName(s) == scene) {
+        ep.Scene = s;
+        known = true;
+      }
     if (!known) eng::Log::Error("Story database: episode '" + ep.Name + "' names an unknown scene '" + scene + "'");
     Episodes.push_back(std::move(ep));
   }

@@ -173,7 +173,8 @@ eng::Color ColorOf(const nlohmann::json& j, eng::Color def) {
   return j.is_string() ? eng::Color::FromHex(j.get<std::string>()) : def;
 }
 
-void BuildScenery(eng::GameObject* parent, const eng::Scene& scene, const std::string& items, const std::string& texts) {
+void BuildScenery(eng::GameObject* parent, const eng::Scene& scene, const std::string& items,
+                  const std::string& texts) {
   const nlohmann::json* list = eng::SceneValueNode(scene, items);
   if (!list || !list->is_array()) return;
   const eng::SceneValues values(scene);

@@ -52,9 +52,7 @@ float UserData::GetFloat(const std::string& key, float defaultValue) {
 
 void UserData::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
 
-bool UserData::GetBool(const std::string& key, bool defaultValue) {
-  return GetInt(key, defaultValue ? 1 : 0) == 1;
-}
+bool UserData::GetBool(const std::string& key, bool defaultValue) { return GetInt(key, defaultValue ? 1 : 0) == 1; }
 
 bool UserData::HasKey(const std::string& key) {
   Transaction t(kRead);

@@ -103,8 +103,10 @@ void NewAdNetworkHelper::ShowAd(AdDoneCallback done, bool isForce) {
   }
   done_ = std::move(done);
   showing_ = placement;
-  if (isForce) isAvailble_force = false;
-  else isAvailble_reward = false;
+  if (isForce)
+    isAvailble_force = false;
+  else
+    isAvailble_reward = false;
   platform::Ads().Show(placement);
 }
 
@@ -249,9 +251,11 @@ void InterestialAdManager::ShowAd(AdDoneCallback done, const std::string& place,
   platform::PlayerPrefs::SetInt(kRunningKey, 1);
   EventCollector::RequestForWatchAd(chosen->systemName, place, rewarded);
   eng::Weak<InterestialAdManager> self(this);
-  chosen->ShowAd([self](AdShowResult r, const std::string& name) {
-    if (InterestialAdManager* m = self.get()) m->AdDone(r, name);
-  }, isForce);
+  chosen->ShowAd(
+      [self](AdShowResult r, const std::string& name) {
+        if (InterestialAdManager* m = self.get()) m->AdDone(r, name);
+      },
+      isForce);
 }
 
 void InterestialAdManager::AdDone(AdShowResult result, const std::string& systemName) {

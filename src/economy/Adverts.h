@@ -52,7 +52,9 @@ class AdNetworkAdapter : public InterestialAdSystemBase {
   virtual void OnRewardedClosed(bool rewarded) = 0;
   virtual void OnInterstitialClosed() {}
   bool Loaded(const std::string& placement) const;
-  bool Owns(const std::string& placement) const { return !placement.empty() && (placement == Force_ID || placement == RewardAd_ID); }
+  bool Owns(const std::string& placement) const {
+    return !placement.empty() && (placement == Force_ID || placement == RewardAd_ID);
+  }
   void Prepare();
   void Report(AdShowResult r, const std::string& name);  // runs and forgets `done_`
   AdDoneCallback done_;

@@ -101,7 +101,8 @@ int32_t CoinSystem::Stored(int index) const {
   // Both rows are made with the wallet, so coins missing beside gems were deleted, not new.
   if (index == kCoinBoard && !UserData::HasKey(COIN_PREFS_NAME) && UserData::HasKey(GEM_PREFS_NAME)) {
     if (!missingLogged_[index])
-      eng::Log::Error(std::string("CoinSystem: the saved ") + UnitOf(index) + " are missing; reading the starting amount");
+      eng::Log::Error(std::string("CoinSystem: the saved ") + UnitOf(index) +
+                      " are missing; reading the starting amount");
     missingLogged_[index] = true;
   } else {
     missingLogged_[index] = false;

@@ -173,5 +173,6 @@ class CoinSystem : public eng::Component {
 };
 
 // Makes the wallet's objects under the Core root (boards, labels, sound, show/hide animation, and
-// the EventCollector beside it) and returns its CoinSystem. Editor values come from the Core scene's "CoinSystem" values.
+// the EventCollector beside it) and returns its CoinSystem. Editor values come from the Core scene's "CoinSystem"
+// values.
 CoinSystem* BuildWallet(eng::GameObject* coreRoot);

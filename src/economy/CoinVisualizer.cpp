@@ -41,8 +41,8 @@ bool CoinVisualizer_Coin::TargetPoint(eng::Vec2& out) const {
   return true;
 }
 
-void CoinVisualizer_Coin::Active(const std::string& id, eng::Vec2 startPos, eng::RectTransform* targetPos,
-                                 float depth, float time, std::function<void(const std::string&)> onEnd) {
+void CoinVisualizer_Coin::Active(const std::string& id, eng::Vec2 startPos, eng::RectTransform* targetPos, float depth,
+                                 float time, std::function<void(const std::string&)> onEnd) {
   _id = id;
   Active_OnEnd = std::move(onEnd);
   tTransform = targetPos;
@@ -140,8 +140,7 @@ void CoinVisualizer::ShowCoinFromUI(const std::string& id, eng::Vec2 uiPos, eng:
   StartCoroutine(Spawn(key, uiPos, eng::Weak<eng::RectTransform>(targetWorldPos), count));
 }
 
-eng::Routine CoinVisualizer::Spawn(std::string key, eng::Vec2 start, eng::Weak<eng::RectTransform> target,
-                                   int count) {
+eng::Routine CoinVisualizer::Spawn(std::string key, eng::Vec2 start, eng::Weak<eng::RectTransform> target, int count) {
   int launched = 0;
   // Each coin waits SpawnDelay of game time after the one before, counted from the flight's start
   // so that frame rounding does not add up over the coins.

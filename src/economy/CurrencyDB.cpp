@@ -28,9 +28,12 @@ std::vector<CurrencyBuyPack> ReadList(const nlohmann::json& root, const char* ke
     datareader::ReadBool(item, "ByAdvert", p.ByAdvert, at);
     std::string currency = "Gem";
     datareader::ReadString(item, "BuyWithCurrency", currency, at);
-    if (currency == "Coin") p.BuyWithCurrency = CurrencyType::Coin;
-    else if (currency == "Gem") p.BuyWithCurrency = CurrencyType::Gem;
-    else datareader::Error(at, "BuyWithCurrency", "is neither \"Coin\" nor \"Gem\"");
+    if (currency == "Coin")
+      p.BuyWithCurrency = CurrencyType::Coin;
+    else if (currency == "Gem")
+      p.BuyWithCurrency = CurrencyType::Gem;
+    else
+      datareader::Error(at, "BuyWithCurrency", "is neither \"Coin\" nor \"Gem\"");
     out.push_back(p);
   }
   return out;
@@ -82,8 +85,10 @@ const CurrencyBuyPack* CurrencyDB::Pack(int type, int index) const {
 void CurrencyDB::Grant(int type, const CurrencyBuyPack& pack) {
   CoinSystem* wallet = CoinSystem::Instance();
   if (!wallet) return;
-  if (type == 1) wallet->AddGem(pack.Amount);
-  else wallet->AddCoin(pack.Amount, false);  // coins, and a chest's coins
+  if (type == 1)
+    wallet->AddGem(pack.Amount);
+  else
+    wallet->AddCoin(pack.Amount, false);  // coins, and a chest's coins
 }
 
 void CurrencyDB::Buy(int type, int index, std::function<void(bool)> result) {
@@ -107,6 +112,8 @@ void CurrencyDB::Buy(int type, int index, std::function<void(bool)> result) {
     if (ok) Grant(type, pack);
     if (result) result(ok);
   };
-  if (pack.BuyWithCurrency == CurrencyType::Coin) wallet->UseCoin(pack.Price, true, paid);
-  else wallet->UseGem(pack.Price, true, paid);
+  if (pack.BuyWithCurrency == CurrencyType::Coin)
+    wallet->UseCoin(pack.Price, true, paid);
+  else
+    wallet->UseGem(pack.Price, true, paid);
 }

@@ -87,8 +87,9 @@ void CurrencyShop::RefreshButtons(Tab t) {
 void CurrencyShop::RefreshChestItems() { RefreshItems(2); }
 
 void CurrencyShop::RefreshItems(int type) {
-  std::vector<UI_CurrencyShop_Item*>& rows =
-      type == 0 ? CoinTab_ItemButtons : type == 1 ? GemTab_ItemButtons : ChestTab_ItemButtons;
+  std::vector<UI_CurrencyShop_Item*>& rows = type == 0   ? CoinTab_ItemButtons
+                                             : type == 1 ? GemTab_ItemButtons
+                                                         : ChestTab_ItemButtons;
   const auto* list = CurrencyDB::Instance().List(type);
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!rows[i]) continue;
@@ -142,15 +143,15 @@ void CurrencyShop_TabButton::Update() {
 void UI_CurrencyShop_Item::Init(int type, int index, const CurrencyBuyPack& pack) {
   _type = type;
   _index = index;
-  if (AmountText)
-    AmountText->text = type == 2 ? pack.FarsiName : saffron::MathHelper::GetStringWithComma(pack.Amount);
+  if (AmountText) AmountText->text = type == 2 ? pack.FarsiName : saffron::MathHelper::GetStringWithComma(pack.Amount);
   if (PriceText)
     PriceText->text = pack.ByAdvert ? shoptexts::kWatch : saffron::MathHelper::GetStringWithComma(pack.Price);
   if (CoinValueObj) CoinValueObj->SetActive(!pack.ByAdvert && pack.BuyWithCurrency == CurrencyType::Coin);
   if (GemValueObj) GemValueObj->SetActive(!pack.ByAdvert && pack.BuyWithCurrency == CurrencyType::Gem);
   if (AdValueObj) AdValueObj->SetActive(pack.ByAdvert);
   if (DetailText)
-    DetailText->text = type == 2 ? WithNumber(shoptexts::kChestGives, saffron::MathHelper::GetStringWithComma(pack.Amount)) : "";
+    DetailText->text =
+        type == 2 ? WithNumber(shoptexts::kChestGives, saffron::MathHelper::GetStringWithComma(pack.Amount)) : "";
 }
 
 void UI_CurrencyShop_Item::OnClick() {
@@ -167,17 +168,19 @@ void UI_CurrencyShop_Item::OnClick() {
   int type = _type;
   CurrencyBuyPack offer = *pack;
   eng::Weak<UI_CurrencyShop_Item> self(this);
-  ads->ShowAd([self, type, offer](AdShowResult r, const std::string&) {
-    if (UI_CurrencyShop_Item* row = self.get()) row->waiting_ = false;
-    if (r == AdShowResult::Showed || r == AdShowResult::Installed) {
-      CurrencyDB::Instance().Grant(type, offer);  // paid before the message: quitting on it loses nothing
-      Message(WithNumber(shoptexts::kGemReward, std::to_string(offer.Amount)), "");
-    } else if (r == AdShowResult::ReachLimit) {
-      Message(shoptexts::kAdLimitLine1, shoptexts::kAdLimitLine2);
-    } else if (r == AdShowResult::CancelledByUser) {
-      Message(shoptexts::kAdCancelLine1, shoptexts::kAdCancelLine2);
-    }
-  }, "free_gem", false);
+  ads->ShowAd(
+      [self, type, offer](AdShowResult r, const std::string&) {
+        if (UI_CurrencyShop_Item* row = self.get()) row->waiting_ = false;
+        if (r == AdShowResult::Showed || r == AdShowResult::Installed) {
+          CurrencyDB::Instance().Grant(type, offer);  // paid before the message: quitting on it loses nothing
+          Message(WithNumber(shoptexts::kGemReward, std::to_string(offer.Amount)), "");
+        } else if (r == AdShowResult::ReachLimit) {
+          Message(shoptexts::kAdLimitLine1, shoptexts::kAdLimitLine2);
+        } else if (r == AdShowResult::CancelledByUser) {
+          Message(shoptexts::kAdCancelLine1, shoptexts::kAdCancelLine2);
+        }
+      },
+      "free_gem", false);
 }
 
 // ---- Free page ---------------------------------------------------------------------------------
@@ -197,7 +200,8 @@ void CurrencyShop_FreeTab::Refresh() {
   int reward = m ? m->AdReward_Reward : 100;
   eng::Log::Info("AD-  time: " + std::to_string(PlayTime()) + " >  show time:" + std::to_string(last + delay));
   if (Ad_RewardCoinText)
-    Ad_RewardCoinText->text = std::string(shoptexts::kRewardCoinPrefix) + saffron::MathHelper::GetStringWithComma(reward);
+    Ad_RewardCoinText->text =
+        std::string(shoptexts::kRewardCoinPrefix) + saffron::MathHelper::GetStringWithComma(reward);
   InterestialAdManager* ads = InterestialAdManager::Instance();
   // A player who has used up today's adverts sees the video as not available rather than a
   // button that always answers with the limit.
@@ -239,7 +243,8 @@ void CurrencyShop_FreeTab::Update() {
   float dt = eng::Time::unscaledDeltaTime;
   if (CurrentState == AdState::Timer) {
     currentTimer -= dt;
-    if (Ad_TimerText) Ad_TimerText->text = saffron::MathHelper::GetTimeString(int(std::lround(std::max(0.0f, currentTimer))));
+    if (Ad_TimerText)
+      Ad_TimerText->text = saffron::MathHelper::GetTimeString(int(std::lround(std::max(0.0f, currentTimer))));
     if (currentTimer <= 0) Refresh();
   } else if (CurrentState == AdState::NotAvailble) {
     currentTimer += dt;
@@ -259,23 +264,25 @@ void CurrencyShop_FreeTab::OnClickShowAd() {
   }
   waiting_ = true;
   eng::Weak<CurrencyShop_FreeTab> self(this);
-  ads->ShowAd([self](AdShowResult r, const std::string&) {
-    CurrencyShop_FreeTab* tab = self.get();
-    if (tab) tab->waiting_ = false;
-    MainManager* m = MainManager::Instance();
-    if (r == AdShowResult::Showed || r == AdShowResult::Installed) {
-      int reward = m ? m->AdReward_Reward : 100;
-      if (m) m->AdReward_LastTime = float(PlayTime());
-      // Paid first: a player who quits on the message has the coins.
-      if (CoinSystem* w = CoinSystem::Instance()) w->AddCoin(reward, false);
-      Message(WithNumber(shoptexts::kAdRewardLine, std::to_string(reward)), "");
-    } else if (r == AdShowResult::ReachLimit) {
-      Message(shoptexts::kAdLimitLine1, shoptexts::kAdLimitLine2);
-    } else if (r == AdShowResult::CancelledByUser) {
-      Message(shoptexts::kAdCancelLine1, shoptexts::kAdCancelLine2);
-    }
-    if (tab) tab->Refresh();
-  }, "free_coin", false);
+  ads->ShowAd(
+      [self](AdShowResult r, const std::string&) {
+        CurrencyShop_FreeTab* tab = self.get();
+        if (tab) tab->waiting_ = false;
+        MainManager* m = MainManager::Instance();
+        if (r == AdShowResult::Showed || r == AdShowResult::Installed) {
+          int reward = m ? m->AdReward_Reward : 100;
+          if (m) m->AdReward_LastTime = float(PlayTime());
+          // Paid first: a player who quits on the message has the coins.
+          if (CoinSystem* w = CoinSystem::Instance()) w->AddCoin(reward, false);
+          Message(WithNumber(shoptexts::kAdRewardLine, std::to_string(reward)), "");
+        } else if (r == AdShowResult::ReachLimit) {
+          Message(shoptexts::kAdLimitLine1, shoptexts::kAdLimitLine2);
+        } else if (r == AdShowResult::CancelledByUser) {
+          Message(shoptexts::kAdCancelLine1, shoptexts::kAdCancelLine2);
+        }
+        if (tab) tab->Refresh();
+      },
+      "free_coin", false);
 }
 
 void CurrencyShop_FreeTab::StartFocusCheck(int type, const std::string& url) {
@@ -335,9 +342,8 @@ void HouseAdWindow::Awake() {
       done(platform::AdOutcome::Failed);
       return;
     }
-    w->Show(rewarded, [done](bool watched) {
-      done(watched ? platform::AdOutcome::Shown : platform::AdOutcome::Cancelled);
-    });
+    w->Show(rewarded,
+            [done](bool watched) { done(watched ? platform::AdOutcome::Shown : platform::AdOutcome::Cancelled); });
   });
 }
 

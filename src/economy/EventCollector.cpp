@@ -18,9 +18,9 @@ const char* CurrencyName(CurrencyType type) {
 
 const char* EventCollector::ResourceItemName(ResourceItem item) {
   static const char* const kNames[] = {
-      "TryAgain", "Car", "Sticker", "Hood", "Spoiler", "CarColor", "Music", "Horn", "SpecialItem", "Driver",
-      "StartGamePowerUp", "Reward", "Consumable", "SkipQuest", "TrafficPenalty", "LootBoxSlut", "LootBoxChest",
-      "Purchase"};
+      "TryAgain",   "Car",       "Sticker",        "Hood",        "Spoiler",          "CarColor",
+      "Music",      "Horn",      "SpecialItem",    "Driver",      "StartGamePowerUp", "Reward",
+      "Consumable", "SkipQuest", "TrafficPenalty", "LootBoxSlut", "LootBoxChest",     "Purchase"};
   int i = static_cast<int>(item);
   return (i >= 0 && i < int(std::size(kNames))) ? kNames[i] : "Undefined";
 }

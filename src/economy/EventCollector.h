@@ -11,9 +11,24 @@ class EventCollector : public eng::Component {
  public:
   // Item-type vocabulary of resource events; only Reward is sent by this game.
   enum class ResourceItem : int {
-    TryAgain = 0, Car = 1, Sticker = 2, Hood = 3, Spoiler = 4, CarColor = 5, Music = 6, Horn = 7,
-    SpecialItem = 8, Driver = 9, StartGamePowerUp = 10, Reward = 11, Consumable = 12, SkipQuest = 13,
-    TrafficPenalty = 14, LootBoxSlut = 15, LootBoxChest = 16, Purchase = 17,
+    TryAgain = 0,
+    Car = 1,
+    Sticker = 2,
+    Hood = 3,
+    Spoiler = 4,
+    CarColor = 5,
+    Music = 6,
+    Horn = 7,
+    SpecialItem = 8,
+    Driver = 9,
+    StartGamePowerUp = 10,
+    Reward = 11,
+    Consumable = 12,
+    SkipQuest = 13,
+    TrafficPenalty = 14,
+    LootBoxSlut = 15,
+    LootBoxChest = 16,
+    Purchase = 17,
   };
 
   static EventCollector* Instance() { return _refrence; }
@@ -27,8 +42,7 @@ class EventCollector : public eng::Component {
   // An advert was asked for: rewarded video when WithReward, else interstitial.
   static void RequestForWatchAd(const std::string& companyName, const std::string& place, bool WithReward);
   // An advert finished: Failed/CancelledByUser -> failed show, Showed/Installed -> reward received.
-  static void WatchedAd(const std::string& companyName, const std::string& place, bool WithReward,
-                        AdShowResult resul);
+  static void WatchedAd(const std::string& companyName, const std::string& place, bool WithReward, AdShowResult resul);
 
   static const char* ResourceItemName(ResourceItem item);
 

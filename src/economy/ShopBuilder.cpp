@@ -18,7 +18,7 @@ using namespace uikit;
 
 namespace {
 
-constexpr int kShopCanvasOrder = 38;    // under the wallet's boards (40): the balances show, and tap
+constexpr int kShopCanvasOrder = 38;      // under the wallet's boards (40): the balances show, and tap
 constexpr int kHouseAdCanvasOrder = 950;  // over every screen and the message box, under the fade page
 
 using namespace uikit::palette;
@@ -79,8 +79,8 @@ void BuildFreeTab(GameObject* page, CurrencyShop_FreeTab* free) {
   RightLabel(on, "Offer", {270, 18, 570, 50}, shoptexts::kVideoOffer, 32, kInk, true);
   free->Ad_RewardCoinText = RightLabel(on, "Reward", {300, 86, 500, 56}, "", 38, kDeep, true);
   Emoji(on, "RewardIcon", {810, 88, 52, 52}, "🪙");
-  auto* watch = Button(on, "Watch", {30, 36, 250, 100}, shoptexts::kWatch, 40, kSaffron, kInk,
-                           [free] { free->OnClickShowAd(); });
+  auto* watch =
+      Button(on, "Watch", {30, 36, 250, 100}, shoptexts::kWatch, 40, kSaffron, kInk, [free] { free->OnClickShowAd(); });
   Emoji(watch->gameObject(), "Icon", {14, 26, 48, 48}, "▶️");
   Emoji(video, "Tv", {862, 14, 52, 52}, "📺");
   GameObject* timer = Node(video, "Ad_Timer", {0, 0, 920, 170});
@@ -102,8 +102,10 @@ void BuildFreeTab(GameObject* page, CurrencyShop_FreeTab* free) {
     std::function<void()> click;
   };
   Social rows[] = {
-      {"Telegram", shoptexts::kTelegram, "✈️", &free->TelegramCoinTex, &free->TelegramTick, [free] { free->OnTelegramClick(); }},
-      {"Instagram", shoptexts::kInstagram, "📷", &free->InstagramCoinText, &free->InstagramTick, [free] { free->OnInstagramClick(); }},
+      {"Telegram", shoptexts::kTelegram, "✈️", &free->TelegramCoinTex, &free->TelegramTick,
+       [free] { free->OnTelegramClick(); }},
+      {"Instagram", shoptexts::kInstagram, "📷", &free->InstagramCoinText, &free->InstagramTick,
+       [free] { free->OnInstagramClick(); }},
       {"Share", shoptexts::kShare, "📤", &free->ShareCoinText, &free->ShareTick, [free] { free->OnShareClick(); }},
   };
   for (int i = 0; i < 3; ++i) {
@@ -207,11 +209,14 @@ CurrencyShop* BuildCurrencyShop(GameObject* coreRoot) {
   free->TelegramURL = Text(scene, "CurrencyShop_FreeTab/TelegramURL", "https://t.me/saffron_game");
   free->InstagramURL = Text(scene, "CurrencyShop_FreeTab/InstagramURL", "https://www.instagram.com/saffron_game");
   free->ShareSubject = Text(scene, "CurrencyShop_FreeTab/ShareSubject", "زعفرون");
-  free->ShareDesc = Text(scene, "CurrencyShop_FreeTab/ShareDesc",
-                         "زعفرون رو بازی کن؛ یه رستوران ایرانی که خودت می‌گردونیش! https://cafebazaar.ir/app/ir.saffron.game");
-  free->ShareDescMyket = Text(scene, "CurrencyShop_FreeTab/ShareDescMyket",
-                              "زعفرون رو بازی کن؛ یه رستوران ایرانی که خودت می‌گردونیش! https://myket.ir/app/ir.saffron.game");
-  free->SecondToConfirm = scene ? eng::SceneValues(*scene).Number("CurrencyShop_FreeTab/SecondToConfirm", 3, 0, 600) : 3;
+  free->ShareDesc = Text(
+      scene, "CurrencyShop_FreeTab/ShareDesc",
+      "زعفرون رو بازی کن؛ یه رستوران ایرانی که خودت می‌گردونیش! https://cafebazaar.ir/app/ir.saffron.game");
+  free->ShareDescMyket = Text(
+      scene, "CurrencyShop_FreeTab/ShareDescMyket",
+      "زعفرون رو بازی کن؛ یه رستوران ایرانی که خودت می‌گردونیش! https://myket.ir/app/ir.saffron.game");
+  free->SecondToConfirm =
+      scene ? eng::SceneValues(*scene).Number("CurrencyShop_FreeTab/SecondToConfirm", 3, 0, 600) : 3;
   shop->MyGameObject = window;
 
   BuildHouseAd(coreRoot);

@@ -21,7 +21,8 @@ inline constexpr const char* kCoinTabHint = "ﺮﺨﺑ ﻪﮑﺳ ،ﺱﺎﻤﻟ�
 // الماس بگیر؛ با سکه یا با دیدن یه تبلیغ
 inline constexpr const char* kGemTabHint = "ﻎﯿﻠﺒﺗ ﻪﯾ ﻥﺪﯾﺩ ﺎﺑ ﺎﯾ ﻪﮑﺳ ﺎﺑ ؛ﺮﯿﮕﺑ ﺱﺎﻤﻟﺍ";
 // توی هر صندوق یه عالمه سکه‌ست
-inline constexpr const char* kChestTabHint = "ﺖﺳ‌ﻪﮑﺳ ﻪﻤﻟﺎﻋ ﻪﯾ ﻕﻭﺪﻨﺻ ﺮﻫ ﯼﻮﺗ";
+inline constexpr const char* kChestTabHint =
+    "ﺖﺳ‌ﻪﮑﺳ ﻪﻤﻟﺎﻋ ﻪﯾ ﻕﻭﺪﻨﺻ ﺮﻫ ﯼﻮﺗ";
 // * سکه توشه
 inline constexpr const char* kChestGives = "ﻪﺷﻮﺗ ﻪﮑﺳ *";
 // تماشا
@@ -49,7 +50,8 @@ inline constexpr const char* kGemReward = "ﯽﺘﻓﺮﮔ ﻩﺰﯾﺎﺟ ﺱ�
 // رستوران زعفرون؛ هر روز یه غذای تازه منتظرته!
 inline constexpr const char* kHouseLine = "!ﻪﺗﺮﻈﺘﻨﻣ ﻩﺯﺎﺗ ﯼﺍﺬﻏ ﻪﯾ ﺯﻭﺭ ﺮﻫ ؛ﻥﻭﺮﻔﻋﺯ ﻥﺍﺭﻮﺘﺳﺭ";
 // تا آخر ببین تا جایزه‌ت رو بگیری
-inline constexpr const char* kHouseWait = "ﯼﺮﯿﮕﺑ ﻭﺭ ﺕ‌ﻩﺰﯾﺎﺟ ﺎﺗ ﻦﯿﺒﺑ ﺮﺧﺁ ﺎﺗ";
+inline constexpr const char* kHouseWait =
+    "ﯼﺮﯿﮕﺑ ﻭﺭ ﺕ‌ﻩﺰﯾﺎﺟ ﺎﺗ ﻦﯿﺒﺑ ﺮﺧﺁ ﺎﺗ";
 // رد کردن
 inline constexpr const char* kHouseSkip = "ﻥﺩﺮﮐ ﺩﺭ";
 // بستن و گرفتن جایزه

@@ -294,13 +294,20 @@ bool Animator::ApplyCurves() {
       case CurveProperty::ColorB:
       case CurveProperty::ColorA: {
         auto* ct = g->GetComponent<ColorTarget>();
-        if (!ct) { missing("colour"); break; }
+        if (!ct) {
+          missing("colour");
+          break;
+        }
         Color col = ct->GetColor();
         float v = c.Evaluate(t);
-        if (c.kind == CurveProperty::ColorR) col.r = v;
-        else if (c.kind == CurveProperty::ColorG) col.g = v;
-        else if (c.kind == CurveProperty::ColorB) col.b = v;
-        else col.a = v;
+        if (c.kind == CurveProperty::ColorR)
+          col.r = v;
+        else if (c.kind == CurveProperty::ColorG)
+          col.g = v;
+        else if (c.kind == CurveProperty::ColorB)
+          col.b = v;
+        else
+          col.a = v;
         ct->SetColor(col);
         break;
       }
@@ -313,8 +320,10 @@ bool Animator::ApplyCurves() {
       case CurveProperty::Sprite: {
         const std::string* s = c.EvaluateSprite(t);
         if (!s) break;
-        if (auto* st = g->GetComponent<SpriteTarget>()) st->SetSpriteName(*s);
-        else missing("sprite");
+        if (auto* st = g->GetComponent<SpriteTarget>())
+          st->SetSpriteName(*s);
+        else
+          missing("sprite");
         break;
       }
       case CurveProperty::Float: {

@@ -37,7 +37,7 @@ class Animator : public Component {
   // ---- Controller ----
   void SetController(std::shared_ptr<AnimatorController> c);        // prepares it
   void SetController(std::shared_ptr<const AnimatorController> c);  // must be prepared (Load's are)
-  bool LoadController(const std::string& resourcePath);              // "Animations/BlackPage"; false when missing
+  bool LoadController(const std::string& resourcePath);             // "Animations/BlackPage"; false when missing
   const AnimatorController* controller() const { return controller_.get(); }
 
   // ---- Playback ----

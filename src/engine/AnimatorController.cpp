@@ -54,8 +54,8 @@ const std::string* AnimationCurve::EvaluateSprite(float t) const {
 
 // ---- Building in code ----
 
-AnimationCurve& AnimationClip::AddCurve(const std::string& path, const std::string& property,
-                                        std::vector<Keyframe> k, Interpolation interpolation) {
+AnimationCurve& AnimationClip::AddCurve(const std::string& path, const std::string& property, std::vector<Keyframe> k,
+                                        Interpolation interpolation) {
   AnimationCurve c;
   c.path = path;
   c.property = property;
@@ -179,7 +179,8 @@ void AnimatorController::Prepare() {
     }
     for (auto& e : clip.events) {
       if (e.time < 0 || e.time > clip.length) {
-        Log::Error(who + "event '" + e.function + "' of clip '" + clipName + "' lies outside the clip; moved to its edge");
+        Log::Error(who + "event '" + e.function + "' of clip '" + clipName +
+                   "' lies outside the clip; moved to its edge");
         e.time = std::clamp(e.time, 0.f, clip.length);
       }
     }
@@ -194,15 +195,19 @@ void AnimatorController::Prepare() {
     ResolvedState r{&st, nullptr, false, -1};
     if (!st.clip.empty()) {
       auto it = clips.find(st.clip);
-      if (it == clips.end()) Log::Error(who + "state '" + st.name + "' plays unknown clip '" + st.clip + "'");
-      else r.clip = &it->second;
+      if (it == clips.end())
+        Log::Error(who + "state '" + st.name + "' plays unknown clip '" + st.clip + "'");
+      else
+        r.clip = &it->second;
     }
     r.loop = st.loop.value_or(r.clip && r.clip->loop);
     if (!st.speedParameter.empty()) {
       int p = ParameterIndex(st.speedParameter);
       if (p < 0 || parameters[p].type != ParameterType::Float)
-        Log::Error(who + "state '" + st.name + "' speed parameter '" + st.speedParameter + "' is not a float parameter");
-      else r.speedParameter = p;
+        Log::Error(who + "state '" + st.name + "' speed parameter '" + st.speedParameter +
+                   "' is not a float parameter");
+      else
+        r.speedParameter = p;
     }
     stateIndex_[st.name] = int(rStates_.size());
     rStates_.push_back(r);
@@ -214,18 +219,24 @@ void AnimatorController::Prepare() {
     bool ok = true;
     if (t.from != AnimatorTransition::kAnyState) {
       r.from = StateIndex(t.from);
-      if (r.from < 0) { Log::Error(who + label + ": unknown state '" + t.from + "'"); ok = false; }
+      if (r.from < 0) {
+        Log::Error(who + label + ": unknown state '" + t.from + "'");
+        ok = false;
+      }
     }
     r.to = StateIndex(t.to);
-    if (r.to < 0) { Log::Error(who + label + ": unknown state '" + t.to + "'"); ok = false; }
+    if (r.to < 0) {
+      Log::Error(who + label + ": unknown state '" + t.to + "'");
+      ok = false;
+    }
     for (auto& c : t.conditions) {
       int p = ParameterIndex(c.parameter);
       if (p < 0) {
         Log::Error(who + label + ": unknown parameter '" + c.parameter + "'");
         ok = false;
       } else if (!ConditionFits(c.mode, parameters[p].type)) {
-        Log::Error(who + label + ": condition does not fit " + ParameterTypeName(parameters[p].type) +
-                   " parameter '" + c.parameter + "'");
+        Log::Error(who + label + ": condition does not fit " + ParameterTypeName(parameters[p].type) + " parameter '" +
+                   c.parameter + "'");
         ok = false;
       } else {
         r.conditions.push_back({p, c.mode, c.threshold});
@@ -241,8 +252,10 @@ void AnimatorController::Prepare() {
   rDefault_ = rStates_.empty() ? -1 : 0;
   if (!defaultState.empty()) {
     int d = StateIndex(defaultState);
-    if (d < 0) Log::Error(who + "unknown default state '" + defaultState + "'; using the first state");
-    else rDefault_ = d;
+    if (d < 0)
+      Log::Error(who + "unknown default state '" + defaultState + "'; using the first state");
+    else
+      rDefault_ = d;
   }
 }
 
@@ -323,13 +336,17 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
     if (it == j.end()) return;
     if (it->is_object()) {
       for (auto& [k, v] : it->items()) {
-        try { read(v, k); } catch (const std::exception& e) {
+        try {
+          read(v, k);
+        } catch (const std::exception& e) {
           Log::Error(who + key + " '" + k + "' skipped: " + e.what());
         }
       }
     } else if (it->is_array()) {
       for (size_t i = 0; i < it->size(); ++i) {
-        try { read((*it)[i], std::string()); } catch (const std::exception& e) {
+        try {
+          read((*it)[i], std::string());
+        } catch (const std::exception& e) {
           Log::Error(who + key + " #" + std::to_string(i) + " skipped: " + e.what());
         }
       }
@@ -351,7 +368,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
     clip.loop = cj.value("loop", false);
     if (auto it = cj.find("curves"); it != cj.end()) {
       for (size_t i = 0; i < it->size(); ++i) {
-        try { clip.curves.push_back(ParseCurve((*it)[i])); } catch (const std::exception& e) {
+        try {
+          clip.curves.push_back(ParseCurve((*it)[i]));
+        } catch (const std::exception& e) {
           Log::Error(who + "clip '" + n + "' curve #" + std::to_string(i) + " skipped: " + e.what());
         }
       }
@@ -378,14 +397,16 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
     tr.canTransitionToSelf = t.value("canTransitionToSelf", false);
     if (auto it = t.find("conditions"); it != t.end()) {
       for (auto& cj : *it)
-        tr.conditions.push_back({cj.at("parameter").get<std::string>(), ParseMode(cj.at("mode").get<std::string>()),
-                                 Num(cj, "value", 0)});
+        tr.conditions.push_back(
+            {cj.at("parameter").get<std::string>(), ParseMode(cj.at("mode").get<std::string>()), Num(cj, "value", 0)});
     }
     // "from" may list several states: one transition each.
     const json& from = t.at("from");
     std::vector<std::string> sources;
-    if (from.is_array()) sources = from.get<std::vector<std::string>>();
-    else sources.push_back(from.get<std::string>());
+    if (from.is_array())
+      sources = from.get<std::vector<std::string>>();
+    else
+      sources.push_back(from.get<std::string>());
     for (auto& s : sources) {
       AnimatorTransition copy = tr;
       copy.from = IsAnyState(s) ? AnimatorTransition::kAnyState : s;

@@ -45,7 +45,20 @@ struct SpriteKey {
   std::string sprite;  // resource path
 };
 
-enum class CurveProperty { PositionX, PositionY, ScaleX, ScaleY, Rotation, ColorR, ColorG, ColorB, ColorA, Active, Sprite, Float };
+enum class CurveProperty {
+  PositionX,
+  PositionY,
+  ScaleX,
+  ScaleY,
+  Rotation,
+  ColorR,
+  ColorG,
+  ColorB,
+  ColorA,
+  Active,
+  Sprite,
+  Float
+};
 CurveProperty ParseCurveProperty(const std::string& property);
 
 // One animated property of the animator's object or of a descendant.
@@ -56,8 +69,8 @@ struct AnimationCurve {
   std::string path;  // "" = the animator's object; "Child/Grandchild" below it
   std::string property;
   Interpolation interpolation = Interpolation::Linear;
-  std::vector<Keyframe> keys;         // sorted by time when prepared
-  std::vector<SpriteKey> spriteKeys;  // for "sprite"
+  std::vector<Keyframe> keys;                 // sorted by time when prepared
+  std::vector<SpriteKey> spriteKeys;          // for "sprite"
   CurveProperty kind = CurveProperty::Float;  // set by Prepare from `property`
   float Evaluate(float t) const;
   const std::string* EvaluateSprite(float t) const;  // nullptr without keys

@@ -49,7 +49,9 @@ AudioBackend& Backend() {
 void Track(AudioSource* s) {
   if (std::find(g_sounding.begin(), g_sounding.end(), s) == g_sounding.end()) g_sounding.push_back(s);
 }
-void Untrack(AudioSource* s) { g_sounding.erase(std::remove(g_sounding.begin(), g_sounding.end(), s), g_sounding.end()); }
+void Untrack(AudioSource* s) {
+  g_sounding.erase(std::remove(g_sounding.begin(), g_sounding.end(), s), g_sounding.end());
+}
 }  // namespace audio_internal
 
 void Audio::Init(bool headless) {

@@ -94,8 +94,9 @@ class SdlBackend : public AudioBackend {
     if (!chunk) return -1;
     auto free = std::find(busy_.begin(), busy_.end(), false);
     if (free == busy_.end()) {
-      if (!warnedFull_) Log::Info("Warning: all " + std::to_string(kChannels) + " sound channels are busy; " +
-                                  clip->name() + " plays silently");
+      if (!warnedFull_)
+        Log::Info("Warning: all " + std::to_string(kChannels) + " sound channels are busy; " + clip->name() +
+                  " plays silently");
       warnedFull_ = true;
       return -1;
     }

@@ -103,11 +103,16 @@ struct AudioClipLoader {
       size_t n = std::strlen(tail);
       return s.size() >= n && SDL_strcasecmp(s.c_str() + s.size() - n, tail) == 0;
     };
-    if (exists(wav)) ok = LoadWav(*clip, wav, why);
-    else if (exists(ogg)) ok = LoadOgg(*clip, ogg, why);
-    else if (endsWith(path, ".wav") && exists(exact)) ok = LoadWav(*clip, exact, why);
-    else if (endsWith(path, ".ogg") && exists(exact)) ok = LoadOgg(*clip, exact, why);
-    else why = "no .wav or .ogg file";
+    if (exists(wav))
+      ok = LoadWav(*clip, wav, why);
+    else if (exists(ogg))
+      ok = LoadOgg(*clip, ogg, why);
+    else if (endsWith(path, ".wav") && exists(exact))
+      ok = LoadWav(*clip, exact, why);
+    else if (endsWith(path, ".ogg") && exists(exact))
+      ok = LoadOgg(*clip, exact, why);
+    else
+      why = "no .wav or .ogg file";
     if (!ok) {
       Log::Error("Audio clip not loaded: " + path + " (" + why + ")");
       clip = std::make_shared<AudioClip>(AudioClip::Token{}, path);

@@ -20,8 +20,8 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   // Cached load by resource path; never returns nullptr.
   static AudioClip* Load(const std::string& path);
   // A clip made from decoded sound (a video's sound track): interleaved 16-bit samples.
-  static std::shared_ptr<AudioClip> FromSamples(const std::string& name, std::vector<int16_t> samples,
-                                                int channels, int frequency);
+  static std::shared_ptr<AudioClip> FromSamples(const std::string& name, std::vector<int16_t> samples, int channels,
+                                                int frequency);
   // Forgets every cached clip (tests that change the resource root; no clip may be in use).
   static void ClearCache();
 
@@ -30,7 +30,7 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
   int frequency() const { return frequency_; }
   int channels() const { return channels_; }
   bool IsEmpty() const { return length_ <= 0; }  // silent: missing, unreadable or zero frames
-  uint64_t id() const { return id_; }             // unique per clip in a run
+  uint64_t id() const { return id_; }            // unique per clip in a run
 
   // Data for the playing backend. PCM clips hold samples in `format` (an SDL audio format code);
   // encoded clips (OGG) hold the file's bytes and are decoded by the backend that plays them.

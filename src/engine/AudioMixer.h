@@ -16,7 +16,7 @@ class AudioMixer {
   static constexpr float kSilentDb = -80.f;
   static constexpr float kMaxDb = 20.f;
 
-  static bool SetFloat(const std::string& name, float dB);  // false for an unknown group
+  static bool SetFloat(const std::string& name, float dB);   // false for an unknown group
   static bool GetFloat(const std::string& name, float* dB);  // false (dB untouched) for an unknown group
   static void AddGroup(const std::string& name, float dB = 0.f);
   static bool HasGroup(const std::string& name);

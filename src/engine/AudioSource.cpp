@@ -143,8 +143,10 @@ void AudioSource::AdvanceClock(float unscaledDt) {
   };
   if (main_.clip) step(main_);
   for (size_t i = 0; i < shots_.size();) {
-    if (step(shots_[i])) ++i;
-    else shots_.erase(shots_.begin() + long(i));
+    if (step(shots_[i]))
+      ++i;
+    else
+      shots_.erase(shots_.begin() + long(i));
   }
   if (!HasVoices()) EndAll();
 }

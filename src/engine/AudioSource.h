@@ -22,7 +22,7 @@ namespace eng {
 class AudioSource : public Component {
  public:
   AudioClip* clip = nullptr;
-  float volume = 1.f;        // 0..1
+  float volume = 1.f;  // 0..1
   bool loop = false;
   float pitch = 1.f;         // playback speed, clamped to 0.1..3
   bool mute = false;         // keeps playing (and clocking) silently
@@ -59,9 +59,9 @@ class AudioSource : public Component {
  private:
   struct Voice {
     std::shared_ptr<AudioClip> clip;  // kept alive while it sounds
-    double position = 0;  // seconds into the clip
+    double position = 0;              // seconds into the clip
     float pitch = 1;
-    float scale = 1;      // one-shot volume scale
+    float scale = 1;  // one-shot volume scale
     bool loop = false;
     long startFrame = 0;  // its clock starts in the frame after this one
     int handle = -1;      // backend voice, -1 when nothing really plays

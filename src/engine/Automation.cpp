@@ -29,7 +29,7 @@ std::map<std::string, Automation::Command> g_commands;
 
 // What the current command still has to do across frames.
 struct Pending {
-  double waitUntil = -1;      // unscaled engine time
+  double waitUntil = -1;  // unscaled engine time
   int releaseAfterFrames = -1;
   double holdUntil = -1;
   Vec2 pos;
@@ -244,8 +244,8 @@ void Automation::SetHooks(AutomationHooks hooks) { g_hooks = std::move(hooks); }
 bool Automation::LoadFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    Log::Error("automation: cannot read script '" + Shown(path) + "': " +
-               (std::filesystem::exists(path, ec) ? "not a regular file" : "no such file"));
+    Log::Error("automation: cannot read script '" + Shown(path) +
+               "': " + (std::filesystem::exists(path, ec) ? "not a regular file" : "no such file"));
     return false;
   }
   std::ifstream in(path, std::ios::binary);
@@ -346,7 +346,8 @@ nlohmann::json Automation::Dump() {
 }
 
 void Automation::AddCommand(const std::string& name, Command run) {
-  static const char* kBuiltIn[] = {"tap", "hold", "drag", "key", "keydown", "keyup", "wait", "screenshot", "dump", "quit"};
+  static const char* kBuiltIn[] = {"tap",   "hold", "drag",       "key",  "keydown",
+                                   "keyup", "wait", "screenshot", "dump", "quit"};
   for (const char* b : kBuiltIn)
     if (name == b) return;
   g_commands[name] = std::move(run);

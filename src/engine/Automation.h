@@ -48,8 +48,8 @@ class Automation {
   static void Tick();
   static bool Finished();
   static bool QuitRequested();
-  static bool HasScript();   // a script was loaded (even an empty one)
-  static int ErrorCount();   // bad lines, missing objects and failed screenshots so far
+  static bool HasScript();  // a script was loaded (even an empty one)
+  static int ErrorCount();  // bad lines, missing objects and failed screenshots so far
 
   // The scene tree as one JSON object (the dump format).
   static nlohmann::json Dump();

@@ -28,7 +28,8 @@ Camera* Camera::Main() {
 }
 const std::vector<Camera*>& Camera::All() {
   // Depth may change while enabled: keep the order true when asked.
-  std::stable_sort(g_cameras.begin(), g_cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(g_cameras.begin(), g_cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return g_cameras;
 }
 

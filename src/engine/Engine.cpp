@@ -114,18 +114,18 @@ void Engine::Frame(float unscaledDt) {
   if (g_beforeFrame) g_beforeFrame();
   ForEachSystem(systems, [](FrameSystem* s) { s->PollInput(); });        // input
   ForEachSystem(systems, [](FrameSystem* s) { s->DispatchPointer(); });  // UI pointer dispatch
-  RunDeferred();                                                          // deferred calls
+  RunDeferred();                                                         // deferred calls
   World::RunStarts();                                                    // Start of new components
   RunFixedSteps();                                                       // FixedUpdate steps
   World::RunUpdates();                                                   // Update
   World::RunScheduler();                                                 // routines and delayed calls
   ForEachSystem(systems, [&](FrameSystem* s) { s->Animate(Time::deltaTime, unscaledDt); });  // animators, tweens
-  Physics2D::UpdateTriggers();                                           // trigger enters and exits
-  World::RunLateUpdates();                                               // LateUpdate
-  SceneManager::ApplyPendingLoads();                                     // pending scene loads
-  World::FlushDestroyQueue();                                            // destroy queue
-  if (g_drawing) ForEachSystem(systems, [](FrameSystem* s) { s->Render(); });        // render
-  ForEachSystem(systems, [&](FrameSystem* s) { s->UpdateAudio(unscaledDt); });       // audio
+  Physics2D::UpdateTriggers();                                                               // trigger enters and exits
+  World::RunLateUpdates();                                                                   // LateUpdate
+  SceneManager::ApplyPendingLoads();                                                         // pending scene loads
+  World::FlushDestroyQueue();                                                                // destroy queue
+  if (g_drawing) ForEachSystem(systems, [](FrameSystem* s) { s->Render(); });                // render
+  ForEachSystem(systems, [&](FrameSystem* s) { s->UpdateAudio(unscaledDt); });               // audio
 
   ++Time::frameCount;
   if (g_afterFrame) g_afterFrame();

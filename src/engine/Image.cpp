@@ -17,7 +17,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 struct Quad {
-  SDL_FRect dst;  // screen
+  SDL_FRect dst;         // screen
   float u0, v0, u1, v1;  // texture coordinates of dst's corners
 };
 
@@ -30,11 +30,15 @@ SDL_Vertex Vert(float x, float y, const Quad& q, SDL_Color c) {
 void LinearFill(const Quad& q, Image::FillMethod m, Image::Origin o, float f, SDL_Color c, std::vector<SDL_Vertex>& v) {
   float x0 = q.dst.x, y0 = q.dst.y, x1 = x0 + q.dst.w, y1 = y0 + q.dst.h;
   if (m == Image::FillMethod::Horizontal) {
-    if (o == Image::Origin::Right) x0 = x1 - q.dst.w * f;
-    else x1 = x0 + q.dst.w * f;
+    if (o == Image::Origin::Right)
+      x0 = x1 - q.dst.w * f;
+    else
+      x1 = x0 + q.dst.w * f;
   } else {
-    if (o == Image::Origin::Top) y1 = y0 + q.dst.h * f;
-    else y0 = y1 - q.dst.h * f;  // from the bottom up (screen y grows down)
+    if (o == Image::Origin::Top)
+      y1 = y0 + q.dst.h * f;
+    else
+      y0 = y1 - q.dst.h * f;  // from the bottom up (screen y grows down)
   }
   SDL_Vertex a = Vert(x0, y0, q, c), b = Vert(x1, y0, q, c), d = Vert(x1, y1, q, c), e = Vert(x0, y1, q, c);
   v.insert(v.end(), {a, b, d, a, d, e});
@@ -45,7 +49,10 @@ void RadialFill(const Quad& q, Image::Origin o, bool clockwise, float f, SDL_Col
   float cx = q.dst.x + q.dst.w / 2, cy = q.dst.y + q.dst.h / 2, hw = q.dst.w / 2, hh = q.dst.h / 2;
   if (hw <= 0 || hh <= 0) return;
   // Screen angles: 0 = right, +90 = down, so increasing angle turns clockwise on screen.
-  float start = o == Image::Origin::Right ? 0 : o == Image::Origin::Bottom ? kPi / 2 : o == Image::Origin::Left ? kPi : -kPi / 2;
+  float start = o == Image::Origin::Right    ? 0
+                : o == Image::Origin::Bottom ? kPi / 2
+                : o == Image::Origin::Left   ? kPi
+                                             : -kPi / 2;
   float sweep = f * 2 * kPi * (clockwise ? 1 : -1);
   std::vector<float> angles{start};
   float corner = std::atan2(hh, hw);
@@ -61,7 +68,8 @@ void RadialFill(const Quad& q, Image::Origin o, bool clockwise, float f, SDL_Col
   angles.push_back(start + sweep);
   auto edge = [&](float a) {
     float dx = std::cos(a), dy = std::sin(a);
-    float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e30f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e30f);
+    float t =
+        std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e30f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e30f);
     return SDL_FPoint{cx + dx * t, cy + dy * t};
   };
   SDL_Vertex centre = Vert(cx, cy, q, c);
@@ -137,8 +145,10 @@ void Image::Draw(const UISpace& space, float groupAlpha) {
          (src.y + src.h) / float(t->height)};
   std::vector<SDL_Vertex> v;
   SDL_Color c = gfx::ToSdl(col);
-  if (fillMethod == FillMethod::Radial360) RadialFill(q, fillOrigin, fillClockwise, f, c, v);
-  else LinearFill(q, fillMethod, fillOrigin, f, c, v);
+  if (fillMethod == FillMethod::Radial360)
+    RadialFill(q, fillOrigin, fillClockwise, f, c, v);
+  else
+    LinearFill(q, fillMethod, fillOrigin, f, c, v);
   if (space.angle != 0) {  // turn the fill about the pivot with its rectangle
     float a = space.angle * kPi / 180.f, ca = std::cos(a), sa = std::sin(a);
     for (SDL_Vertex& p : v) {

@@ -68,7 +68,8 @@ void PollSdl() {
       case SDL_QUIT: Engine::Quit(); break;
       case SDL_WINDOWEVENT:
         if (Engine::IsHeadless()) break;
-        Renderer::Invalidate();  // exposed, resized, shown, focus: the window wants a fresh picture  // a hidden window's focus means nothing
+        Renderer::Invalidate();  // exposed, resized, shown, focus: the window wants a fresh picture  // a hidden
+                                 // window's focus means nothing
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
           Engine::SetFocused(false);
         else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -87,9 +88,7 @@ void PollSdl() {
         Push(std::move(e));
         break;
       }
-      case SDL_MOUSEMOTION:
-        PushPointer(PointerPhase::Move, {float(ev.motion.x), float(ev.motion.y)});
-        break;
+      case SDL_MOUSEMOTION: PushPointer(PointerPhase::Move, {float(ev.motion.x), float(ev.motion.y)}); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (ev.key.repeat) break;

@@ -35,10 +35,10 @@ class Input {
   static bool GetPointerUp();    // released this frame
   static bool GetPointer();      // held (true on the press frame, false on the release frame)
   static Vec2 PointerPosition();
-  static Vec2 PointerDelta();    // movement since the last frame
-  static Vec2 PressPosition();   // where the current (or last) press began
-  static Vec2 DragDelta();       // PointerPosition() - PressPosition() while held and on release
-  static float HoldTime();       // unscaled seconds since the press; on the release frame, the whole hold
+  static Vec2 PointerDelta();   // movement since the last frame
+  static Vec2 PressPosition();  // where the current (or last) press began
+  static Vec2 DragDelta();      // PointerPosition() - PressPosition() while held and on release
+  static float HoldTime();      // unscaled seconds since the press; on the release frame, the whole hold
   // True when the pointer is over a UI graphic that catches presses (tested this frame, before
   // any UI handler ran). World dispatch asks this first so a tap on a button stays on the button.
   static bool IsPointerOverUI();

@@ -24,8 +24,10 @@ void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
   if (!owner_ || !owner_->activeInHierarchy() || destroyed_) return;
-  if (e) World::EnableComponent(this);
-  else World::DisableComponent(this);
+  if (e)
+    World::EnableComponent(this);
+  else
+    World::DisableComponent(this);
 }
 
 bool Component::isActiveAndEnabled() const { return live_; }
@@ -42,8 +44,8 @@ std::string Component::TypeName() const {
 
 void Component::StartCoroutine(Routine routine) {
   if (!live_) {
-    Log::Error("Coroutine couldn't be started because the game object '" + (owner_ ? owner_->name() : std::string("?")) +
-               "' is inactive");
+    Log::Error("Coroutine couldn't be started because the game object '" +
+               (owner_ ? owner_->name() : std::string("?")) + "' is inactive");
     return;
   }
   World::AddRoutine(this, std::move(routine));
@@ -92,9 +94,7 @@ void GameObject::Destroy(Component* c) {
   if (c && !c->destroyed_) World::QueueDestroy(c);
 }
 
-std::string GameObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* g = this; g; g = g->parent_)
@@ -107,8 +107,10 @@ void GameObject::SetActive(bool active) {
   bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = active;
   if (destroyed_ || !parentActive || World::IsBuilding()) return;
-  if (active) World::Awaken(this);
-  else World::Deactivate(this);
+  if (active)
+    World::Awaken(this);
+  else
+    World::Deactivate(this);
 }
 
 void GameObject::SetLayer(int n, bool includeChildren) {
@@ -264,9 +266,7 @@ Vec2 GameObject::position() const {
   return parent_ ? parent_->LocalToWorld(transform.localPosition) : transform.localPosition;
 }
 
-void GameObject::SetPosition(Vec2 world) {
-  transform.localPosition = parent_ ? parent_->WorldToLocal(world) : world;
-}
+void GameObject::SetPosition(Vec2 world) { transform.localPosition = parent_ ? parent_->WorldToLocal(world) : world; }
 
 Vec2 GameObject::lossyScale() const {
   Vec2 s = transform.localScale;
@@ -277,9 +277,7 @@ Vec2 GameObject::lossyScale() const {
   return s;
 }
 
-float GameObject::worldRotation() const {
-  return transform.localRotation + (parent_ ? parent_->worldRotation() : 0);
-}
+float GameObject::worldRotation() const { return transform.localRotation + (parent_ ? parent_->worldRotation() : 0); }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;

@@ -24,7 +24,7 @@ class ParticleEmitter : public SpriteRenderer {
   bool emitting = true;
   float rate = 20;  // particles per second
   int maxParticles = 300;
-  Vec2 lifetime{2, 3};  // seconds, min..max
+  Vec2 lifetime{2, 3};                          // seconds, min..max
   Vec2 velocityMin{0, -5}, velocityMax{0, -5};  // world units per second, per axis
   Vec2 gravity{0, 0};
   Vec2 spin{0, 0};       // degrees per second, min..max

@@ -64,15 +64,14 @@ Collider2D* Physics2D::OverlapPoint(Vec2 world) {
   return all.empty() ? nullptr : all.front();
 }
 
-
 // ---- shapes ----
 namespace {
 
 struct Shape {
   bool circle = false;
-  Vec2 c;            // centre
-  float r = 0;       // circle
-  Vec2 corner[4];    // box, in order around it
+  Vec2 c;          // centre
+  float r = 0;     // circle
+  Vec2 corner[4];  // box, in order around it
 };
 
 Shape ShapeOf(const Collider2D& col) {
@@ -196,7 +195,8 @@ bool Physics2D::IsTouching(const Collider2D& a, const Collider2D& b) {
 }
 
 void Physics2D::UpdateTriggers() {
-  bool anyTrigger = std::any_of(g_colliders.begin(), g_colliders.end(), [](const Collider2D* c) { return c->isTrigger; });
+  bool anyTrigger =
+      std::any_of(g_colliders.begin(), g_colliders.end(), [](const Collider2D* c) { return c->isTrigger; });
   if (!anyTrigger && g_contacts.empty()) return;  // nothing to tell: the common case costs nothing
   for (auto& c : g_contacts) c.seen = false;
   static std::vector<Collider2D*> live;  // reused: a steady frame allocates nothing
@@ -212,8 +212,10 @@ void Physics2D::UpdateTriggers() {
       auto it = std::find_if(g_contacts.begin(), g_contacts.begin() + long(before), [&](const Contact& c) {
         return (c.ka == live[i] && c.kb == live[j]) || (c.ka == live[j] && c.kb == live[i]);
       });
-      if (it != g_contacts.begin() + long(before)) it->seen = true;
-      else g_contacts.push_back({live[i], live[j], live[i], live[j], false, false, true});
+      if (it != g_contacts.begin() + long(before))
+        it->seen = true;
+      else
+        g_contacts.push_back({live[i], live[j], live[i], live[j], false, false, true});
     }
   // Exits: pairs that stopped touching leave the list before anyone is told.
   std::vector<Contact> ended;

@@ -10,7 +10,7 @@ class Random {
   static void Seed(uint64_t seed);
   static int Range(int minInclusive, int maxExclusive);  // returns min when the range is empty
   static float Range(float minInclusive, float maxInclusive);
-  static float Value();  // [0, 1)
+  static float Value();    // [0, 1)
   static uint64_t Next();  // a raw draw (seeds for streams)
 };
 

@@ -76,7 +76,7 @@ struct Scaled {
   size_t bytes = 0;
 };
 constexpr size_t kScaledBudget = size_t(48) << 20;  // bytes of stretched copies kept at most
-constexpr long kScaledIdleFrames = 90;             // a copy unused this long is dropped
+constexpr long kScaledIdleFrames = 90;              // a copy unused this long is dropped
 bool g_prescale = false;
 long g_frameNo = 0;
 unsigned g_scaledGeneration = 0;
@@ -198,7 +198,6 @@ void Detach() {
   g_record = nullptr;
 }
 
-
 void DrawTexture(const Texture& tex, const SDL_Rect* src, const SDL_FRect& dst, Color tint, float angle,
                  const SDL_FPoint* centre, SDL_RendererFlip flip) {
   DrawTexture(tex.sdl, src, dst, tint, angle, centre, flip);
@@ -225,7 +224,9 @@ void DrawTexture(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, Co
   if (direct) Execute(scratch, c);
 }
 
-void FillRect(const SDL_Rect& r, SDL_Color c) { FillRect(SDL_FRect{float(r.x), float(r.y), float(r.w), float(r.h)}, c); }
+void FillRect(const SDL_Rect& r, SDL_Color c) {
+  FillRect(SDL_FRect{float(r.x), float(r.y), float(r.w), float(r.h)}, c);
+}
 
 void FillRect(const SDL_FRect& r, SDL_Color col) {
   if (!g_sdl) return;
@@ -274,15 +275,17 @@ void DrawGeometry(SDL_Texture* tex, const SDL_Vertex* vertices, int count) {
 bool SameDraw(const DrawCommand& a, const std::vector<SDL_Vertex>& va, const DrawCommand& b,
               const std::vector<SDL_Vertex>& vb) {
   auto sameColor = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
-  if (a.kind != b.kind || a.tex != b.tex || a.content != b.content || a.opaque != b.opaque || !sameColor(a.tint, b.tint) ||
-      a.dst.x != b.dst.x || a.dst.y != b.dst.y || a.dst.w != b.dst.w || a.dst.h != b.dst.h)
+  if (a.kind != b.kind || a.tex != b.tex || a.content != b.content || a.opaque != b.opaque ||
+      !sameColor(a.tint, b.tint) || a.dst.x != b.dst.x || a.dst.y != b.dst.y || a.dst.w != b.dst.w ||
+      a.dst.h != b.dst.h)
     return false;
   if (a.hasClip != b.hasClip ||
       (a.hasClip && (a.clip.x != b.clip.x || a.clip.y != b.clip.y || a.clip.w != b.clip.w || a.clip.h != b.clip.h)))
     return false;
   if (a.kind == DrawCommand::Kind::Copy) {
     if (a.hasSrc != b.hasSrc || a.hasCentre != b.hasCentre || a.angle != b.angle || a.flip != b.flip) return false;
-    if (a.hasSrc && (a.src.x != b.src.x || a.src.y != b.src.y || a.src.w != b.src.w || a.src.h != b.src.h)) return false;
+    if (a.hasSrc && (a.src.x != b.src.x || a.src.y != b.src.y || a.src.w != b.src.w || a.src.h != b.src.h))
+      return false;
     if (a.hasCentre && (a.centre.x != b.centre.x || a.centre.y != b.centre.y)) return false;
   }
   if (a.kind == DrawCommand::Kind::Geometry) {
@@ -345,7 +348,8 @@ void Execute(const DrawList& list, const DrawCommand& c) {
       }
       SDL_SetTextureColorMod(c.tex, c.tint.r, c.tint.g, c.tint.b);
       SDL_SetTextureAlphaMod(c.tex, c.tint.a);
-      if (c.angle == 0 && c.flip == SDL_FLIP_NONE) SDL_RenderCopyF(g_sdl, c.tex, c.hasSrc ? &c.src : nullptr, &c.dst);
+      if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(g_sdl, c.tex, c.hasSrc ? &c.src : nullptr, &c.dst);
       else
         SDL_RenderCopyExF(g_sdl, c.tex, c.hasSrc ? &c.src : nullptr, &c.dst, double(c.angle),
                           c.hasCentre ? &c.centre : nullptr, c.flip);
@@ -373,7 +377,8 @@ namespace {
 SDL_FRect UnclippedBounds(const DrawCommand& c) {
   if (c.kind != DrawCommand::Kind::Copy || std::fmod(std::abs(c.angle), 360.f) < 1e-3f) return c.dst;
   // Rotated: the circle about the turning point that holds every corner.
-  float cx = c.dst.x + (c.hasCentre ? c.centre.x : c.dst.w / 2), cy = c.dst.y + (c.hasCentre ? c.centre.y : c.dst.h / 2);
+  float cx = c.dst.x + (c.hasCentre ? c.centre.x : c.dst.w / 2),
+        cy = c.dst.y + (c.hasCentre ? c.centre.y : c.dst.h / 2);
   float r = 0;
   for (float x : {c.dst.x, c.dst.x + c.dst.w})
     for (float y : {c.dst.y, c.dst.y + c.dst.h}) r = std::max(r, std::hypot(x - cx, y - cy));

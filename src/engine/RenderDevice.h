@@ -17,7 +17,7 @@
 namespace eng {
 struct Texture;
 class Component;
-}
+}  // namespace eng
 
 namespace eng::gfx {
 
@@ -46,26 +46,25 @@ void BlendRect(const SDL_FRect& r, SDL_Color c);
 // Triangles with texture coordinates (radial fills).
 void DrawGeometry(SDL_Texture* tex, const SDL_Vertex* vertices, int count);
 
-
 // ---- Recording ----
 struct DrawCommand {
   enum class Kind : uint8_t { Copy, Fill, Geometry };
   Kind kind = Kind::Copy;
-  bool isStatic = false;   // scenery the renderer may take from a cached picture
+  bool isStatic = false;  // scenery the renderer may take from a cached picture
   bool hasSrc = false;
   bool hasCentre = false;
-  bool opaque = false;     // covers its rectangle without blending (fills, unblended copies)
+  bool opaque = false;  // covers its rectangle without blending (fills, unblended copies)
   SDL_Texture* tex = nullptr;
   SDL_Rect src{};
-  SDL_FRect dst{};         // Geometry: the vertices' bounds
+  SDL_FRect dst{};  // Geometry: the vertices' bounds
   SDL_Color tint{};
   float angle = 0;
   SDL_FPoint centre{};
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   int firstVertex = 0, vertexCount = 0;
-  unsigned content = 0;    // which picture `tex` holds, where its owner may remake it (text)
+  unsigned content = 0;              // which picture `tex` holds, where its owner may remake it (text)
   const Component* owner = nullptr;  // who drew it (the frame trace)
-  bool hasClip = false;    // drawn only inside `clip` (a scroll view's mask, a camera's viewport)
+  bool hasClip = false;              // drawn only inside `clip` (a scroll view's mask, a camera's viewport)
   SDL_Rect clip{};
 };
 bool SameDraw(const DrawCommand& a, const std::vector<SDL_Vertex>& va, const DrawCommand& b,
@@ -88,6 +87,7 @@ class Direct {
  public:
   Direct();
   ~Direct();
+
  private:
   DrawList* saved_;
 };

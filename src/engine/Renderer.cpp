@@ -111,7 +111,8 @@ void Record() {
   for (const UIItem& it : g_ui) {
     gfx::SetDrawer(it.graphic, it.isStatic);
     if (it.clipped) {
-      SDL_Rect clip{int(std::floor(it.clip.x)), int(std::floor(it.clip.y)), int(std::ceil(it.clip.w)), int(std::ceil(it.clip.h))};
+      SDL_Rect clip{int(std::floor(it.clip.x)), int(std::floor(it.clip.y)), int(std::ceil(it.clip.w)),
+                    int(std::ceil(it.clip.h))};
       gfx::SetClip(&clip);
     }
     it.graphic->Draw(it.space, it.alpha);
@@ -151,7 +152,8 @@ void Prepare() {
         ++g_culled;
         break;
       }
-    if (g_keep[k] && c.opaque && !c.hasClip && c.kind != gfx::DrawCommand::Kind::Geometry && c.angle == 0 && c.flip == SDL_FLIP_NONE) {
+    if (g_keep[k] && c.opaque && !c.hasClip && c.kind != gfx::DrawCommand::Kind::Geometry && c.angle == 0 &&
+        c.flip == SDL_FLIP_NONE) {
       SDL_Rect o = Covered(c.dst);
       if (o.w > 0 && o.h > 0) g_covers.push_back(o);
     }
@@ -200,7 +202,8 @@ void Play() {
   SDL_SetRenderDrawColor(g_renderer, bg.r, bg.g, bg.b, 255);
   const auto& cmds = g_frame.commands;
   bool covered = false;  // the first draw is an opaque picture of the whole frame: no clear needed
-  if (!cmds.empty() && cmds[0].opaque && !cmds[0].hasClip && cmds[0].kind == gfx::DrawCommand::Kind::Copy && cmds[0].angle == 0) {
+  if (!cmds.empty() && cmds[0].opaque && !cmds[0].hasClip && cmds[0].kind == gfx::DrawCommand::Kind::Copy &&
+      cmds[0].angle == 0) {
     SDL_Rect r = Covered(cmds[0].dst);
     int ow = 0, oh = 0;  // a letterboxed window has bars outside the frame that only the clear paints
     SDL_GetRendererOutputSize(g_renderer, &ow, &oh);
@@ -230,10 +233,12 @@ void Trace(double drawMs) {
   for (const gfx::DrawCommand& c : g_presented.commands) {
     const GameObject* g = c.owner ? c.owner->gameObject() : nullptr;
     SDL_FRect b = gfx::Bounds(c);
-    Log::Info(std::string("  ") + KindName(c.kind) + (c.opaque ? " copied " : " blended ") +
-              std::to_string(int(b.w)) + "x" + std::to_string(int(b.h)) + " at " + std::to_string(int(b.x)) + "," +
-              std::to_string(int(b.y)) + (c.angle != 0 ? " rotated" : "") + " " +
-              (g ? g->name() : c.isStatic ? std::string("[static picture]") : std::string("[static sprites]")));
+    Log::Info(std::string("  ") + KindName(c.kind) + (c.opaque ? " copied " : " blended ") + std::to_string(int(b.w)) +
+              "x" + std::to_string(int(b.h)) + " at " + std::to_string(int(b.x)) + "," + std::to_string(int(b.y)) +
+              (c.angle != 0 ? " rotated" : "") + " " +
+              (g            ? g->name()
+               : c.isStatic ? std::string("[static picture]")
+                            : std::string("[static sprites]")));
   }
 }
 

@@ -29,7 +29,11 @@ class Routine {
   explicit Routine(std::coroutine_handle<promise_type> h) : h_(h) {}
   Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
   Routine& operator=(Routine&& o) noexcept {
-    if (this != &o) { Reset(); h_ = o.h_; o.h_ = {}; }
+    if (this != &o) {
+      Reset();
+      h_ = o.h_;
+      o.h_ = {};
+    }
     return *this;
   }
   Routine(const Routine&) = delete;
@@ -40,10 +44,17 @@ class Routine {
   // Resumes when its wait is over; returns false once finished.
   bool Step();
   bool IsReady() const;
-  void SetOwnerName(const std::string& n) { if (h_) h_.promise().owner = n; }
+  void SetOwnerName(const std::string& n) {
+    if (h_) h_.promise().owner = n;
+  }
 
  private:
-  void Reset() { if (h_) { h_.destroy(); h_ = {}; } }
+  void Reset() {
+    if (h_) {
+      h_.destroy();
+      h_ = {};
+    }
+  }
   std::coroutine_handle<promise_type> h_;
 };
 

@@ -40,7 +40,8 @@ GameObject* Scene::FindRoot(const std::string& name) const {
   return nullptr;
 }
 
-GameObject* FindPathIn(const std::vector<GameObject*>& level, const std::string& path, bool includeInactive);  // Object.cpp
+GameObject* FindPathIn(const std::vector<GameObject*>& level, const std::string& path,
+                       bool includeInactive);  // Object.cpp
 
 GameObject* Scene::FindPath(const std::string& path) const {
   std::vector<GameObject*> roots;

@@ -12,7 +12,6 @@
 
 namespace eng {
 
-
 enum class LoadSceneMode { Single, Additive };
 
 class Scene {

@@ -75,7 +75,8 @@ int SceneValues::Int(const std::string& path, int def, int min, int max) const {
     return def;
   }
   // Read wide, so a huge value is out of range rather than wrapped.
-  long long v = n->is_number_unsigned() && n->get<unsigned long long>() > (1ull << 62) ? (1ll << 62) : n->get<long long>();
+  long long v =
+      n->is_number_unsigned() && n->get<unsigned long long>() > (1ull << 62) ? (1ll << 62) : n->get<long long>();
   if (v < min || v > max) {
     Bad(path, "is " + Shown(*n) + ", outside " + Range(min, max));
     return def;

@@ -10,7 +10,8 @@
 // in the file reads as the default silently (values are optional). A value of the wrong type, not
 // finite or outside its range logs one error line naming the file and the key, and the default is
 // used. A missing values file is one error line (at the first read) and every read its default.
-// Paths are keys joined by "/" (a list's entry by its index: "Scenery/3/size"). Colours are "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
+// Paths are keys joined by "/" (a list's entry by its index: "Scenery/3/size"). Colours are "#rrggbb", "#rrggbbaa" or
+// [r, g, b(, a)] in 0..1.
 #include <string>
 #include <vector>
 

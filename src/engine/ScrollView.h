@@ -15,8 +15,8 @@ class ScrollRect : public Component, public DragHandler {
   GameObject* content = nullptr;  // a child whose RectTransform height is the list's height
   // How far the content can move: its height less the view's (0 when it fits).
   float Range() const;
-  float Offset() const;           // 0 at the top, Range() at the bottom
-  void SetOffset(float offset);   // clamped to 0..Range()
+  float Offset() const;          // 0 at the top, Range() at the bottom
+  void SetOffset(float offset);  // clamped to 0..Range()
   void OnDrag(const PointerEvent& e) override;
 };
 

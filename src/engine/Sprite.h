@@ -8,10 +8,10 @@
 namespace eng {
 
 struct Sprite {
-  std::string texture;          // "Art/Food/Kebab", "emoji:🍢", "shape:circle"
-  Rect source;                  // texture pixels, top-left origin; empty = the whole texture
+  std::string texture;  // "Art/Food/Kebab", "emoji:🍢", "shape:circle"
+  Rect source;          // texture pixels, top-left origin; empty = the whole texture
   float pixelsPerUnit = 100;
-  Vec2 pivot{0.5f, 0.5f};       // 0..1 across the picture, from its bottom-left (y up like the world)
+  Vec2 pivot{0.5f, 0.5f};  // 0..1 across the picture, from its bottom-left (y up like the world)
 
   Sprite() = default;
   Sprite(std::string key) : texture(std::move(key)) {}

@@ -107,7 +107,8 @@ void SpriteRenderer::Draw(const Camera& cam) {
   if (pl.angle == 0 && sprite.texture == "shape:rect" && !t->placeholder && !(sprite.source.w > 0)) {
     // A plain rectangle: the same pixels as its scaled, tinted white texture (blended by its alpha),
     // as a fill over the whole-pixel quad the software renderer would cover.
-    gfx::BlendRect(SDL_FRect{float(int(pl.dst.x)), float(int(pl.dst.y)), float(int(pl.dst.w)), float(int(pl.dst.h))}, c);
+    gfx::BlendRect(SDL_FRect{float(int(pl.dst.x)), float(int(pl.dst.y)), float(int(pl.dst.w)), float(int(pl.dst.h))},
+                   c);
     return;
   }
   SDL_Rect src{int(sprite.source.x), int(sprite.source.y), int(sprite.source.w), int(sprite.source.h)};

@@ -34,9 +34,9 @@ struct Layer {
   float ppu = 0;
   SDL_Color clear{};
   unsigned texEpoch = 0;
-  int ox = 0, oy = 0;  // the picture's top-left on screen when it was baked
-  int w = 0, h = 0;    // the part of the texture it fills
-  Vec2 camAtBake;      // the camera's position then
+  int ox = 0, oy = 0;   // the picture's top-left on screen when it was baked
+  int w = 0, h = 0;     // the part of the texture it fills
+  Vec2 camAtBake;       // the camera's position then
   unsigned serial = 0;  // which bake the texture holds
   bool valid = false;
 };
@@ -82,8 +82,8 @@ bool Bake(int x0, int y0, int x1, int y1, const Camera& cam, SDL_Color clear) {
     if (g_layer.tex && g_layer.generation == gfx::Generation()) SDL_DestroyTexture(g_layer.tex);
     g_layer.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!g_layer.tex) {
-      Log::Error(std::string("Static layer: no picture of ") + std::to_string(w) + "x" + std::to_string(h) +
-                 ": " + SDL_GetError());
+      Log::Error(std::string("Static layer: no picture of ") + std::to_string(w) + "x" + std::to_string(h) + ": " +
+                 SDL_GetError());
       return false;
     }
     g_layer.generation = gfx::Generation();
@@ -274,8 +274,8 @@ bool BakeScreen(const gfx::DrawList& frame, size_t n, SDL_Color clear, int w, in
 
 }  // namespace
 
-size_t DrawScreenRun(const gfx::DrawList& frame, const gfx::DrawList* previous, SDL_Color clear, int width,
-                     int height, gfx::DrawCommand& picture) {
+size_t DrawScreenRun(const gfx::DrawList& frame, const gfx::DrawList* previous, SDL_Color clear, int width, int height,
+                     gfx::DrawCommand& picture) {
   if (!gfx::Sdl() || frame.commands.empty()) return 0;
   const size_t total = frame.commands.size();
   size_t n = 0;

@@ -29,8 +29,8 @@ size_t Draw(const DrawLists& lists, const Camera& cam, SDL_Color clear);
 // more than copying the picture. Reused while the frame begins with exactly the draws it holds
 // (picture, place, colour, text) over the same clear colour and textures. Puts into `picture` the
 // one unblended copy that stands for them and returns how many draws it replaces (0: draw them all).
-size_t DrawScreenRun(const gfx::DrawList& frame, const gfx::DrawList* previous, SDL_Color clear, int width,
-                     int height, gfx::DrawCommand& picture);
+size_t DrawScreenRun(const gfx::DrawList& frame, const gfx::DrawList* previous, SDL_Color clear, int width, int height,
+                     gfx::DrawCommand& picture);
 // Frees the pictures (Renderer::Shutdown).
 void Release();
 

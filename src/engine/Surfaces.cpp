@@ -8,7 +8,9 @@
 namespace eng::surf {
 namespace {
 
-inline Uint32* Row(SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch); }
+inline Uint32* Row(SDL_Surface* s, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+}
 
 // Coverage of each pixel by `inside(x, y)` (unit square coordinates 0..1), as white. Only pixels
 // whose corners disagree are on an edge and get 4x4 samples; the shapes are convex, so a pixel

@@ -7,7 +7,7 @@
 
 namespace eng::surf {
 
-SDL_Surface* New(int w, int h);  // ARGB8888, fully transparent
+SDL_Surface* New(int w, int h);       // ARGB8888, fully transparent
 SDL_Surface* ToArgb(SDL_Surface* s);  // converts (or copies) to ARGB8888
 // Smooth resize by area averaging on premultiplied colour: sharp when shrinking emoji several times.
 SDL_Surface* Resample(SDL_Surface* src, int w, int h);

@@ -26,15 +26,11 @@ struct Line {
   int width = 0;
 };
 
-bool IsEmojiBase(char32_t c) {
-  return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x1F1E6 && c <= 0x1F1FF);
-}
+bool IsEmojiBase(char32_t c) { return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x1F1E6 && c <= 0x1F1FF); }
 bool IsEmojiJoiner(char32_t c) {
   return c == 0x200D || c == 0xFE0F || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F) || c == 0x20E3;
 }
-bool IsNeutral(char32_t c) {
-  return c == ' ' || c == 0xA0 || (c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z'));
-}
+bool IsNeutral(char32_t c) { return c == ' ' || c == 0xA0 || (c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z')); }
 bool IsRtl(char32_t c) {
   return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }
@@ -86,13 +82,20 @@ Line MakeLine(const Fontset& fs, const TextStyle& st, const std::vector<char32_t
     char32_t c = cps[i];
     bool nextIsVs16 = i + 1 < e && cps[i + 1] == 0xFE0F;
     FontRole want;
-    if ((IsEmojiBase(c) || nextIsVs16) && fs.Has(FontRole::Emoji, c)) want = FontRole::Emoji;
-    else if (IsEmojiJoiner(c) && open && role == FontRole::Emoji) want = FontRole::Emoji;
-    else if (IsNeutral(c) && open && role != FontRole::Emoji && fs.Has(role, c)) want = role;
-    else if (fs.Has(FontRole::Persian, c)) want = FontRole::Persian;
-    else if (fs.Has(FontRole::Latin, c)) want = FontRole::Latin;
-    else if (fs.Has(FontRole::Emoji, c)) want = FontRole::Emoji;
-    else want = FontRole::Persian;  // drawn as the font's missing-glyph box
+    if ((IsEmojiBase(c) || nextIsVs16) && fs.Has(FontRole::Emoji, c))
+      want = FontRole::Emoji;
+    else if (IsEmojiJoiner(c) && open && role == FontRole::Emoji)
+      want = FontRole::Emoji;
+    else if (IsNeutral(c) && open && role != FontRole::Emoji && fs.Has(role, c))
+      want = role;
+    else if (fs.Has(FontRole::Persian, c))
+      want = FontRole::Persian;
+    else if (fs.Has(FontRole::Latin, c))
+      want = FontRole::Latin;
+    else if (fs.Has(FontRole::Emoji, c))
+      want = FontRole::Emoji;
+    else
+      want = FontRole::Persian;  // drawn as the font's missing-glyph box
     if (!open || want != role) {
       flush();
       role = want;

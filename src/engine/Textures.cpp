@@ -62,7 +62,8 @@ const Texture* Store(const std::string& key, SDL_Surface* s, bool placeholder) {
   e->tex.width = s->w;
   e->tex.height = s->h;
   e->tex.placeholder = placeholder;
-  if (placeholder && e->tex.sdl) SDL_SetTextureScaleMode(e->tex.sdl, SDL_ScaleModeNearest);  // a crisp checker reads as "missing"
+  if (placeholder && e->tex.sdl)
+    SDL_SetTextureScaleMode(e->tex.sdl, SDL_ScaleModeNearest);  // a crisp checker reads as "missing"
   e->generation = gfx::Generation();
   SDL_FreeSurface(s);
   if (!e->tex.sdl) {

@@ -6,8 +6,8 @@ namespace eng {
 // and stops altogether at 2^20 s. Frame lengths stay floats; a stamp taken from a clock to
 // compare with it later should be a double too.
 struct Time {
-  static inline double time = 0;              // scaled seconds since start
-  static inline float deltaTime = 0;          // scaled seconds of this frame
+  static inline double time = 0;      // scaled seconds since start
+  static inline float deltaTime = 0;  // scaled seconds of this frame
   static inline double unscaledTime = 0;
   static inline float unscaledDeltaTime = 0;
   static inline float timeScale = 1;

@@ -18,8 +18,14 @@ namespace {
 float OutBounce(float t) {
   const float n = 7.5625f, d = 2.75f;
   if (t < 1 / d) return n * t * t;
-  if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-  if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+  if (t < 2 / d) {
+    t -= 1.5f / d;
+    return n * t * t + 0.75f;
+  }
+  if (t < 2.5f / d) {
+    t -= 2.25f / d;
+    return n * t * t + 0.9375f;
+  }
   t -= 2.625f / d;
   return n * t * t + 0.984375f;
 }
@@ -97,7 +103,7 @@ struct Runner {
   std::vector<uint32_t> pendingFree;  // freed once no setter of ours is on the stack
   std::vector<Entry> order;           // live tweens in the order they were made
   unsigned pass = 0;
-  int busy = 0;                       // > 0 while a pass or a setter runs
+  int busy = 0;  // > 0 while a pass or a setter runs
 
   Slot* Get(uint32_t index, uint32_t generation) {
     if (generation == 0 || index >= slots.size()) return nullptr;
@@ -388,8 +394,10 @@ Tween& Tween::OnEnd(std::function<void(TweenEnd)> fn) {
 
 void Tween::Kill(bool complete) {
   if (!R().Get(index_, generation_)) return;
-  if (complete) Complete(index_);
-  else End(index_, TweenEnd::Killed);
+  if (complete)
+    Complete(index_);
+  else
+    End(index_, TweenEnd::Killed);
 }
 
 bool Tween::IsActive() const { return R().Get(index_, generation_) != nullptr; }
@@ -401,7 +409,7 @@ void TweenRunner::Update(float dt, float unscaledDt) {
   Busy busy;
   ++r.pass;
   if (r.pass == 0) r.pass = 1;  // 0 marks tweens made outside a pass
-  auto order = r.order;  // callbacks may start and kill tweens
+  auto order = r.order;         // callbacks may start and kill tweens
   for (const Entry& e : order) {
     Slot* s = r.Get(e.index, e.generation);
     if (!s || s->bornPass == r.pass) continue;

@@ -25,12 +25,24 @@ class Scene;
 
 enum class Ease {
   Linear,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InSine, OutSine, InOutSine,
-  InBack, OutBack, InOutBack,
-  InElastic, OutElastic, InOutElastic,
-  InBounce, OutBounce, InOutBounce,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InSine,
+  OutSine,
+  InOutSine,
+  InBack,
+  OutBack,
+  InOutBack,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBounce,
+  OutBounce,
+  InOutBounce,
 };
 // Eased progress for t in 0..1 (Back and Elastic overshoot; the ends are exact).
 float EaseValue(Ease e, float t);
@@ -63,11 +75,11 @@ class Tween {
 
   // ---- Options (chainable; set them right after starting) ----
   Tween& SetEase(eng::Ease e);
-  Tween& SetDelay(float seconds);       // before the first pass only
-  Tween& SetUnscaled(bool on = true);   // real time: ignores Time::timeScale
+  Tween& SetDelay(float seconds);                                 // before the first pass only
+  Tween& SetUnscaled(bool on = true);                             // real time: ignores Time::timeScale
   Tween& SetLoops(int count, LoopType type = LoopType::Restart);  // passes in all; -1 = forever
-  Tween& OnComplete(std::function<void()> fn);  // only when it completes
-  Tween& OnEnd(std::function<void(TweenEnd)> fn);  // whatever the reason, after OnComplete
+  Tween& OnComplete(std::function<void()> fn);                    // only when it completes
+  Tween& OnEnd(std::function<void(TweenEnd)> fn);                 // whatever the reason, after OnComplete
 
   // ---- Handle ----
   // complete: apply the end values and end as Completed; otherwise end as Killed where it is.

@@ -90,7 +90,8 @@ class UISystem : public FrameSystem {
       dynamic_cast<PointerHandler*>(h)->OnPointerUp(Event());
       if (!p.handler.get() || !h->isActiveAndEnabled()) return;
       Graphic* hit = UIEvents::Raycast(Input::PointerPosition());
-      if (hit && NearestUp<PointerHandler>(hit->gameObject()) == h) dynamic_cast<PointerHandler*>(h)->OnPointerClick(Event());
+      if (hit && NearestUp<PointerHandler>(hit->gameObject()) == h)
+        dynamic_cast<PointerHandler*>(h)->OnPointerClick(Event());
     }
   }
 };
@@ -115,7 +116,9 @@ bool UIEvents::IsPointerOverUI() {
   return g_over;
 }
 
-GameObject* UIEvents::PressedObject() { return Input::GetPointer() || Input::GetPointerUp() ? g_lastObject.get() : nullptr; }
+GameObject* UIEvents::PressedObject() {
+  return Input::GetPointer() || Input::GetPointerUp() ? g_lastObject.get() : nullptr;
+}
 
 void UIEvents::Init() { Engine::AddSystem(&g_system); }
 void UIEvents::Shutdown() { Engine::RemoveSystem(&g_system); }

@@ -38,9 +38,9 @@ bool SpaceOf(const GameObject* g, UISpace& out);
 struct UIItem {
   Graphic* graphic;
   UISpace space;
-  float alpha;       // the CanvasGroups' combined alpha
-  bool raycastable;  // raycastTarget and no group blocking it
-  bool isStatic;     // under an enabled StaticBatch: may come from the renderer's cached picture
+  float alpha;           // the CanvasGroups' combined alpha
+  bool raycastable;      // raycastTarget and no group blocking it
+  bool isStatic;         // under an enabled StaticBatch: may come from the renderer's cached picture
   bool clipped = false;  // under a RectMask2D: drawn and pressed only inside `clip` (screen)
   Rect clip;
 };

@@ -13,8 +13,7 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 
 // Appends the code points of `text` to `out`, stopping after `maxChars` of them.
 // Returns the number of bytes of `text` consumed.
-std::size_t Decode(std::string_view text, std::u32string& out,
-                   std::size_t maxChars = std::u32string::npos);
+std::size_t Decode(std::string_view text, std::u32string& out, std::size_t maxChars = std::u32string::npos);
 
 // The same for the text drawing, which keeps code points in a vector: all of `text`, and the
 // code points [begin, end) back as UTF-8.

@@ -198,14 +198,19 @@ void World::RunScheduler() {
     auto& e = g_routines[i];
     if (e.cancelled) continue;
     Component* owner = e.owner.get();
-    if (!owner || !owner->live_) { e.cancelled = true; continue; }
+    if (!owner || !owner->live_) {
+      e.cancelled = true;
+      continue;
+    }
     if (!e.routine.IsReady()) continue;
     // Step may start new routines (push_back); move the routine out so the vector can grow safely.
     Routine r = std::move(e.routine);
     bool alive = r.Step();
     auto& back = g_routines[i];
-    if (!alive || back.cancelled) back.cancelled = true;
-    else back.routine = std::move(r);
+    if (!alive || back.cancelled)
+      back.cancelled = true;
+    else
+      back.routine = std::move(r);
   }
   g_inScheduler = false;
   g_routines.erase(std::remove_if(g_routines.begin(), g_routines.end(), [](auto& e) { return e.cancelled; }),
@@ -216,11 +221,16 @@ void World::RunScheduler() {
     if (g_invokes[i].cancelled) continue;
     // A delayed call follows its owner like a routine: it ends once the owner is disabled or gone.
     Component* owner = g_invokes[i].owner.get();
-    if (!owner || !owner->live_) { g_invokes[i].cancelled = true; continue; }
+    if (!owner || !owner->live_) {
+      g_invokes[i].cancelled = true;
+      continue;
+    }
     if (Time::time < g_invokes[i].due) continue;
     auto fn = g_invokes[i].fn;
-    if (g_invokes[i].rate > 0) g_invokes[i].due += g_invokes[i].rate;
-    else g_invokes[i].cancelled = true;
+    if (g_invokes[i].rate > 0)
+      g_invokes[i].due += g_invokes[i].rate;
+    else
+      g_invokes[i].cancelled = true;
     fn();
   }
   g_invokes.erase(std::remove_if(g_invokes.begin(), g_invokes.end(), [](auto& e) { return e.cancelled; }),
@@ -282,7 +292,10 @@ void World::DestroyNow(GameObject* obj) {
     auto kids = g->childView_;
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) disable(*it);
     for (auto it = g->components_.rbegin(); it != g->components_.rend(); ++it)
-      if ((*it)->live_) { DisableComponent(it->get()); StopRoutines(it->get()); }
+      if ((*it)->live_) {
+        DisableComponent(it->get());
+        StopRoutines(it->get());
+      }
   };
   disable(obj);
   if (!w) return;
@@ -298,7 +311,10 @@ void World::FlushDestroyQueue() {
     for (auto& w : comps) {
       Component* c = w.get();
       if (!c) continue;
-      if (c->live_) { DisableComponent(c); StopRoutines(c); }
+      if (c->live_) {
+        DisableComponent(c);
+        StopRoutines(c);
+      }
       if (c->awoken_) c->OnDestroy();
       GameObject* owner = c->owner_;
       auto& v = owner->components_;

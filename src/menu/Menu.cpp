@@ -78,8 +78,10 @@ void Menu_SelectEpisode::Active() {
   if (!episodes) return;
   state = episodes->GetCurrentEpisode();
   std::string caption;
-  if (state.IsLastEpisode) caption = freePlayText;
-  else caption = Fill(state.IsNew ? newEpisodeText : contuneEpisodeText, state.FarsiName);
+  if (state.IsLastEpisode)
+    caption = freePlayText;
+  else
+    caption = Fill(state.IsNew ? newEpisodeText : contuneEpisodeText, state.FarsiName);
   uikit::SetText(_startButtonText, caption);
   const auto& list = episodes->GameEpisodes;
   for (size_t i = 0; i < _buttons.size(); ++i) {
@@ -112,8 +114,10 @@ void Menu_SelectEpisode::OnClickContune() {
   if (!episodes) return;
   int episode = state.IsNew ? state.episodeIndex : episodes->CurrentEpisode();
   if (!CheckStoryReady(episode)) return;
-  if (state.IsNew) episodes->StartNewEpisode(state.episodeIndex);
-  else episodes->OnContuneGameClick();
+  if (state.IsNew)
+    episodes->StartNewEpisode(state.episodeIndex);
+  else
+    episodes->OnContuneGameClick();
 }
 
 // ---- Credits ----

@@ -34,7 +34,7 @@ const Color kTitleShadow{0.35f, 0.12f, 0.05f, 0.55f};
 
 // Screen layout, in reference pixels (1280 x 720): rects are {x, y, w, h} from the top-left.
 constexpr float kScreenWidth = 1280;  // the second room waits one screen to the right
-constexpr Vec2 kFirstShadow{4, 4};  // of a title's shadow, right and down
+constexpr Vec2 kFirstShadow{4, 4};    // of a title's shadow, right and down
 constexpr Vec2 kSecondShadow{2, 4};
 // A page's card: a brick border and a gold inlay around it, the title and a close button on it.
 constexpr float kCardBorder = 8;
@@ -135,7 +135,7 @@ struct Texts {
 
 // A card with a brick border, the page's title, and a close button in its top-left corner.
 GameObject* PageCard(GameObject* page, Rect r, const std::string& title, const std::string& close,
-                 std::function<void()> onClose) {
+                     std::function<void()> onClose) {
   Box(page, "Border", Grown(r, kCardBorder), kBrick);
   Box(page, "Inlay", Grown(r, kCardInlay), kGold);
   GameObject* card = Box(page, "Card", r, kCream)->gameObject();
@@ -185,11 +185,15 @@ std::shared_ptr<eng::AnimatorController> PulseController() {
 class CreditsDrag : public eng::Component, public eng::DragHandler {
  public:
   CreditsWindow* window = nullptr;
-  void OnBeginDrag(const eng::PointerEvent&) override { if (window) window->DragStarted(); }
+  void OnBeginDrag(const eng::PointerEvent&) override {
+    if (window) window->DragStarted();
+  }
   void OnDrag(const eng::PointerEvent& e) override {
     if (window && window->contentTransform) window->contentTransform->transform.localPosition.y += e.delta.y;
   }
-  void OnEndDrag(const eng::PointerEvent&) override { if (window) window->DragEnded(); }
+  void OnEndDrag(const eng::PointerEvent&) override {
+    if (window) window->DragEnded();
+  }
 };
 
 void BuildFirstRoom(GameObject* room, Menu* menu, const Texts& tx) {
@@ -197,8 +201,7 @@ void BuildFirstRoom(GameObject* room, Menu* menu, const Texts& tx) {
   auto* hit = Fill(room, "Enter")->AddComponent<eng::Image>();
   hit->color = Color::Clear();
   hit->gameObject()->AddComponent<eng::Button>()->onClick.AddListener([menu] { menu->OnFirstScreenClick(); });
-  Label(room, "TitleShadow", Moved(kFirstTitle, kFirstShadow), tx("Title"), kFirstTitleText, kTitleShadow,
-        true);
+  Label(room, "TitleShadow", Moved(kFirstTitle, kFirstShadow), tx("Title"), kFirstTitleText, kTitleShadow, true);
   Label(room, "Title", kFirstTitle, tx("Title"), kFirstTitleText, kCream, true);
   Label(room, "Saffron", kLatinName, "S A F F R O N", kLatinNameText, kDeep, true);
   Box(room, "TaglineBand", kTagline, Color(0.16f, 0.10f, 0.08f, 0.55f), "roundrect");
@@ -208,16 +211,17 @@ void BuildFirstRoom(GameObject* room, Menu* menu, const Texts& tx) {
 }
 
 void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
-  Label(room, "TitleShadow", Moved(kSecondTitle, kSecondShadow), tx("Title"), kSecondTitleText,
-        kTitleShadow, true);
+  Label(room, "TitleShadow", Moved(kSecondTitle, kSecondShadow), tx("Title"), kSecondTitleText, kTitleShadow, true);
   Label(room, "Title", kSecondTitle, tx("Title"), kSecondTitleText, kCream, true);
   Box(room, "BoardBorder", kBoardBorder, kGold);
   Box(room, "Board", kBoard, Color(0.24f, 0.17f, 0.12f, 0.94f));
   auto* play = Button(room, "Play", kPlay, tx("Play"), kPlayText, kSaffron, kInk, [menu] { menu->OnPlayClick(); });
   Emoji(play->gameObject(), "Icon", kPlayIcon, "▶️");
-  auto* options = Button(room, "Options", kOptions, tx("Options"), kBoardButtonText, kCream, kInk, [menu] { menu->OnOptionClick(); });
+  auto* options = Button(room, "Options", kOptions, tx("Options"), kBoardButtonText, kCream, kInk,
+                         [menu] { menu->OnOptionClick(); });
   Emoji(options->gameObject(), "Icon", kBoardButtonIcon, "⚙️");
-  auto* credits = Button(room, "Credits", kCredits, tx("Credits"), kBoardButtonText, kCream, kInk, [menu] { menu->ShowCredits(); });
+  auto* credits =
+      Button(room, "Credits", kCredits, tx("Credits"), kBoardButtonText, kCream, kInk, [menu] { menu->ShowCredits(); });
   Emoji(credits->gameObject(), "Icon", kBoardButtonIcon, "📜");
   Button(room, "Back", kBack, tx("Back"), kBackText, kBrick, kCream, [menu] { menu->OnBackToFirstScreenClick(); });
   // A shift can be played straight from the menu until the story street leads to the restaurant.
@@ -227,11 +231,14 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   Emoji(shift->gameObject(), "Icon", kRestaurantIcon, "🍳");
 
   // Services this build does not have yet; Menu hides them at start.
-  auto* phone = Button(room, "Phone", At(kPhoneX, kServiceY, kServiceSize), "", 1, kCream, kInk, [menu] { menu->OnPhoneClick(); });
+  auto* phone = Button(room, "Phone", At(kPhoneX, kServiceY, kServiceSize), "", 1, kCream, kInk,
+                       [menu] { menu->OnPhoneClick(); });
   Emoji(phone->gameObject(), "Icon", kServiceIcon, "📱");
-  auto* store = Button(room, "Store", At(kStoreX, kServiceY, kServiceSize), "", 1, kCream, kInk, [menu] { menu->OnStoreClick(); });
+  auto* store = Button(room, "Store", At(kStoreX, kServiceY, kServiceSize), "", 1, kCream, kInk,
+                       [menu] { menu->OnStoreClick(); });
   Emoji(store->gameObject(), "Icon", kServiceIcon, "🛒");
-  auto* promo = Button(room, "Promotion", At(kPromotionX, kServiceY, kServiceSize), "", 1, kCream, kInk, [menu] { menu->OnDelmoAdClick(); });
+  auto* promo = Button(room, "Promotion", At(kPromotionX, kServiceY, kServiceSize), "", 1, kCream, kInk,
+                       [menu] { menu->OnDelmoAdClick(); });
   Emoji(promo->gameObject(), "Icon", kServiceIcon, "🎮");
   GameObject* games = Node(room, "PromotedGames", kPromotedGames);
   Button(games, "Game1", At(0, 0, kServiceSize), "", 1, kCream, kInk, [menu] { menu->OnGame1Click(); });
@@ -243,7 +250,8 @@ void BuildSecondRoom(GameObject* room, Menu* menu, const Texts& tx) {
   slot->HamsanButtonObj = native->gameObject();
   slot->hamsanRect = native->gameObject();
   slot->HamsanButtonImage = Emoji(native->gameObject(), "Icon", kNativeIcon, "📣");
-  slot->HamsanButtonText = Label(native->gameObject(), "Headline", kNativeHeadline, "", kNativeHeadlineText, kInk, true);
+  slot->HamsanButtonText =
+      Label(native->gameObject(), "Headline", kNativeHeadline, "", kNativeHeadlineText, kInk, true);
   slot->HamsanButtonText->alignment = eng::Text::HAlign::Right;
   // تبلیغ (advert): the mark every native advert carries.
   Label(native->gameObject(), "AdMark", kAdMark, "ﻎﯿﻠﺒﺗ", kAdMarkText, Color::FromHex("#8A7560"));
@@ -265,7 +273,8 @@ Menu_SelectEpisode* BuildEpisodeList(GameObject* canvas, const Texts& tx) {
   for (int i = 0; i < kEpisodeRows; ++i) {
     std::string n = std::to_string(i);
     auto* row = Button(card, "Episode" + n,
-                       {kEpisodeRowPos.x, kEpisodeRowTop + i * kEpisodeRowStep, kEpisodeRowSize.x, kEpisodeRowSize.y}, "", 1, Color::FromHex("#F6D9A8"), kInk, {});
+                       {kEpisodeRowPos.x, kEpisodeRowTop + i * kEpisodeRowStep, kEpisodeRowSize.x, kEpisodeRowSize.y},
+                       "", 1, Color::FromHex("#F6D9A8"), kInk, {});
     GameObject* g = row->gameObject();
     auto* number = Label(g, "Number", kEpisodeNumber, tx("Episode" + n), kEpisodeNumberText, kBrick, true);
     number->alignment = eng::Text::HAlign::Right;
@@ -279,7 +288,8 @@ Menu_SelectEpisode* BuildEpisodeList(GameObject* canvas, const Texts& tx) {
     list->_buttons.push_back(b);
   }
   auto* start = Button(card, "Start", kEpisodeStart, "", 1, kSaffron, kInk, [list] { list->OnClickContune(); });
-  auto* caption = Label(start->gameObject(), "Caption", {0, 0, kEpisodeStart.w, kEpisodeStart.h}, "", kEpisodeStartText, kInk, true);
+  auto* caption = Label(start->gameObject(), "Caption", {0, 0, kEpisodeStart.w, kEpisodeStart.h}, "", kEpisodeStartText,
+                        kInk, true);
   list->_startButtonText = caption;
   list->_obj = page;
   list->newEpisodeText = tx("NewEpisode");
@@ -307,8 +317,8 @@ CreditsWindow* BuildCredits(GameObject* canvas, const eng::Scene& scene, const s
       int size = values.Int(at + "size", 28, 4, 400);
       std::string text = values.Text(at + "text", "");
       float h = text.empty() ? size : size * kCreditsLineHeight;
-      Label(content, "Line" + std::to_string(n++), {kCreditsLineX, y, kCreditsLineWidth, h}, text, size, values.Colour(at + "color", kCream),
-            values.Flag(at + "bold", false));
+      Label(content, "Line" + std::to_string(n++), {kCreditsLineX, y, kCreditsLineWidth, h}, text, size,
+            values.Colour(at + "color", kCream), values.Flag(at + "bold", false));
       y += h + gap;
     }
   }
@@ -329,10 +339,12 @@ Menu_Options* BuildOptions(GameObject* canvas, const eng::Scene& scene, CreditsW
   Cover(page, "Cover", kPageDim);
   auto* options = page->AddComponent<Menu_Options>();
   GameObject* card = PageCard(page, kOptionsCard, tx("Options"), tx("Close"), [options] { options->Deactive(); });
-  options->_musicToggle = Switch(card, "Music", kMusicSwitch, tx("Music"), [options](bool) { options->OnMusicToggleClick(); });
+  options->_musicToggle =
+      Switch(card, "Music", kMusicSwitch, tx("Music"), [options](bool) { options->OnMusicToggleClick(); });
   options->_dialogueToggle =
       Switch(card, "Dialogue", kDialogueSwitch, tx("Dialogue"), [options](bool) { options->OnDialoguesToggleClick(); });
-  auto* b = Button(card, "Credits", kOptionsCredits, tx("Credits"), kOptionsCreditsText, kSaffron, kInk, [options] { options->OnCreditsClick(); });
+  auto* b = Button(card, "Credits", kOptionsCredits, tx("Credits"), kOptionsCreditsText, kSaffron, kInk,
+                   [options] { options->OnCreditsClick(); });
   Emoji(b->gameObject(), "Icon", kOptionsCreditsIcon, "📜");
   auto* version = Label(card, "Version", kVersion, "", kVersionText, Color::FromHex("#8A7560"));
   options->_obj = page;
@@ -368,7 +380,8 @@ void BuildMenuScene(eng::Scene& scene) {
   GameObject* second = Fill(rooms, "SecondRoom");
   second->transform.localPosition.x = kScreenWidth;
   BuildSecondRoom(second, menu, tx);
-  menu->baseAnimator = rooms->AddComponent<eng::Animator>(RoomsController(values.Number("Menu/RoomSlideSeconds", 0.45f, 0.05f, 5)));
+  menu->baseAnimator =
+      rooms->AddComponent<eng::Animator>(RoomsController(values.Number("Menu/RoomSlideSeconds", 0.45f, 0.05f, 5)));
 
   menu->_selectEpisode = BuildEpisodeList(canvasObj, tx);
   menu->_credits = BuildCredits(canvasObj, scene, tx("Close"));

@@ -17,7 +17,8 @@ void EventMAnager::OnDestroy() {
 
 void EventMAnager::Start() {
   eng::Log::Info(std::to_string(eng::Time::time));
-  DelayCall(5, [] { eng::Log::Info("---- " + std::to_string(eng::Time::time)); }, *this);
+  DelayCall(
+      5, [] { eng::Log::Info("---- " + std::to_string(eng::Time::time)); }, *this);
 }
 
 void EventMAnager::Update() {

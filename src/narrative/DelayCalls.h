@@ -26,7 +26,7 @@ class EventMAnager : public eng::Component {
   };
 
   std::vector<EventDelay> events;
-  int count = 0;  // pending entries
+  int count = 0;            // pending entries
   float fixedStep = 0.02f;  // seconds per step, an editor value (used within 0.005..0.1)
 
   static EventMAnager* Instance() { return instance; }

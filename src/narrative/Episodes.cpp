@@ -52,7 +52,8 @@ bool Episodes::LoadStory(const std::string& resourcePath) {
 
 namespace {
 StoryPosition Clamped(const Episodes& e) {
-  StoryPosition raw = e.IsDebug ? StoryPosition{e.CurrentEpisodeD, e.CurrentCheckPointD} : StoryProgress::ReadRaw(e.SaveName);
+  StoryPosition raw =
+      e.IsDebug ? StoryPosition{e.CurrentEpisodeD, e.CurrentCheckPointD} : StoryProgress::ReadRaw(e.SaveName);
   if (!e.CheckPointCounts.empty()) return ClampStoryPosition(raw, e.CheckPointCounts);
   // No story known: keep at least the episode inside the menu's list.
   std::vector<int> counts(e.GameEpisodes.size(), INT32_MAX);

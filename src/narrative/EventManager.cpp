@@ -35,7 +35,8 @@ void EventManager::AddEvent(const std::string& eventName, bool isAuto) {
   // The duplicate test is as loose as every query: "Door_Open" raised after "door_open" is the
   // same event to every trigger, so it is a repeat, not a second entry with a second "new" call.
   const std::string name = Normalize(eventName);
-  const bool repeat = std::any_of(Events.begin(), Events.end(), [&](const std::string& e) { return Normalize(e) == name; });
+  const bool repeat =
+      std::any_of(Events.begin(), Events.end(), [&](const std::string& e) { return Normalize(e) == name; });
   if (repeat) {
     OnUpdateTriggerEvent.Invoke(name, isAuto);
     return;
@@ -44,8 +45,10 @@ void EventManager::AddEvent(const std::string& eventName, bool isAuto) {
   if (StoryData* story = StoryData::Instance()) story->AddEvent(eventName);
   // Signal::Invoke calls a copy of the subscriber list: a subscriber may raise further events
   // (re-entering here) or switch triggers on and off, which subscribes and unsubscribes them.
-  if (isAuto) OnStartTriggerEvent.Invoke(name, true);
-  else OnAddNewTriggerEvent.Invoke(name, false);
+  if (isAuto)
+    OnStartTriggerEvent.Invoke(name, true);
+  else
+    OnAddNewTriggerEvent.Invoke(name, false);
 }
 
 bool EventManager::IsExistEvent(const std::string& name) const { return GetEvent(name).has_value(); }

@@ -8,8 +8,8 @@ namespace GameEvents {
 
 namespace {
 
-using nlohmann::json;
 using datareader::Where;
+using nlohmann::json;
 
 struct Reader {
   eng::Scene& scene;
@@ -23,8 +23,10 @@ struct Reader {
     datareader::ReadStrings(item, "Objects", paths, at);
     for (const std::string& p : paths) {
       eng::GameObject* go = StoryOperations::FindObjectIn(scene, p);
-      if (!go) Error("Objects", "names \"" + p + "\", which is not in the scene; left out");
-      else out.emplace_back(go);
+      if (!go)
+        Error("Objects", "names \"" + p + "\", which is not in the scene; left out");
+      else
+        out.emplace_back(go);
     }
     return out;
   }
@@ -34,7 +36,8 @@ struct Reader {
     if (it == item.end()) return true;
     static const char* const kNames[] = {"ActivateObjects", "Conversation", "CustomEvent"};
     for (int i = 0; i < 3; ++i) {
-      if ((it->is_string() && it->get<std::string>() == kNames[i]) || (it->is_number_integer() && it->get<int>() == i)) {
+      if ((it->is_string() && it->get<std::string>() == kNames[i]) ||
+          (it->is_number_integer() && it->get<int>() == i)) {
         out = EventTypes(i);
         return true;
       }
@@ -152,10 +155,14 @@ int BuildEventTriggers(eng::Scene& scene, const json& list, const std::string& s
       r.Error("Object", "names \"" + path + "\", which is not in the scene; the trigger is left out");
       continue;
     }
-    if (kind == "EventTrigger") made += BuildPlain(go, item, r);
-    else if (kind == "EventTriggerBetween") made += BuildBetween(go, item, r);
-    else if (kind == "EventTrigger_Multi") made += BuildMulti(go, item, r);
-    else r.Error("Kind", "is \"" + kind + "\", not EventTrigger, EventTriggerBetween or EventTrigger_Multi; left out");
+    if (kind == "EventTrigger")
+      made += BuildPlain(go, item, r);
+    else if (kind == "EventTriggerBetween")
+      made += BuildBetween(go, item, r);
+    else if (kind == "EventTrigger_Multi")
+      made += BuildMulti(go, item, r);
+    else
+      r.Error("Kind", "is \"" + kind + "\", not EventTrigger, EventTriggerBetween or EventTrigger_Multi; left out");
   }
   return made;
 }

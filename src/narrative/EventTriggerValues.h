@@ -9,7 +9,8 @@
 //        {"Name": "Ep1_Bell", "EvenInUpdate": true, "Type": "CustomEvent",
 //         "CustomEvent": [{"Do": "Activate", "Target": "Street/Car"}, {"Do": "AddEvent", "Target": "car_came"}]}]},
 //     {"Object": "Street/Bus", "Kind": "EventTriggerBetween", "Event":
-//        {"StartName": "a", "EndName": "b", "Start_JustCheckInStart": true, "Objects": ["Street/Bus/Stop"], "GoActive": true}},
+//        {"StartName": "a", "EndName": "b", "Start_JustCheckInStart": true, "Objects": ["Street/Bus/Stop"], "GoActive":
+//        true}},
 //     {"Object": "Street/Gate", "Kind": "EventTrigger_Multi", "Event":
 //        {"StartName": ["a", "b"], "EndName": ["c"], "Objects": ["Street/Gate/Open"], "GoActive": true}}
 //   ]

@@ -28,7 +28,8 @@ bool AllStand(const std::vector<std::string>& names) {
 
 EventManager* RegistryFor(const eng::Component& c) {
   EventManager* registry = EventManager::Instance();
-  if (!registry) eng::Log::Error(c.TypeName() + " " + c.gameObject()->Path() + ": no EventManager in the scene; it stays as built");
+  if (!registry)
+    eng::Log::Error(c.TypeName() + " " + c.gameObject()->Path() + ": no EventManager in the scene; it stays as built");
   return registry;
 }
 
@@ -46,8 +47,10 @@ void EventTrigger::Start() {
   for (size_t i = 0; i < Events.size(); ++i) {
     const EventClass ec = Events[i];
     // Whatever the type: custom calls run again on every start of the scene while their event stands.
-    if (registry->IsExistEvent(ec.Name)) DoThisEvent(ec);
-    else if (ec.Type == EventTypes::ActivateObjects) SetObjects(ec.Objects, !ec.GoActive);
+    if (registry->IsExistEvent(ec.Name))
+      DoThisEvent(ec);
+    else if (ec.Type == EventTypes::ActivateObjects)
+      SetObjects(ec.Objects, !ec.GoActive);
   }
   onNew_ = registry->AddOnAddNewTriggerEvent([this](const std::string& n, bool) { OnEvent(n, false); });
   onUpdate_ = registry->AddOnUpdateTriggerEvent([this](const std::string& n, bool) { OnEvent(n, true); });
@@ -65,15 +68,9 @@ void EventTrigger::OnEvent(const std::string& name, bool repeated) {
 
 void EventTrigger::DoThisEvent(const EventClass& ec) {
   switch (ec.Type) {
-    case EventTypes::CustomEvent:
-      StoryOperations::RunAll(ec.CustomEvent, this, Where(ec));
-      break;
-    case EventTypes::Conversation:
-      StoryOperations::Run({"Conversation", ec.Conversation}, this, Where(ec));
-      break;
-    case EventTypes::ActivateObjects:
-      SetObjects(ec.Objects, ec.GoActive);
-      break;
+    case EventTypes::CustomEvent: StoryOperations::RunAll(ec.CustomEvent, this, Where(ec)); break;
+    case EventTypes::Conversation: StoryOperations::Run({"Conversation", ec.Conversation}, this, Where(ec)); break;
+    case EventTypes::ActivateObjects: SetObjects(ec.Objects, ec.GoActive); break;
   }
 }
 

@@ -34,9 +34,9 @@ class EventTrigger : public eng::Component {
     std::string Name;
     bool EvenInUpdate = false;  // also react when the event is raised again
     EventTypes Type = EventTypes::ActivateObjects;
-    ObjectList Objects;         // ActivateObjects
-    bool GoActive = true;       // the objects' state while the event stands
-    std::string Conversation;   // Conversation: the conversation asset's resource path
+    ObjectList Objects;                  // ActivateObjects
+    bool GoActive = true;                // the objects' state while the event stands
+    std::string Conversation;            // Conversation: the conversation asset's resource path
     std::vector<StoryCall> CustomEvent;  // CustomEvent: run in order
   };
   std::vector<EventClass> Events;

@@ -239,9 +239,9 @@ inline bool IsExtender(char32_t c) {
 // Emoji-like symbols, which a zero-width joiner glues into one picture.
 inline bool IsPictographic(char32_t c) {
   return c == 0x00A9 || c == 0x00AE || c == 0x203C || c == 0x2049 || c == 0x2122 || c == 0x2139 ||
-         (c >= 0x2194 && c <= 0x21AA) || (c >= 0x231A && c <= 0x23FF) || c == 0x24C2 ||
-         (c >= 0x25AA && c <= 0x27BF) || (c >= 0x2934 && c <= 0x2935) || (c >= 0x2B05 && c <= 0x2BFF) ||
-         c == 0x3030 || c == 0x303D || c == 0x3297 || c == 0x3299 || (c >= 0x1F000 && c <= 0x1FAFF);
+         (c >= 0x2194 && c <= 0x21AA) || (c >= 0x231A && c <= 0x23FF) || c == 0x24C2 || (c >= 0x25AA && c <= 0x27BF) ||
+         (c >= 0x2934 && c <= 0x2935) || (c >= 0x2B05 && c <= 0x2BFF) || c == 0x3030 || c == 0x303D || c == 0x3297 ||
+         c == 0x3299 || (c >= 0x1F000 && c <= 0x1FAFF);
 }
 inline bool IsRegional(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 constexpr char32_t kZwj = 0x200D;
@@ -264,8 +264,8 @@ inline char32_t Mirror(char32_t c) {
 
 // Per shaped code point, for the reordering pass.
 enum : std::uint8_t {
-  kStart = 1,        // starts a cluster (a character with the marks that follow it)
-  kKeep = 2,         // the cluster keeps left-to-right order (numbers, left-to-right words)
+  kStart = 1,  // starts a cluster (a character with the marks that follow it)
+  kKeep = 2,   // the cluster keeps left-to-right order (numbers, left-to-right words)
 };
 
 // The shaped text and its reordering flags, built in one forward pass.
@@ -299,7 +299,7 @@ class Shaper {
 
  private:
   char32_t base_, prevBase_, lastSolidBase_;  // this cluster, the one before, the last non-blank
-  std::size_t lastCutSize_ = 0;                // byte size of the last text cut at the cap
+  std::size_t lastCutSize_ = 0;               // byte size of the last text cut at the cap
   std::size_t clusterStart_, prevStart_, clusterLen_;
   std::size_t size_;  // code points written to out
   bool zwjOpen_;

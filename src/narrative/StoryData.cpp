@@ -57,7 +57,8 @@ CheckPointData CheckPointData::FromJson(const json& j) {
 
 json CheckPointData::ToJson() const {
   json datas = json::array();
-  for (const CPD& d : Datas) datas.push_back({{"Name", d.Name}, {"CheckPointIndex", d.CheckPointIndex}, {"Events", d.Events}});
+  for (const CPD& d : Datas)
+    datas.push_back({{"Name", d.Name}, {"CheckPointIndex", d.CheckPointIndex}, {"Events", d.Events}});
   return {{"Name", Name}, {"Recording", Recording}, {"Datas", datas}};
 }
 
@@ -207,8 +208,10 @@ std::vector<std::string> StoryData::GetEpisodeEvents(int e, int c) const {
   std::vector<std::string> out;
   for (int i = 0; i < int(Episodes.size()) && i <= e; ++i) {
     std::vector<std::string> part;
-    if (i < e) part = Episodes[i].GetAllEvents();
-    else if (Episodes[i].Data) part = Episodes[i].Data->GetEvents(c);
+    if (i < e)
+      part = Episodes[i].GetAllEvents();
+    else if (Episodes[i].Data)
+      part = Episodes[i].Data->GetEvents(c);
     out.insert(out.end(), part.begin(), part.end());
   }
   return out;
@@ -251,7 +254,8 @@ void StoryData::AddEvent(const std::string& e) {
 
 void StoryData::ReachCheckPoint(bool loadNextCheckpoint) {
   StoryPosition p = Position();
-  eng::Log::Info("ReachCheckPoint from episode " + std::to_string(p.episode + 1) + ", checkpoint " + std::to_string(p.checkpoint));
+  eng::Log::Info("ReachCheckPoint from episode " + std::to_string(p.episode + 1) + ", checkpoint " +
+                 std::to_string(p.checkpoint));
   if (Episodes.empty()) return;
   int checkpoint = p.checkpoint + 1;
   int episode = p.episode;

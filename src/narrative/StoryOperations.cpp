@@ -76,7 +76,8 @@ bool StoryOperations::Run(const StoryCall& call, const eng::Component* caller, c
   return true;
 }
 
-void StoryOperations::RunAll(const std::vector<StoryCall>& calls, const eng::Component* caller, const std::string& where) {
+void StoryOperations::RunAll(const std::vector<StoryCall>& calls, const eng::Component* caller,
+                             const std::string& where) {
   // A copy: a call may rebuild the list it came from.
   const std::vector<StoryCall> copy = calls;  // NOLINT(performance-unnecessary-copy-initialization)
   for (const StoryCall& c : copy) Run(c, caller, where);

@@ -67,7 +67,9 @@ void HouseAdProvider::Prepare(const std::string& placement, bool rewarded) {
     Placement* q = Find(placement);
     if (!q || q->loaded) return;
     if (!fill) {
-      EachListener([&](const AdListener& l) { if (l.onError) l.onError(placement, "no fill"); });
+      EachListener([&](const AdListener& l) {
+        if (l.onError) l.onError(placement, "no fill");
+      });
       return;
     }
     q->loaded = true;
@@ -105,7 +107,9 @@ void HouseAdProvider::Show(const std::string& placement) {
   Placement* p = Find(placement);
   if (!p || !p->loaded || showing_) {
     Later(0, [this, placement] {
-      EachListener([&](const AdListener& l) { if (l.onError) l.onError(placement, "not loaded"); });
+      EachListener([&](const AdListener& l) {
+        if (l.onError) l.onError(placement, "not loaded");
+      });
     });
     return;
   }
@@ -131,7 +135,10 @@ class HouseNative : public NativeAd {
   bool IsLoaded() const override { return loaded_; }
   std::string Headline() const override { return headline_; }
   std::string Icon() const override { return "emoji:🍛"; }
-  void RecordClick() override { eng::Log::Info("Ads: native advert '" + placement_ + "' clicked"); ++clicks; }
+  void RecordClick() override {
+    eng::Log::Info("Ads: native advert '" + placement_ + "' clicked");
+    ++clicks;
+  }
   int clicks = 0;
 
  private:
@@ -203,10 +210,14 @@ std::string RunAdCommand(const std::vector<std::string>& a) {
     return true;
   };
   if (a.size() == 2 && a[0] == "next") {
-    if (a[1] == "shown") s->outcomes.push_back(AdOutcome::Shown);
-    else if (a[1] == "cancelled") s->outcomes.push_back(AdOutcome::Cancelled);
-    else if (a[1] == "failed") s->outcomes.push_back(AdOutcome::Failed);
-    else return "the form is 'ad next shown|cancelled|failed'";
+    if (a[1] == "shown")
+      s->outcomes.push_back(AdOutcome::Shown);
+    else if (a[1] == "cancelled")
+      s->outcomes.push_back(AdOutcome::Cancelled);
+    else if (a[1] == "failed")
+      s->outcomes.push_back(AdOutcome::Failed);
+    else
+      return "the form is 'ad next shown|cancelled|failed'";
     return "";
   }
   if (a.size() == 2 && a[0] == "fill") return onOff(a[1], s->fill) ? "" : "the form is 'ad fill on|off'";

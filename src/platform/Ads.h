@@ -39,7 +39,7 @@ class NativeAd {
   virtual std::string Headline() const = 0;  // logical-order text
   virtual std::string Icon() const = 0;      // a sprite ("emoji:..." or a resource path)
   virtual void RecordClick() = 0;
-  std::function<void()> onLoaded;            // set before Load
+  std::function<void()> onLoaded;  // set before Load
 };
 
 class AdProvider {
@@ -133,7 +133,8 @@ AdProvider* SetAdProvider(std::unique_ptr<AdProvider> provider);
 ScriptedAdProvider* ScriptedAds();
 
 // "ad ..." automation lines (scripted provider only): `ad next shown|cancelled|failed`,
-// `ad fill on|off`, `ad load <seconds>`, `ad show <seconds>`, `ad present on|off`. Returns the error for a bad line, empty when done.
+// `ad fill on|off`, `ad load <seconds>`, `ad show <seconds>`, `ad present on|off`. Returns the error for a bad line,
+// empty when done.
 std::string RunAdCommand(const std::vector<std::string>& args);
 
 }  // namespace platform

@@ -146,7 +146,10 @@ void Analytics::Send(const AnalyticsEvent& event) {
 void Analytics::AddResourceEvent(ResourceFlow flow, const std::string& currency, double amount,
                                  const std::string& itemType, const std::string& itemId) {
   Send({"resource",
-        {{"flow", ToString(flow)}, {"currency", currency}, {"amount", amount}, {"itemType", itemType},
+        {{"flow", ToString(flow)},
+         {"currency", currency},
+         {"amount", amount},
+         {"itemType", itemType},
          {"itemId", itemId}}});
 }
 
@@ -164,10 +167,11 @@ void Analytics::AddDesignEvent(const std::string& eventId, float value) {
   Send({"design", {{"eventId", eventId}, {"value", value}}});
 }
 
-void Analytics::AddAdEvent(AdAction action, AdType type, const std::string& adSdkName,
-                           const std::string& adPlacement) {
+void Analytics::AddAdEvent(AdAction action, AdType type, const std::string& adSdkName, const std::string& adPlacement) {
   Send({"ad",
-        {{"action", ToString(action)}, {"adType", ToString(type)}, {"adSdkName", adSdkName},
+        {{"action", ToString(action)},
+         {"adType", ToString(type)},
+         {"adSdkName", adSdkName},
          {"adPlacement", adPlacement}}});
 }
 

@@ -12,8 +12,8 @@ std::optional<double> g_fixed;
 }  // namespace
 
 double DeviceClock::Now() {
-  double base = g_fixed ? *g_fixed
-                        : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  double base =
+      g_fixed ? *g_fixed : std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   return base + g_offset;
 }
 
@@ -53,9 +53,12 @@ std::string RunClockCommand(const std::vector<std::string>& args) {
   char* end = nullptr;
   double v = std::strtod(args[1].c_str(), &end);
   if (end == args[1].c_str() || *end || !std::isfinite(v) || std::fabs(v) > 1e9) return form;
-  if (args[0] == "advance") DeviceClock::Advance(v);
-  else if (args[0] == "days") DeviceClock::Advance(v * 86400.0);
-  else return form;
+  if (args[0] == "advance")
+    DeviceClock::Advance(v);
+  else if (args[0] == "days")
+    DeviceClock::Advance(v * 86400.0);
+  else
+    return form;
   return "";
 }
 

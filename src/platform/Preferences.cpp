@@ -126,8 +126,10 @@ void Storage::Begin(Transaction::Kind kind) {
 
 void Storage::End() {
   if (g.transactionDepth > 0 && --g.transactionDepth == 0 && g.db) {
-    if (!sqlite3_get_autocommit(g.db)) CommitOrKeep(HasUnsaved() ? ApplyUnsaved() : SQLITE_OK);
-    else if (!g.beginFailed) Flush();
+    if (!sqlite3_get_autocommit(g.db))
+      CommitOrKeep(HasUnsaved() ? ApplyUnsaved() : SQLITE_OK);
+    else if (!g.beginFailed)
+      Flush();
   }
   g_mutex.unlock();
 }
@@ -149,8 +151,9 @@ int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
   auto take = [&](sqlite3_int64 x) {
     if (x >= INT32_MIN && x <= INT32_MAX) v = static_cast<int32_t>(x);
   };
-  PlainGet(key, SQLITE_INTEGER, [&](const Unsaved& u) { take(u.i); },
-           [&](sqlite3_stmt* s) { take(sqlite3_column_int64(s, 0)); });
+  PlainGet(
+      key, SQLITE_INTEGER, [&](const Unsaved& u) { take(u.i); },
+      [&](sqlite3_stmt* s) { take(sqlite3_column_int64(s, 0)); });
   return v;
 }
 
@@ -163,8 +166,9 @@ void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
   std::lock_guard lock(g_mutex);
   float v = defaultValue;
-  PlainGet(key, SQLITE_FLOAT, [&](const Unsaved& u) { v = static_cast<float>(u.d); },
-           [&](sqlite3_stmt* s) { v = static_cast<float>(sqlite3_column_double(s, 0)); });
+  PlainGet(
+      key, SQLITE_FLOAT, [&](const Unsaved& u) { v = static_cast<float>(u.d); },
+      [&](sqlite3_stmt* s) { v = static_cast<float>(sqlite3_column_double(s, 0)); });
   return v;
 }
 
@@ -181,11 +185,12 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
   std::lock_guard lock(g_mutex);
   std::string v = defaultValue;
-  PlainGet(key, SQLITE_TEXT, [&](const Unsaved& u) { v = u.bytes; },
-           [&](sqlite3_stmt* s) {
-             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-             v.assign(p ? p : "", sqlite3_column_bytes(s, 0));
-           });
+  PlainGet(
+      key, SQLITE_TEXT, [&](const Unsaved& u) { v = u.bytes; },
+      [&](sqlite3_stmt* s) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        v.assign(p ? p : "", sqlite3_column_bytes(s, 0));
+      });
   return v;
 }
 

@@ -14,7 +14,8 @@
 // A corrupt file: every row that still reads and authenticates goes into a fresh file and the
 // damaged one is moved aside. A read-only or locked file is read into memory and left alone; a
 // store that is not a regular file (link, pipe, device) is never opened.
-// Main thread use is expected; calls are serialised anyway (a Transaction holds the lock). The on-disk format is in README.md.
+// Main thread use is expected; calls are serialised anyway (a Transaction holds the lock). The on-disk format is in
+// README.md.
 #include <cstdint>
 #include <string>
 

@@ -9,7 +9,6 @@ namespace prefs {
 
 // ---- salvage of a damaged file
 
-
 std::string ColumnBytes(sqlite3_stmt* s, int col) {
   const void* p = col >= 0 ? sqlite3_column_blob(s, col) : nullptr;
   return p ? std::string(static_cast<const char*>(p), sqlite3_column_bytes(s, col)) : std::string();
@@ -20,8 +19,8 @@ std::string ColumnBytes(sqlite3_stmt* s, int col) {
 std::map<std::string, Row> ReadableRows(sqlite3* db, const char* table, const char* keyCol, const char* valueCol) {
   std::map<std::string, Row> rows;
   for (const char* order : {"ASC", "DESC"}) {
-    std::string sql = std::string("SELECT ") + keyCol + "," + valueCol + " FROM " + table + " ORDER BY " + keyCol +
-                      " " + order;
+    std::string sql =
+        std::string("SELECT ") + keyCol + "," + valueCol + " FROM " + table + " ORDER BY " + keyCol + " " + order;
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
       sqlite3_finalize(s);
@@ -31,17 +30,20 @@ std::map<std::string, Row> ReadableRows(sqlite3* db, const char* table, const ch
       Row r;
       r.key = ColumnBytes(s, 0);
       r.type = sqlite3_column_type(s, 1);
-      if (r.type == SQLITE_INTEGER) r.i = sqlite3_column_int64(s, 1);
-      else if (r.type == SQLITE_FLOAT) r.d = sqlite3_column_double(s, 1);
-      else if (r.type == SQLITE_TEXT || r.type == SQLITE_BLOB) r.bytes = ColumnBytes(s, 1);
-      else continue;
+      if (r.type == SQLITE_INTEGER)
+        r.i = sqlite3_column_int64(s, 1);
+      else if (r.type == SQLITE_FLOAT)
+        r.d = sqlite3_column_double(s, 1);
+      else if (r.type == SQLITE_TEXT || r.type == SQLITE_BLOB)
+        r.bytes = ColumnBytes(s, 1);
+      else
+        continue;
       if (!rows.emplace(r.key, r).second) break;  // met the rows read the other way
     }
     sqlite3_finalize(s);
   }
   return rows;
 }
-
 
 // Reads what can be saved from the damaged file: plain rows as they are, enciphered rows that
 // still authenticate. Counts what was found and what was dropped.
@@ -53,16 +55,19 @@ void Salvage(std::vector<Row>* plain, std::vector<Row>* secure, int* dropped) {
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   for (auto& [k, r] : ReadableRows(db, "prefs", "key", "value")) {
-    if (r.type == SQLITE_INTEGER || r.type == SQLITE_FLOAT || r.type == SQLITE_TEXT) plain->push_back(r);
-    else ++*dropped;
+    if (r.type == SQLITE_INTEGER || r.type == SQLITE_FLOAT || r.type == SQLITE_TEXT)
+      plain->push_back(r);
+    else
+      ++*dropped;
   }
   for (auto& [k, r] : ReadableRows(db, "secure", "name", "box")) {
-    if (r.type == SQLITE_BLOB && r.key.size() == kNameBytes && BoxOpens(r.key, r.bytes)) secure->push_back(r);
-    else ++*dropped;
+    if (r.type == SQLITE_BLOB && r.key.size() == kNameBytes && BoxOpens(r.key, r.bytes))
+      secure->push_back(r);
+    else
+      ++*dropped;
   }
   sqlite3_close(db);
 }
-
 
 // A damaged file: what still reads and authenticates goes into a fresh store, and the damaged file
 // is kept aside for inspection.
@@ -109,11 +114,10 @@ void DeriveKeys() {
 }
 // ---- enciphered ----
 
-
 Name RowName(const std::string& key) {
   Name name{};
-  crypto_generichash(name.data(), name.size(), reinterpret_cast<const unsigned char*>(key.data()),
-                     key.size(), g.nameKey, sizeof g.nameKey);
+  crypto_generichash(name.data(), name.size(), reinterpret_cast<const unsigned char*>(key.data()), key.size(),
+                     g.nameKey, sizeof g.nameKey);
   return name;
 }
 
@@ -161,9 +165,9 @@ void SecureSet(const std::string& key, Kind kind, const void* payload, size_t si
   unsigned char ad[64];
   AssociatedData(name.data(), ad);
   unsigned long long written = 0;
-  crypto_aead_xchacha20poly1305_ietf_encrypt(
-      b + kNonceBytes, &written, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), ad,
-      std::strlen(kBoxContext) + name.size(), nullptr, b, g.boxKey);
+  crypto_aead_xchacha20poly1305_ietf_encrypt(b + kNonceBytes, &written,
+                                             reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), ad,
+                                             std::strlen(kBoxContext) + name.size(), nullptr, b, g.boxKey);
   sodium_memzero(plain.data(), plain.size());
   box.resize(kNonceBytes + written);
   Unsaved u;
@@ -199,14 +203,12 @@ std::optional<std::string> SecureGet(const std::string& key, Kind kind) {
   if (!found) return std::nullopt;
   auto plain = OpenBox(name, box);
   if (!plain) {
-    eng::Log::Error("SecurePrefs: the saved value of \"" + key +
-                    "\" failed authentication; reading the default");
+    eng::Log::Error("SecurePrefs: the saved value of \"" + key + "\" failed authentication; reading the default");
     return std::nullopt;
   }
   if (static_cast<Kind>((*plain)[0]) != kind) return std::nullopt;
   return plain->substr(1);
 }
-
 
 int InsertRows(const std::vector<Row>& plain, const std::vector<Row>& secure) {
   if (plain.empty() && secure.empty()) return SQLITE_OK;
@@ -218,9 +220,12 @@ int InsertRows(const std::vector<Row>& plain, const std::vector<Row>& secure) {
     if (rc != SQLITE_OK) break;
     rc = Exec(kPlainSet, [&](sqlite3_stmt* s) {
       BindText(s, 1, r.key);
-      if (r.type == SQLITE_INTEGER) sqlite3_bind_int64(s, 2, r.i);
-      else if (r.type == SQLITE_FLOAT) sqlite3_bind_double(s, 2, r.d);
-      else BindText(s, 2, r.bytes);
+      if (r.type == SQLITE_INTEGER)
+        sqlite3_bind_int64(s, 2, r.i);
+      else if (r.type == SQLITE_FLOAT)
+        sqlite3_bind_double(s, 2, r.d);
+      else
+        BindText(s, 2, r.bytes);
     });
   }
   for (const Row& r : secure) {

@@ -32,7 +32,6 @@ std::string ErrorText(sqlite3* db, int rc) {
   return msg && *msg ? msg : sqlite3_errstr(rc);
 }
 
-
 void FinalizeStatements() {
   for (auto& s : g.stmts) {
     sqlite3_finalize(s);
@@ -68,8 +67,8 @@ int PrepareConnection(sqlite3* db, std::string* error) {
 // Opens g.path as the session's store. On failure leaves no connection and returns the code.
 int ConnectFile(std::string* error) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(g.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(g.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Reading the journal mode is the first touch of the file: a non-database fails here.
@@ -148,7 +147,6 @@ bool BackupInto(sqlite3* to, sqlite3* from) {
   return ok;
 }
 
-
 // The session goes on in memory, starting from what can still be read of the file (unless
 // readFile is false: a file that is not what it seems is never opened). The file is never
 // touched again this session; what was waiting to be saved is kept.
@@ -194,15 +192,12 @@ void FallBackToMemory(const std::string& why, bool readFile) {
   if (g.db) ApplyUnsaved();
 }
 
-
-
 void BindText(sqlite3_stmt* s, int i, const std::string& v) {
   sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
 }
 void BindBlob(sqlite3_stmt* s, int i, const void* p, size_t n) {
   sqlite3_bind_blob(s, i, p, static_cast<int>(n), SQLITE_STATIC);
 }
-
 
 // Writes what is waiting into the open connection (inside the caller's transaction). A value the
 // file can never take (too big) is dropped with an error line rather than blocking the rest.
@@ -217,8 +212,10 @@ int ApplyUnsaved() {
       const std::string& key = it->first;
       const Unsaved& u = it->second;
       auto bindKey = [&](sqlite3_stmt* s) {
-        if (t == kPlain) BindText(s, 1, key);
-        else BindBlob(s, 1, key.data(), key.size());
+        if (t == kPlain)
+          BindText(s, 1, key);
+        else
+          BindBlob(s, 1, key.data(), key.size());
       };
       int rc;
       if (u.type == 0) {
@@ -226,10 +223,14 @@ int ApplyUnsaved() {
       } else {
         rc = Exec(t == kPlain ? kPlainSet : kSecureSet, [&](sqlite3_stmt* s) {
           bindKey(s);
-          if (u.type == SQLITE_INTEGER) sqlite3_bind_int64(s, 2, u.i);
-          else if (u.type == SQLITE_FLOAT) sqlite3_bind_double(s, 2, u.d);
-          else if (u.type == SQLITE_TEXT) BindText(s, 2, u.bytes);
-          else BindBlob(s, 2, u.bytes.data(), u.bytes.size());
+          if (u.type == SQLITE_INTEGER)
+            sqlite3_bind_int64(s, 2, u.i);
+          else if (u.type == SQLITE_FLOAT)
+            sqlite3_bind_double(s, 2, u.d);
+          else if (u.type == SQLITE_TEXT)
+            BindText(s, 2, u.bytes);
+          else
+            BindBlob(s, 2, u.bytes.data(), u.bytes.size());
         });
       }
       if (rc == SQLITE_TOOBIG || rc == SQLITE_MISUSE || rc == SQLITE_RANGE) {
@@ -270,7 +271,6 @@ void SaveFailed(const std::string& error) {
   }
   g.failing = true;
 }
-
 
 // The end of a save attempt with the transaction open: commit it, or put everything back.
 void CommitOrKeep(int rc) {
@@ -320,7 +320,6 @@ void Write(int table, const std::string& key, Unsaved value) {
   g.unsaved[table].rows[key] = std::move(value);
   if (g.transactionDepth == 0) Flush();
 }
-
 
 void CloseLocked() {
   if (g.db && !sqlite3_get_autocommit(g.db)) CommitOrKeep(SQLITE_OK);
@@ -406,7 +405,6 @@ void EnsureOpen() {
   if (!g.open) OpenLocked(DefaultDataDir());
 }
 
-
 // Begin/commit/rollback: a plain step whose code the caller looks at.
 int StepOnce(Stmt which) {
   sqlite3_stmt* s = g.stmts[which];
@@ -416,15 +414,16 @@ int StepOnce(Stmt which) {
   return rc;
 }
 
-
 bool HasRow(int table, const std::string& key) {
   EnsureOpen();
   bool decided = false;
   if (const Unsaved* u = Waiting(table, key, &decided); decided) return u != nullptr;
   bool found = false;
   Run(table == kPlain ? kPlainHas : kSecureHas, "read a preference", [&](sqlite3_stmt* s) {
-    if (table == kPlain) BindText(s, 1, key);
-    else BindBlob(s, 1, key.data(), key.size());
+    if (table == kPlain)
+      BindText(s, 1, key);
+    else
+      BindBlob(s, 1, key.data(), key.size());
     int rc = sqlite3_step(s);
     found = rc == SQLITE_ROW;
     return rc;

@@ -37,9 +37,20 @@ inline constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS secure(name BLOB PRIMARY KEY NOT NULL, box BLOB NOT NULL) WITHOUT ROWID;";
 
 enum Stmt {
-  kPlainGet, kPlainSet, kPlainHas, kPlainDelete, kPlainDeleteAll,
-  kSecureGet, kSecureSet, kSecureHas, kSecureDelete, kSecureDeleteAll,
-  kBeginRead, kBeginWrite, kCommit, kRollback,
+  kPlainGet,
+  kPlainSet,
+  kPlainHas,
+  kPlainDelete,
+  kPlainDeleteAll,
+  kSecureGet,
+  kSecureSet,
+  kSecureHas,
+  kSecureDelete,
+  kSecureDeleteAll,
+  kBeginRead,
+  kBeginWrite,
+  kCommit,
+  kRollback,
   kStmtCount
 };
 inline constexpr const char* kSql[kStmtCount] = {
@@ -76,8 +87,8 @@ struct UnsavedTable {
 struct State {
   bool open = false;
   bool memory = false;
-  bool inUse = false;       // another copy of the game holds the folder's lock
-  bool failing = false;     // the last save did not reach the file
+  bool inUse = false;    // another copy of the game holds the folder's lock
+  bool failing = false;  // the last save did not reach the file
   int lockFd = -1;
   UnsavedTable unsaved[2];  // 0 plain, 1 secure
   std::string dir, path;

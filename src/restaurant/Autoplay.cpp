@@ -143,8 +143,7 @@ void Autoplay::Serve() {
       ++deliveries;
       enter(Phase::Idle);
       break;
-    default:
-      break;
+    default: break;
   }
   if (p->GetTarget || p->delivery || m->throwAway) return;
   Customer* c = cm->customer;

@@ -29,8 +29,10 @@ bool Coin::IsShown() const { return shown_ && gameObject()->activeSelf(); }
 
 void Coin::Recive() {
   shown_ = false;
-  if (an && an->isActiveAndEnabled() && an->controller()) an->SetTrigger("Recive");
-  else DeActiveCoin();
+  if (an && an->isActiveAndEnabled() && an->controller())
+    an->SetTrigger("Recive");
+  else
+    DeActiveCoin();
 }
 
 void Coin::onClickDown() {

@@ -115,8 +115,10 @@ void Customer::AdvanceWalk() {
   t = f = 0;
   if (active) {
     arrive = true;
-    if (eng::Random::Value() < 0.5f && npcVoice) npcVoice->Play(NpcVoice::State::arrive);
-    else if (m) m->ComingCustomer();
+    if (eng::Random::Value() < 0.5f && npcVoice)
+      npcVoice->Play(NpcVoice::State::arrive);
+    else if (m)
+      m->ComingCustomer();
     StartOrder();
     if (m) {
       m->ActiveOrder();
@@ -275,7 +277,9 @@ void CustomerManager::MakeCustomerAndOrder() {
     if (!orderList.empty()) {
       int count = int(orderList.size());
       int b = eng::Random::Range(0, count);
-      auto used = [this](int v) { return std::find(previusOrders.begin(), previusOrders.end(), v) != previusOrders.end(); };
+      auto used = [this](int v) {
+        return std::find(previusOrders.begin(), previusOrders.end(), v) != previusOrders.end();
+      };
       for (int tries = 0; used(b) && tries < 101; ++tries) b = eng::Random::Range(0, count);
       previusOrders.push_back(b);
       if (int(previusOrders.size()) >= count) previusOrders.clear();  // a new cycle begins
@@ -325,8 +329,10 @@ void CustomerManager::IsEndPatience(float amount) {
     f = 0;
     if (imagePatience) imagePatience->color = kBarYellow;
     customer->AngryCustomer();
-    if (eng::Random::Value() < 0.5f && customer->npcVoice) customer->npcVoice->Play(NpcVoice::State::Angry);
-    else if (Market::instance) Market::instance->AngryCustomer();
+    if (eng::Random::Value() < 0.5f && customer->npcVoice)
+      customer->npcVoice->Play(NpcVoice::State::Angry);
+    else if (Market::instance)
+      Market::instance->AngryCustomer();
     customer->type = Customer::state::Angry;
     index = 1;
   }

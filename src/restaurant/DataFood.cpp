@@ -102,8 +102,8 @@ T* FindIn(const std::vector<std::unique_ptr<T>>& list, const std::string& name) 
 }
 
 template <class T>
-void ResolveAllowed(const json& rec, const char* key, const DataFood& data, T* (DataFood::*find)(const std::string&) const,
-                    std::vector<T*>& out, const datareader::Where& at) {
+void ResolveAllowed(const json& rec, const char* key, const DataFood& data,
+                    T* (DataFood::*find)(const std::string&) const, std::vector<T*>& out, const datareader::Where& at) {
   std::vector<std::string> names;
   datareader::ReadStrings(rec, key, names, at);
   for (const auto& n : names) {

@@ -36,12 +36,12 @@ class DataFood {
     std::string sprite;     // "emoji:..." or a PNG resource path
     std::string spriteOrderList;
     std::string spriteForTray;
-    std::string tint;       // "#rrggbb" hint where foods share a glyph; may be empty
+    std::string tint;  // "#rrggbb" hint where foods share a glyph; may be empty
     // The colour its pictures are drawn with: the tint, white without one.
     eng::Color TintColor() const { return eng::Color::FromHex(tint); }
-    std::string text;       // display name, already shaped
+    std::string text;  // display name, already shaped
     std::string textLogical;
-    std::string audio;      // resource path of the voice naming the food
+    std::string audio;  // resource path of the voice naming the food
 
     // Unlocked: always when addPrice is 0, else when "Buy_" + Name holds exactly 1.
     bool isBuy() const;
@@ -91,9 +91,9 @@ struct Drinks : DataFood::FoodStructure {};
 struct WithFood : DataFood::FoodStructure {};
 
 struct MainFood : DataFood::FoodStructure {
-  std::vector<Stew*> allowChoiceStew;    // authored
-  std::vector<Kebab*> allowChoiceKebab;  // authored
-  std::vector<Stew*> listAllowChoiceStew;    // unlocked subset, rebuilt by AvailableItem()
+  std::vector<Stew*> allowChoiceStew;      // authored
+  std::vector<Kebab*> allowChoiceKebab;    // authored
+  std::vector<Stew*> listAllowChoiceStew;  // unlocked subset, rebuilt by AvailableItem()
   std::vector<Kebab*> listAllowChoiceKebab;
 
   // Rebuilds both lists from the allowed ones, keeping the unlocked entries in reverse authored order.

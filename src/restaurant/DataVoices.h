@@ -18,9 +18,9 @@ class DataVoices {
   };
   struct Character {
     std::string id;
-    std::string name;  // Persian, logical order
-    std::string kind;  // "player" or "customer"
-    std::string face;  // sprite
+    std::string name;                    // Persian, logical order
+    std::string kind;                    // "player" or "customer"
+    std::string face;                    // sprite
     std::map<std::string, Line> states;  // by state name, e.g. "Give", "arrive"
     const Line* Find(const std::string& state) const;
   };

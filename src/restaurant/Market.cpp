@@ -44,8 +44,10 @@ void Market::Awake() {
   focusListener_ = eng::Engine::AddFocusListener([self = eng::Weak<Market>(this)](bool focused) {
     Market* m = self.get();
     if (!m || focused || !m->isPlaying || m->pause) return;
-    if (m->ui) m->ui->DoPauseGame();
-    else m->DoPauseGame();
+    if (m->ui)
+      m->ui->DoPauseGame();
+    else
+      m->DoPauseGame();
   });
 }
 
@@ -328,7 +330,8 @@ void Market::DoNotBuyingItem() {
     if (item->_animation) item->_animation->Bounce();
     if (item->an) item->an->SetBool("Buying", false);
     if (ui && ui->anUiMenuStart) ui->anUiMenuStart->SetEnabled(true);
-    if (item->audio && itemManager && itemManager->clipBuyingItem) item->audio->PlayOneShot(itemManager->clipBuyingItem);
+    if (item->audio && itemManager && itemManager->clipBuyingItem)
+      item->audio->PlayOneShot(itemManager->clipBuyingItem);
   }
   item = nullptr;
 }
@@ -392,8 +395,10 @@ void Market::ComingCustomer() {
 
 void Market::OnPlayerMove(eng::Vec2 position) {
   if (!customerManager || !trDesk) return;
-  if (std::fabs(trDesk->position().x - position.x) > distanceOfDisk) customerManager->BigPatience();
-  else customerManager->SmallPatience();
+  if (std::fabs(trDesk->position().x - position.x) > distanceOfDisk)
+    customerManager->BigPatience();
+  else
+    customerManager->SmallPatience();
 }
 
 // ---- Orders and matching ----------------------------------------------------------------------
@@ -431,9 +436,7 @@ void Market::DeActiveTicks() {
   }
 }
 
-bool Market::IsTickShown(int i) const {
-  return i >= 0 && i < int(ticks.size()) && ticks[i] && ticks[i]->activeSelf();
-}
+bool Market::IsTickShown(int i) const { return i >= 0 && i < int(ticks.size()) && ticks[i] && ticks[i]->activeSelf(); }
 
 void Market::ShowTick(int i) {
   if (i >= 0 && i < int(ticks.size()) && ticks[i]) ticks[i]->SetActive(true);
@@ -452,19 +455,29 @@ void Market::CheckItem() {
     ++wrongItem;
   } else if (o->mainFood && c.mainFood == o->mainFood) {
     if (o->kebab) {
-      if (c.kebab == o->kebab) ShowTick(0);
-      else ++wrongItem;
+      if (c.kebab == o->kebab)
+        ShowTick(0);
+      else
+        ++wrongItem;
     } else {
-      if (c.kebab) ++wrongItem;
-      else ShowTick(0);
+      if (c.kebab)
+        ++wrongItem;
+      else
+        ShowTick(0);
     }
   }
-  if (c.stew && c.stew != o->stew) ++wrongItem;
-  else if (o->stew && c.stew == o->stew) ShowTick(1);
-  if (c.drinks && c.drinks != o->drinks) ++wrongItem;
-  else if (o->drinks && c.drinks == o->drinks) ShowTick(2);
-  if (c.withFood && c.withFood != o->withFood) ++wrongItem;
-  else if (o->withFood && c.withFood == o->withFood) ShowTick(3);
+  if (c.stew && c.stew != o->stew)
+    ++wrongItem;
+  else if (o->stew && c.stew == o->stew)
+    ShowTick(1);
+  if (c.drinks && c.drinks != o->drinks)
+    ++wrongItem;
+  else if (o->drinks && c.drinks == o->drinks)
+    ShowTick(2);
+  if (c.withFood && c.withFood != o->withFood)
+    ++wrongItem;
+  else if (o->withFood && c.withFood == o->withFood)
+    ShowTick(3);
   // A kebab never counts without its rice.
   if (c.kebab && (c.kebab != o->kebab || !c.mainFood)) ++wrongItem;
 }
@@ -582,8 +595,10 @@ eng::Routine Market::DoThrowAway() {
   if (tray && tray->FullTray) {
     if (player && player->playerVoice) player->playerVoice->Play(PlayerVoice::State::RecycleBin);
     Smoke();
-    if (tray->IsEmptyPending()) tray->EmptyUnderSmoke(true);  // the bin takes the dishes too
-    else if (!SmokeController::CleansTutorialTray()) tray->DoEmptyTheTray(true);
+    if (tray->IsEmptyPending())
+      tray->EmptyUnderSmoke(true);  // the bin takes the dishes too
+    else if (!SmokeController::CleansTutorialTray())
+      tray->DoEmptyTheTray(true);
     if (player) player->ActiveAnRecycleBin();
   } else if (tray) {
     tray->DoEmptyTheTray(true);  // nothing to hide under a cloud: an empty plate or bowl goes at once

@@ -76,7 +76,10 @@ class Market : public SceneController {
   bool goCustomer = false;
   float waitTimeHandOver = 0;
 
-  Market() { MyScene = SceneEnum::Market; ManualBlackPageHiding = true; }
+  Market() {
+    MyScene = SceneEnum::Market;
+    ManualBlackPageHiding = true;
+  }
   void Awake() override;
   void OnDestroy() override;
   bool StartUp() override;

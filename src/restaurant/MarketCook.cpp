@@ -56,7 +56,8 @@ void BuildCook(MarketBuild& b) {
   player->sfx = Sound(cook, "Sounds/Sfx/Deliver");
   auto* playerVoice = cook->AddComponent<PlayerVoice>();
   playerVoice->voicePlayer = b.voicePlayer;
-  LoadVoices(playerVoice->voice, voices.Find(voices.cook), {"AngryCustomer", "AngryCustomerLeave", "RecycleBin", "Give", "ArriveCustomer"});
+  LoadVoices(playerVoice->voice, voices.Find(voices.cook),
+             {"AngryCustomer", "AngryCustomerLeave", "RecycleBin", "Give", "ArriveCustomer"});
   player->playerVoice = playerVoice;
   player->pointStart = start;
   player->pointOfDelivery = b.Number("Player/pointOfDelivery", -8.8f);
@@ -112,7 +113,8 @@ void BuildTray(MarketBuild& b) {
   tray->trayItem_Plate = plateObj->AddComponent<TrayItem>();
   tray->trayItem_bowl = bowlObj->AddComponent<TrayItem>();
   // Hints of a missing dish: a faint red plate or bowl.
-  GameObject* ghostPlate = WorldSprite(trayObj, "GhostPlate", "emoji:🍽️", {-0.95f, 0.25f}, {1.2f, 1.2f}, 25, kMissing);
+  GameObject* ghostPlate =
+      WorldSprite(trayObj, "GhostPlate", "emoji:🍽️", {-0.95f, 0.25f}, {1.2f, 1.2f}, 25, kMissing);
   GameObject* ghostBowl = WorldSprite(trayObj, "GhostBowl", "emoji:🥣", {0.35f, 0.3f}, {0.95f, 0.95f}, 25, kMissing);
   tray->ghostPlate = ghostPlate->AddComponent<Ghost>();
   tray->ghostBowl = ghostBowl->AddComponent<Ghost>();

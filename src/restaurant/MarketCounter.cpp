@@ -86,7 +86,8 @@ void BuildOrderList(MarketBuild& b) {
   finalOrders->itemDrink = drinkParts.second;
   finalOrders->itemWithFood = sideParts.second;
   for (int i = 0; i < 4; ++i) {
-    GameObject* t = WorldSprite(listObj, "Tick" + std::to_string(i), "emoji:✅", {1.15f, 1.2f - i * 0.82f}, {0.5f, 0.5f}, 45);
+    GameObject* t =
+        WorldSprite(listObj, "Tick" + std::to_string(i), "emoji:✅", {1.15f, 1.2f - i * 0.82f}, {0.5f, 0.5f}, 45);
     t->SetActive(false);
     market->ticks.push_back(t);
   }
@@ -165,14 +166,10 @@ void BuildOrderTemplates(MarketBuild& b) {
     return o;
   };
   const Tpl templates[] = {
-      {"Kebab", true, true, false, false, false, true},
-      {"Khoresh", true, false, true, false, false, true},
-      {"KebabDrink", true, true, false, true, false, true},
-      {"KhoreshSide", true, false, true, false, true, true},
-      {"Snack", false, false, false, true, true, true},
-      {"KebabFeast", true, true, false, true, true, true},
-      {"KhoreshFeast", true, false, true, true, false, true},
-      {"House", true, true, false, true, false, false},
+      {"Kebab", true, true, false, false, false, true},       {"Khoresh", true, false, true, false, false, true},
+      {"KebabDrink", true, true, false, true, false, true},   {"KhoreshSide", true, false, true, false, true, true},
+      {"Snack", false, false, false, true, true, true},       {"KebabFeast", true, true, false, true, true, true},
+      {"KhoreshFeast", true, false, true, true, false, true}, {"House", true, true, false, true, false, false},
   };
   for (auto& t : templates) b.customers->orders.push_back(makeOrder(orders, t));
   // A new player's first customers: small orders first, growing to a full tray.

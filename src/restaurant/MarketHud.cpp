@@ -32,13 +32,13 @@ constexpr int kCanvasOrder = 10;
 constexpr Vec2 kScreen{1280, 720};
 // The clock's and the tally's boxes along the top edge, each an icon at its left and a number.
 constexpr Vec2 kTopBoxSize{230, 70};
-constexpr float kTopBoxY = 44;         // the boxes' centres below the top edge
-constexpr float kTallyBoxX = -130;     // the tally's centre from the right edge
+constexpr float kTopBoxY = 44;      // the boxes' centres below the top edge
+constexpr float kTallyBoxX = -130;  // the tally's centre from the right edge
 constexpr float kTopBoxAlpha = 0.8f;
-constexpr Vec2 kTopIconPos{42, 0};     // from the box's left edge
+constexpr Vec2 kTopIconPos{42, 0};  // from the box's left edge
 constexpr Vec2 kClockIconSize{56, 56};
 constexpr Vec2 kCoinIconSize{54, 54};
-constexpr Vec2 kTopNumberPos{30, 0};   // right of the box's centre, clear of the icon
+constexpr Vec2 kTopNumberPos{30, 0};  // right of the box's centre, clear of the icon
 constexpr Vec2 kTopNumberSize{140, 60};
 constexpr int kTopNumberText = 40;
 // The "+N" under the tally.
@@ -89,14 +89,15 @@ void BuildHud(MarketBuild& b) {
   Picture(clockIcon, "emoji:⏰", Color::White(), false);
   market->anClock = clockIcon->AddComponent<eng::Animator>("Animations/Clock");
   ui->txtTime = Label(clockBox, "Time", Ui::FormatClock(market->GameTime), kTopNumberText, {0.5f, 0.5f}, kTopNumberPos,
-                     kTopNumberSize, Color::White(), true);
+                      kTopNumberSize, Color::White(), true);
 
   GameObject* tallyBox = Node(hud, "TallyBox", {1, 0}, {kTallyBoxX, kTopBoxY}, kTopBoxSize);
   Picture(tallyBox, "shape:roundrect", Smoked(kTopBoxAlpha), false);
   Picture(Node(tallyBox, "CoinIcon", {0, 0.5f}, kTopIconPos, kCoinIconSize), "emoji:🪙", Color::White(), false);
   auto* coinManager = tallyBox->AddComponent<CoinManager>();
   auto* coinMarket = tallyBox->AddComponent<CoinMarket>();
-  coinMarket->txtCoinMarket = Label(tallyBox, "Tally", "0", kTopNumberText, {0.5f, 0.5f}, kTopNumberPos, kTopNumberSize, kCoinInk, true);
+  coinMarket->txtCoinMarket =
+      Label(tallyBox, "Tally", "0", kTopNumberText, {0.5f, 0.5f}, kTopNumberPos, kTopNumberSize, kCoinInk, true);
   coinManager->coinMarket = coinMarket;
   market->coinManager = coinManager;
   // Below the tally box and rising only to its edge: the box never covers the "+N".
@@ -121,15 +122,19 @@ void BuildHud(MarketBuild& b) {
   patience.root->SetActive(false);
 
   // Pause.
-  Button(hud, "Pause", {0, 0}, kPausePos, kPauseSize, Smoked(kTopBoxAlpha), "II", kPauseText, [ui] { ui->DoPauseGame(); });
+  Button(hud, "Pause", {0, 0}, kPausePos, kPauseSize, Smoked(kTopBoxAlpha), "II", kPauseText,
+         [ui] { ui->DoPauseGame(); });
   // Walk buttons, held.
-  WalkButtons(hud, [player] { player->GotoLeft(); }, [player] { player->DonotMoveLeft(); },
-              [player] { player->GoToRight(); }, [player] { player->DonotMoveRight(); });
+  WalkButtons(
+      hud, [player] { player->GotoLeft(); }, [player] { player->DonotMoveLeft(); }, [player] { player->GoToRight(); },
+      [player] { player->DonotMoveRight(); });
   eng::Button* deliver = DeliverButton(hud, "Deliver", [ui] { ui->OrderDelivery(); });
   ui->buttonOrderDelivery = deliver->gameObject();
   deliver->gameObject()->SetActive(false);
-  eng::Button* recycle = Button(hud, "Recycle", {1, 1}, kRecyclePos, kRecycleSize, kRecycle, "", 0, [ui] { ui->RecycleBin(); });
-  Picture(Node(recycle->gameObject(), "Icon", {0.5f, 0.5f}, kRecycleIconPos, kRecycleIconSize), "emoji:🗑️", Color::White(), false);
+  eng::Button* recycle =
+      Button(hud, "Recycle", {1, 1}, kRecyclePos, kRecycleSize, kRecycle, "", 0, [ui] { ui->RecycleBin(); });
+  Picture(Node(recycle->gameObject(), "Icon", {0.5f, 0.5f}, kRecycleIconPos, kRecycleIconSize), "emoji:🗑️",
+          Color::White(), false);
   Label(recycle->gameObject(), "Caption", Persian("دور بریز"), kRecycleCaptionText, {0.5f, 1}, kRecycleCaptionPos,
         kRecycleCaptionSize, Color::White(), true);
   ui->buttonRecycleBin = recycle->gameObject();

@@ -42,13 +42,16 @@ void BuildCommon(GameObject* root, float floorY, float counterTopY, float counte
   GameObject* counter = GameObject::Create("Counter", root);
   counter->transform.localPosition = {counterX, 0};
   WorldShape(counter, "Front", {0, (floorY + counterTopY) / 2}, {2.0f, counterTopY - floorY}, kWood, 60);
-  WorldShape(counter, "Panel", {0, (floorY + counterTopY) / 2 - 0.1f}, {1.5f, (counterTopY - floorY) - 0.9f}, kWoodLight, 61, "shape:roundrect");
+  WorldShape(counter, "Panel", {0, (floorY + counterTopY) / 2 - 0.1f}, {1.5f, (counterTopY - floorY) - 0.9f},
+             kWoodLight, 61, "shape:roundrect");
   WorldShape(counter, "Top", {0, counterTopY}, {2.6f, 0.32f}, kWoodDark, 62, "shape:roundrect");
   // The kitchen's worktop under the lower row of stations, and the shelf above.
   GameObject* work = GameObject::Create("Worktop", root);
-  WorldShape(work, "Cabinet", {3.2f, (floorY + counterTopY) / 2 + 0.6f}, {21.6f, counterTopY - floorY - 1.0f}, Rgb(190, 150, 105), -40);
+  WorldShape(work, "Cabinet", {3.2f, (floorY + counterTopY) / 2 + 0.6f}, {21.6f, counterTopY - floorY - 1.0f},
+             Rgb(190, 150, 105), -40);
   for (int i = 0; i < 9; ++i)
-    WorldShape(work, "Drawer", {-6.0f + i * 2.4f, (floorY + counterTopY) / 2 + 0.7f}, {2.1f, 1.6f}, Rgb(165, 124, 82), -39, "shape:roundrect");
+    WorldShape(work, "Drawer", {-6.0f + i * 2.4f, (floorY + counterTopY) / 2 + 0.7f}, {2.1f, 1.6f}, Rgb(165, 124, 82),
+               -39, "shape:roundrect");
   WorldShape(work, "Top", {3.2f, counterTopY - 0.05f}, {21.8f, 0.3f}, Rgb(96, 96, 104), -38);
 }
 
@@ -56,7 +59,8 @@ void BuildCommon(GameObject* root, float floorY, float counterTopY, float counte
 void BuildOldLook(GameObject* set, float counterTopY, float shelfY) {
   for (int i = 0; i < 17; ++i) {
     for (int j = 0; j < 4; ++j)
-      WorldShape(set, "Tile", {-16 + i * 2.0f, counterTopY + 0.6f + j * 0.8f}, {1.9f, 0.72f}, (i + j) % 2 ? kTileA : kTileB, -99);
+      WorldShape(set, "Tile", {-16 + i * 2.0f, counterTopY + 0.6f + j * 0.8f}, {1.9f, 0.72f},
+                 (i + j) % 2 ? kTileA : kTileB, -99);
   }
   WorldShape(set, "Window", {-8.2f, 3.6f}, {2.8f, 2.2f}, Rgb(90, 70, 50), -95);
   WorldShape(set, "Sky", {-8.2f, 3.6f}, {2.4f, 1.8f}, kSky, -94);
@@ -69,7 +73,8 @@ void BuildOldLook(GameObject* set, float counterTopY, float shelfY) {
 }
 
 // A Persian arch (a pointed top over a panel), built from shapes.
-void Arch(GameObject* parent, const std::string& name, Vec2 pos, float w, float h, Color frame, Color inside, int order) {
+void Arch(GameObject* parent, const std::string& name, Vec2 pos, float w, float h, Color frame, Color inside,
+          int order) {
   GameObject* a = GameObject::Create(name, parent);
   a->transform.localPosition = pos;
   WorldShape(a, "Frame", {0, 0}, {w, h}, frame, order);
@@ -85,7 +90,8 @@ void Arch(GameObject* parent, const std::string& name, Vec2 pos, float w, float 
 void BuildNewLook(GameObject* set, float counterTopY, float shelfY) {
   for (int i = 0; i < 23; ++i) {
     for (int j = 0; j < 4; ++j)
-      WorldShape(set, "Tile", {-16 + i * 1.5f, counterTopY + 0.6f + j * 0.75f}, {1.42f, 0.68f}, (i + j) % 2 ? kTurquoise : Rgb(58, 170, 186), -99);
+      WorldShape(set, "Tile", {-16 + i * 1.5f, counterTopY + 0.6f + j * 0.75f}, {1.42f, 0.68f},
+                 (i + j) % 2 ? kTurquoise : Rgb(58, 170, 186), -99);
   }
   WorldShape(set, "Band", {0, counterTopY + 3.5f}, {34, 0.5f}, kLapis, -98);
   for (int i = 0; i < 46; ++i)

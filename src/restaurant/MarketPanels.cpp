@@ -148,15 +148,17 @@ void BuildStartPanel(MarketBuild& b) {
   Picture(Node(mainStart, "Icon", {0.5f, 0}, kStartIconPos, kStartIconSize), "emoji:🍲", Color::White(), false);
   Label(mainStart, "Title", Persian("رستوران زعفران"), kStartTitleText, {0.5f, 0}, kStartTitlePos,
         {kStartTextWidth, kStartTitleHeight}, kTitle, true);
-  Label(mainStart, "Hint", Persian("سفارش مشتری‌ها را آماده کن و سکه جمع کن"), kStartHintText, {0.5f, 0},
-        kStartHintPos, {kStartTextWidth, kStartHintHeight}, kHint);
+  Label(mainStart, "Hint", Persian("سفارش مشتری‌ها را آماده کن و سکه جمع کن"),
+        kStartHintText, {0.5f, 0}, kStartHintPos, {kStartTextWidth, kStartHintHeight}, kHint);
   Button(mainStart, "StartButton", {0.5f, 1}, {-kStartButtonsX, kStartButtonsY}, kButtonSize, kGo, Persian("شروع"),
          kStartButtonText, [ui] { ui->StartGame(); });
   Button(mainStart, "ShopButton", {0.5f, 1}, {kStartButtonsX, kStartButtonsY}, kButtonSize, kShop,
          Persian("خرید ایستگاه"), kShopButtonText, [ui] { ui->IsBuyingItem(); });
   Button(mainStart, "DesignButton", {1, 0}, kDesignPos, kDesignSize, kTurquoise, "", 0, [ui] { ui->ChangeDesign(); });
-  Picture(Node(mainStart->Find("DesignButton", true), "Icon", {0.5f, 0.5f}, {0, 0}, kDesignIconSize), "emoji:🎨", Color::White(), false);
-  Button(mainStart, "Back", {0, 0}, kBackPos, kBackSize, kBack, Persian("بازگشت"), kBackText, [ui] { ui->BackFromStart(); });
+  Picture(Node(mainStart->Find("DesignButton", true), "Icon", {0.5f, 0.5f}, {0, 0}, kDesignIconSize), "emoji:🎨",
+          Color::White(), false);
+  Button(mainStart, "Back", {0, 0}, kBackPos, kBackSize, kBack, Persian("بازگشت"), kBackText,
+         [ui] { ui->BackFromStart(); });
 
   // The offer sits low on the screen: the camera glides to the station, which shows above it.
   GameObject* offer = Node(startPanel, "BuyingItem", {0.5f, 1}, kOfferPos, kOfferSize);
@@ -167,14 +169,17 @@ void BuildStartPanel(MarketBuild& b) {
   ui->mainImageBuyingItem = offerPic;
   ui->nameItem = Label(offer, "Name", "", kOfferNameText, {0.5f, 0}, kOfferNamePos, kOfferNameSize, kTitle, true);
   ui->PriceItem = Label(offer, "Price", "", kOfferPriceText, {0.5f, 0}, kOfferPricePos, kOfferPriceSize, kPrice);
-  ui->buyButton = Button(offer, "BuyButton", {0.5f, 1}, kBuyPos, kSmallButtonSize, kGo, Persian("بخر"), kBuyText, [ui] { ui->DoBuyingItem(); });
-  Button(offer, "Close", {1, 0}, kOfferClosePos, kOfferCloseSize, kStop, Persian("بستن"), kOfferCloseText, [ui] { ui->DoNotBuyingItem(); });
+  ui->buyButton = Button(offer, "BuyButton", {0.5f, 1}, kBuyPos, kSmallButtonSize, kGo, Persian("بخر"), kBuyText,
+                         [ui] { ui->DoBuyingItem(); });
+  Button(offer, "Close", {1, 0}, kOfferClosePos, kOfferCloseSize, kStop, Persian("بستن"), kOfferCloseText,
+         [ui] { ui->DoNotBuyingItem(); });
   offer->SetActive(false);
 
   GameObject* nothing = Card(startPanel, "NotAvailable", kNothingCardSize, kPaper, kPaperEdge);
-  Label(nothing, "Text", Persian("همهٔ ایستگاه‌ها را خریده‌ای!"), kNothingText, {0.5f, 0}, kNothingTextPos,
-        kNothingTextSize, kTitle, true);
-  Button(nothing, "Back", {0.5f, 1}, kNothingBackPos, kNothingBackSize, kShop, Persian("باشه"), kNothingBackText, [ui] { ui->DeActiveNotAvalableItem(); });
+  Label(nothing, "Text", Persian("همهٔ ایستگاه‌ها را خریده‌ای!"), kNothingText, {0.5f, 0},
+        kNothingTextPos, kNothingTextSize, kTitle, true);
+  Button(nothing, "Back", {0.5f, 1}, kNothingBackPos, kNothingBackSize, kShop, Persian("باشه"), kNothingBackText,
+         [ui] { ui->DeActiveNotAvalableItem(); });
   ui->notAvalableItem = nothing->parent();
   nothing->parent()->SetActive(false);
   startPanel->SetActive(false);
@@ -188,12 +193,14 @@ void BuildNewDishPanel(MarketBuild& b) {
   GameObject* dampPanel = Cover(canvas, "PanelDampokhtak", Dim(kNewDishDim))->gameObject();
   GameObject* dampCard = Card(dampPanel, "Card", kNewDishCardSize, kPaper, kPaperEdge);
   MainFood* damp = df.FindMainFood("Dampokhtak");
-  Picture(Node(dampCard, "Icon", {0.5f, 0}, kNewDishIconPos, kNewDishIconSize), damp ? damp->sprite : "emoji:🍛", damp ? damp->TintColor() : Color::White(), false);
+  Picture(Node(dampCard, "Icon", {0.5f, 0}, kNewDishIconPos, kNewDishIconSize), damp ? damp->sprite : "emoji:🍛",
+          damp ? damp->TintColor() : Color::White(), false);
   Label(dampCard, "Title", Persian("غذای تازه: دمپختک!"), kNewDishTitleText, {0.5f, 0}, kNewDishTitlePos,
         kNewDishTitleSize, kTitle, true);
-  Label(dampCard, "Text", Persian("از امروز مشتری‌ها دمپختک هم سفارش می‌دهند"), kNewDishText, {0.5f, 0},
-        kNewDishTextPos, kNewDishTextSize, kHint);
-  Button(dampCard, "Ok", {0.5f, 1}, kNewDishOkPos, kSmallButtonSize, kGo, Persian("عالی"), kNewDishOkText, [ui] { ui->ActivePanelStart(); });
+  Label(dampCard, "Text", Persian("از امروز مشتری‌ها دمپختک هم سفارش می‌دهند"),
+        kNewDishText, {0.5f, 0}, kNewDishTextPos, kNewDishTextSize, kHint);
+  Button(dampCard, "Ok", {0.5f, 1}, kNewDishOkPos, kSmallButtonSize, kGo, Persian("عالی"), kNewDishOkText,
+         [ui] { ui->ActivePanelStart(); });
   ui->panelDampokhtak = dampPanel;
 }
 
@@ -205,8 +212,10 @@ void BuildPausePanels(MarketBuild& b) {
   GameObject* pauseCard = Card(pausePanel, "Card", kPauseCardSize, kPaper, kPaperEdge);
   Label(pauseCard, "Title", Persian("بازی متوقف شد"), kPauseTitleText, {0.5f, 0}, kPauseTitlePos, kPauseTitleSize,
         kTitle, true);
-  Button(pauseCard, "Resume", {0.5f, 0}, kResumePos, kResumeSize, kGo, Persian("ادامه"), kResumeText, [ui] { ui->DoNotPauseGame(); });
-  Button(pauseCard, "End", {0.5f, 0}, kEndPos, kEndSize, kStop, Persian("پایان شیفت"), kEndText, [ui] { ui->ConfirmationEndGame(); });
+  Button(pauseCard, "Resume", {0.5f, 0}, kResumePos, kResumeSize, kGo, Persian("ادامه"), kResumeText,
+         [ui] { ui->DoNotPauseGame(); });
+  Button(pauseCard, "End", {0.5f, 0}, kEndPos, kEndSize, kStop, Persian("پایان شیفت"), kEndText,
+         [ui] { ui->ConfirmationEndGame(); });
   ui->panelPause = pausePanel;
   GameObject* confirm = Cover(canvas, "ConfirmationEndGame", Dim(kConfirmDim))->gameObject();
   // Larger than the pause card under it, so none of the pause buttons peeks out.
@@ -215,9 +224,8 @@ void BuildPausePanels(MarketBuild& b) {
         kConfirmTextSize, kTitle, true);
   Button(confirmCard, "Yes", {0.5f, 1}, {-kConfirmButtonsX, kConfirmButtonsY}, kConfirmButtonSize, kStop,
          Persian("بله"), kConfirmButtonText, [ui] { ui->RestartByPause(); });
-  Button(confirmCard, "No", {0.5f, 1}, {kConfirmButtonsX, kConfirmButtonsY}, kConfirmButtonSize, kGo,
-         Persian("نه"), kConfirmButtonText,
-      [confirm] { confirm->SetActive(false); });
+  Button(confirmCard, "No", {0.5f, 1}, {kConfirmButtonsX, kConfirmButtonsY}, kConfirmButtonSize, kGo, Persian("نه"),
+         kConfirmButtonText, [confirm] { confirm->SetActive(false); });
   ui->confirmationEndGame = confirm;
 }
 
@@ -228,16 +236,16 @@ void BuildGameOverPanel(MarketBuild& b) {
   // Game-over panel with the tally and the coins that fly to the wallet.
   GameObject* overPanel = Cover(canvas, "PanelGameOver", Dim(kOverDim))->gameObject();
   GameObject* overCard = Card(overPanel, "Card", kOverCardSize, kPaper, kPaperEdge);
-  Label(overCard, "Title", Persian("شیفت تمام شد"), kOverTitleText, {0.5f, 0}, kOverTitlePos, kOverTitleSize,
-        kTitle, true);
+  Label(overCard, "Title", Persian("شیفت تمام شد"), kOverTitleText, {0.5f, 0}, kOverTitlePos, kOverTitleSize, kTitle,
+        true);
   Picture(Node(overCard, "Bell", {0.5f, 0}, kBellPos, kBellSize), "emoji:🛎️", Color::White(), false);
   GameObject* salary = Node(overCard, "Salary", {0.5f, 0}, kSalaryPos, kSalarySize);
   Picture(salary, "shape:roundrect", Rgb(255, 236, 170), false);
   ui->txtSalary = Label(salary, "Text", "", kSalaryText, {0.5f, 0.5f}, {0, 0}, kSalaryTextSize, kPrice, true);
   Button(overPanel, "Restart", {0.5f, 0.5f}, {-kOverButtonsX, kOverButtonsY}, kOverButtonSize, kGo,
          Persian("شیفت بعدی"), kOverButtonText, [ui] { ui->ReStart(); });
-  Button(overPanel, "Story", {0.5f, 0.5f}, {kOverButtonsX, kOverButtonsY}, kOverButtonSize, kShop,
-         Persian("بازگشت"), kOverButtonText, [ui] { ui->GoToStory(); });
+  Button(overPanel, "Story", {0.5f, 0.5f}, {kOverButtonsX, kOverButtonsY}, kOverButtonSize, kShop, Persian("بازگشت"),
+         kOverButtonText, [ui] { ui->GoToStory(); });
   auto* endPanel = overPanel->AddComponent<EndGamePanel>();
   endPanel->_coinRect = salary;
   for (int i = 0; i < kFlyingCoins; ++i) {

@@ -38,15 +38,12 @@ struct StationDef {
 // The kitchen's plan: rice dishes and kebabs on the worktop (they go on the plate), stews,
 // drinks and side dishes on the shelf; the starting foods nearest the counter.
 const std::vector<StationDef> kStations = {
-    {"Plate", 0, false},      {"Chelow", 1, false},       {"Joojeh", 2, false},
-    {"Koobideh", 3, false},   {"ZereshkPolo", 4, false},  {"Barg", 5, false},
-    {"SabziPolo", 6, false},  {"Shishlik", 7, false},     {"BaghaliPolo", 8, false},
-    {"AlbalooPolo", 9, false}, {"Dampokhtak", 10, false},
-    {"Bowl", 0, true},        {"GhormehSabzi", 1, true},  {"Doogh", 2, true},
-    {"MastoKhiar", 3, true},  {"Gheymeh", 4, true},       {"Nooshabeh", 5, true},
-    {"SaladShirazi", 6, true}, {"KhoreshBademjan", 7, true}, {"Chai", 8, true},
-    {"Torshi", 9, true},      {"Fesenjan", 10, true},     {"Sekanjabin", 11, true},
-    {"ZeytoonParvardeh", 12, true},
+    {"Plate", 0, false},       {"Chelow", 1, false},      {"Joojeh", 2, false},         {"Koobideh", 3, false},
+    {"ZereshkPolo", 4, false}, {"Barg", 5, false},        {"SabziPolo", 6, false},      {"Shishlik", 7, false},
+    {"BaghaliPolo", 8, false}, {"AlbalooPolo", 9, false}, {"Dampokhtak", 10, false},    {"Bowl", 0, true},
+    {"GhormehSabzi", 1, true}, {"Doogh", 2, true},        {"MastoKhiar", 3, true},      {"Gheymeh", 4, true},
+    {"Nooshabeh", 5, true},    {"SaladShirazi", 6, true}, {"KhoreshBademjan", 7, true}, {"Chai", 8, true},
+    {"Torshi", 9, true},       {"Fesenjan", 10, true},    {"Sekanjabin", 11, true},     {"ZeytoonParvardeh", 12, true},
 };
 
 Item* BuildStation(GameObject* parent, const StationDef& def, Vec2 pos, float size, eng::AudioClip* select,
@@ -100,10 +97,10 @@ Item* BuildStation(GameObject* parent, const StationDef& def, Vec2 pos, float si
   }
   // A stack of plates, pots for rice and stews, a grill for kebabs; a plain board for the rest.
   StationStand(g, size,
-               item->type == Type::Plate         ? Stand::PlateStack
+               item->type == Type::Plate        ? Stand::PlateStack
                : (item->mainFood || item->stew) ? Stand::Pot
-               : item->kebab                     ? Stand::Grill
-                                                 : Stand::Board);
+               : item->kebab                    ? Stand::Grill
+                                                : Stand::Board);
   item->name = display;
   auto* sr = g->AddComponent<eng::SpriteRenderer>(eng::Sprite(sprite));
   sr->size = {size * 0.9f, size * 0.9f};

@@ -82,8 +82,10 @@ void FinalOrders::Active() { gameObject()->SetActive(true); }
 
 void FinalOrders::Hide() {
   // The hide clip ends with the "DeActive" event; without a running animator the list goes at once.
-  if (an && an->isActiveAndEnabled() && an->controller()) an->SetTrigger("Hide");
-  else DeActive();
+  if (an && an->isActiveAndEnabled() && an->controller())
+    an->SetTrigger("Hide");
+  else
+    DeActive();
 }
 
 void FinalOrders::DeActive() {

@@ -96,9 +96,12 @@ eng::Vec2 CameraController::CheckPos(eng::Vec2 position) const {
 eng::Vec2 CameraController::FollowGoal(eng::Vec2 position) const {
   eng::Vec2 cur = gameObject()->position();
   float x = position.x + offset.x;
-  if (x > cur.x + deadZone) x -= deadZone;
-  else if (x < cur.x - deadZone) x += deadZone;
-  else x = cur.x;
+  if (x > cur.x + deadZone)
+    x -= deadZone;
+  else if (x < cur.x - deadZone)
+    x += deadZone;
+  else
+    x = cur.x;
   return CheckPos({x - offset.x, position.y});
 }
 

@@ -43,14 +43,14 @@ constexpr int kDeliverCaptionText = 26;
 void StationStand(GameObject* g, float size, Stand kind) {
   WorldShape(g, "Stand", {0, -size * 0.42f}, {size * 1.05f, size * 0.2f}, kWoodDark, 2, "shape:roundrect");
   switch (kind) {
-    case Stand::Board:
-      break;
+    case Stand::Board: break;
     case Stand::Pot:
       WorldShape(g, "Pot", {0, -size * 0.2f}, {size * 0.95f, size * 0.45f}, kSteel, 3, "shape:roundrect");
       break;
     case Stand::Grill:
       for (int i = -2; i <= 2; ++i)
-        WorldShape(g, "Coal", {i * size * 0.18f, -size * 0.3f}, {size * 0.14f, size * 0.14f}, kEmber, 3, "shape:circle");
+        WorldShape(g, "Coal", {i * size * 0.18f, -size * 0.3f}, {size * 0.14f, size * 0.14f}, kEmber, 3,
+                   "shape:circle");
       break;
     case Stand::PlateStack:
       WorldShape(g, "Stack", {0, -size * 0.18f}, {size * 0.9f, size * 0.28f}, kChina, 3, "shape:roundrect");
@@ -109,7 +109,8 @@ void WalkButtons(GameObject* parent, std::function<void()> leftDown, std::functi
 
 eng::Button* DeliverButton(GameObject* parent, const std::string& name, std::function<void()> onClick) {
   eng::Button* b = Button(parent, name, {1, 1}, kDeliverPos, kDeliverSize, kGo, "", 0, std::move(onClick));
-  Picture(Node(b->gameObject(), "Icon", {0.5f, 0.5f}, kDeliverIconPos, kDeliverIconSize), "emoji:🛎️", Color::White(), false);
+  Picture(Node(b->gameObject(), "Icon", {0.5f, 0.5f}, kDeliverIconPos, kDeliverIconSize), "emoji:🛎️",
+          Color::White(), false);
   Label(b->gameObject(), "Caption", Persian("تحویل"), kDeliverCaptionText, {0.5f, 1}, kDeliverCaptionPos,
         kDeliverCaptionSize, Color::White(), true);
   return b;

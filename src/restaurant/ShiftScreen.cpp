@@ -81,8 +81,8 @@ std::string Ui::PriceText(int price) {
 // The screen's set-up runs when the scene is built, before any first frame: the shift's own start
 // (which opens the start panel) may run before or after this component's first frame.
 void Ui::Awake() {
-  for (auto* g : {panelStart, panelDampokhtak, panelHud, panelPause, objNameItem, confirmationEndGame,
-                  imageBuyingItem, panelBlack})
+  for (auto* g : {panelStart, panelDampokhtak, panelHud, panelPause, objNameItem, confirmationEndGame, imageBuyingItem,
+                  panelBlack})
     SetActive(g, false);
   if (endGamePanel) SetActive(endGamePanel->gameObject(), false);
   if (blackPanel) blackPanel->ActiveHidePanel();
@@ -104,15 +104,21 @@ void Ui::OnEscape() {
   if (!m || leaving) return;
   auto shown = [](eng::GameObject* g) { return g && g->activeInHierarchy(); };
   if (shown(panelStart)) {
-    if (shown(imageBuyingItem)) DoNotBuyingItem();
-    else if (shown(notAvalableItem)) DeActiveNotAvalableItem();
-    else BackFromStart();
+    if (shown(imageBuyingItem))
+      DoNotBuyingItem();
+    else if (shown(notAvalableItem))
+      DeActiveNotAvalableItem();
+    else
+      BackFromStart();
   } else if (shown(panelDampokhtak)) {
     ActivePanelStart();
   } else if (m->isPlaying) {
-    if (shown(confirmationEndGame)) SetActive(confirmationEndGame, false);
-    else if (m->pause) DoNotPauseGame();
-    else DoPauseGame();
+    if (shown(confirmationEndGame))
+      SetActive(confirmationEndGame, false);
+    else if (m->pause)
+      DoNotPauseGame();
+    else
+      DoPauseGame();
   }
 }
 
@@ -393,9 +399,14 @@ void EndGamePanel::FlyCoins() {
     rt->SetAnchoredPosition(start);
     c->SetActive(false);
     float delay = 0.12f * i;
-    eng::Tween::Float(c, 0, 1, 0.55f, [rt, start, target, c](float f) {
-      c->SetActive(f < 1);
-      rt->SetAnchoredPosition({start.x + (target.x - start.x) * f, start.y + (target.y - start.y) * f});
-    }).SetDelay(delay).SetEase(eng::Ease::InQuad).SetUnscaled();
+    eng::Tween::Float(
+        c, 0, 1, 0.55f,
+        [rt, start, target, c](float f) {
+          c->SetActive(f < 1);
+          rt->SetAnchoredPosition({start.x + (target.x - start.x) * f, start.y + (target.y - start.y) * f});
+        })
+        .SetDelay(delay)
+        .SetEase(eng::Ease::InQuad)
+        .SetUnscaled();
   }
 }

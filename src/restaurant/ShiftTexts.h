@@ -4,7 +4,8 @@
 namespace shifttexts {
 
 // سکه‌هات برای باز کردن این بخش کافی نیست.
-inline constexpr const char* kNotEnoughCoinsLine1 = ".ﺖﺴﯿﻧ ﯽﻓﺎﮐ ﺶﺨﺑ ﻦﯾﺍ ﻥﺩﺮﮐ ﺯﺎﺑ ﯼﺍﺮﺑ ﺕﺎﻫ‌ﻪﮑﺳ";
+inline constexpr const char* kNotEnoughCoinsLine1 =
+    ".ﺖﺴﯿﻧ ﯽﻓﺎﮐ ﺶﺨﺑ ﻦﯾﺍ ﻥﺩﺮﮐ ﺯﺎﺑ ﯼﺍﺮﺑ ﺕﺎﻫ‌ﻪﮑﺳ";
 // با کار تو رستوران سکه جمع کن و دوباره بیا.
 inline constexpr const char* kNotEnoughCoinsLine2 = ".ﺎﯿﺑ ﻩﺭﺎﺑﻭﺩ ﻭ ﻦﮐ ﻊﻤﺟ ﻪﮑﺳ ﻥﺍﺭﻮﺘﺳﺭ ﻮﺗ ﺭﺎﮐ ﺎﺑ";
 

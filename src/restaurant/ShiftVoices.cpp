@@ -17,4 +17,3 @@ float SpeakerVoice::PlayState(int state) {
   }
   return 0;
 }
-

@@ -11,7 +11,7 @@ using eng::Time;
 namespace {
 // A queued voice waits at most this long for the tail of the voice before it to finish.
 constexpr float kTailWait = 0.25f;
-}
+}  // namespace
 
 void VoicePlayer::Play(eng::AudioClip* _clip, bool _force, float _wait) {
   if (!isActiveAndEnabled()) return;
@@ -23,7 +23,8 @@ eng::Routine VoicePlayer::PlayRoutine(eng::AudioClip* clip, bool force, float wa
   // taken from the queue lets that tail finish rather than queue behind it and be dropped.
   if (fromQueue && mainAudio && mainAudio->isPlaying()) {
     double from = Time::time;
-    co_await eng::Until([this, from] { return !mainAudio || !mainAudio->isPlaying() || Time::time - from > kTailWait; });
+    co_await eng::Until(
+        [this, from] { return !mainAudio || !mainAudio->isPlaying() || Time::time - from > kTailWait; });
   }
   OrderDescriber* reader = OrderDescriber::Instance();
   if (reader && reader->isPlaying) co_return;

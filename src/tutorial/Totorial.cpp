@@ -120,8 +120,10 @@ void Totorial::Update() {
   if (t >= 1) {
     t = 0;
     moveCustomer = false;
-    if (activeCustomer) OnCustomerArrived();
-    else OnCustomerLeft();
+    if (activeCustomer)
+      OnCustomerArrived();
+    else
+      OnCustomerLeft();
   }
 }
 
@@ -145,7 +147,8 @@ void Totorial::OnCustomerArrived() {
   }
   Show(objPatience, true);
   ShowPage(page1, 2, [this] {
-    ShowPage(page6, 13, [this] { ShowPage(page3, 3, [this] { ShowPage(page4, 4, [this] { DoActiveArrowPlayer(); }); }); });
+    ShowPage(page6, 13,
+             [this] { ShowPage(page3, 3, [this] { ShowPage(page4, 4, [this] { DoActiveArrowPlayer(); }); }); });
   });
 }
 
@@ -228,8 +231,7 @@ void Totorial::PickingUpItem() {
       Show(ArrowPlayer, false);
       ShowPage(page1, 7, [this] { ShowGiveButton(); });
       break;
-    case TypeOfGame::plate:
-      break;
+    case TypeOfGame::plate: break;
   }
 }
 

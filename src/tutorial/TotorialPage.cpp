@@ -75,8 +75,10 @@ void TotorialPage::DeActive() {
   LengthText = LengthShowText = 0;
   // One confirmation per page: the control goes while the page closes.
   if (obj_Ok) obj_Ok->SetActive(false);
-  if (an && an->isActiveAndEnabled() && an->controller()) an->SetTrigger("Hide");
-  else RunFunction();
+  if (an && an->isActiveAndEnabled() && an->controller())
+    an->SetTrigger("Hide");
+  else
+    RunFunction();
 }
 
 void TotorialPage::RunFunction() {

@@ -90,8 +90,10 @@ void TotorialPlayer::Update() {
     float x = gameObject()->position().x;
     bool held = goToLeft || goToRight;
     if (x > LimitLeft() && x < LimitRight() && held && an) an->SetBool("Move", true);
-    if (move) WalkStep();
-    else if (held) MovePlayer();
+    if (move)
+      WalkStep();
+    else if (held)
+      MovePlayer();
     // A pick in this very step has handed over to a page: the arrows stay down under it.
     if (tut && permissionToMove) {
       tut->IsCheckPosArrow();

@@ -31,7 +31,9 @@ float TutorialBuild::AnyNumber(const std::string& path, float d) const { return 
 
 Vec2 TutorialBuild::Any(const std::string& path, Vec2 d) const { return checked.Vector(path, d, -4000, 4000); }
 
-std::string TutorialBuild::S(const std::string& p, const std::string& d) const { return checked.Text("Totorial/" + p, d); }
+std::string TutorialBuild::S(const std::string& p, const std::string& d) const {
+  return checked.Text("Totorial/" + p, d);
+}
 
 std::vector<std::string> TutorialBuild::Strings(const std::string& p, size_t count) const {
   std::vector<std::string> out;

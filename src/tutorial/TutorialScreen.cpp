@@ -74,7 +74,8 @@ constexpr Vec2 kSkipIconPos{30, 0};
 constexpr Vec2 kSkipIconSize{34, 34};
 
 // A thick UI arrow in one of four directions ("left", "right", "up", "down"), pulsing in place.
-GameObject* UiArrow(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, const std::string& dir, float len) {
+GameObject* UiArrow(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, const std::string& dir,
+                    float len) {
   GameObject* g = Node(parent, name, anchor, pos, {len, len});
   g->AddComponent<eng::Animator>("Animations/TutorialPulse");
   bool horizontal = dir == "left" || dir == "right";
@@ -82,11 +83,13 @@ GameObject* UiArrow(GameObject* parent, const std::string& name, Vec2 anchor, Ve
   float rot = dir == "up" ? 0 : dir == "down" ? 180 : dir == "left" ? 90 : -90;
   auto along = [&](float d) { return horizontal ? Vec2{d * sign, 0} : Vec2{0, d * sign}; };
   auto box = [&](float a, float b) { return horizontal ? Vec2{a, b} : Vec2{b, a}; };  // (length, thickness)
-  Picture(Node(g, "RimShaft", {0.5f, 0.5f}, along(-len * 0.2f), box(len * 0.62f, len * 0.36f)), "shape:roundrect", Color::White(), false);
+  Picture(Node(g, "RimShaft", {0.5f, 0.5f}, along(-len * 0.2f), box(len * 0.62f, len * 0.36f)), "shape:roundrect",
+          Color::White(), false);
   GameObject* rimHead = Node(g, "RimHead", {0.5f, 0.5f}, along(len * 0.2f), {len * 0.66f, len * 0.56f});
   Picture(rimHead, "shape:triangle", Color::White(), false);
   rimHead->transform.localRotation = rot;
-  Picture(Node(g, "Shaft", {0.5f, 0.5f}, along(-len * 0.2f), box(len * 0.54f, len * 0.24f)), "shape:roundrect", kPointer, false);
+  Picture(Node(g, "Shaft", {0.5f, 0.5f}, along(-len * 0.2f), box(len * 0.54f, len * 0.24f)), "shape:roundrect",
+          kPointer, false);
   GameObject* head = Node(g, "Head", {0.5f, 0.5f}, along(len * 0.22f), {len * 0.52f, len * 0.42f});
   Picture(head, "shape:triangle", kPointer, false);
   head->transform.localRotation = rot;
@@ -95,8 +98,8 @@ GameObject* UiArrow(GameObject* parent, const std::string& name, Vec2 anchor, Ve
 
 // One text page: a card with the chef's face, the typed text and an OK button with a pointing
 // hand, and optionally an arrow from the card's edge towards what the page talks about.
-TotorialPage* BuildPage(GameObject* canvas, const TutorialBuild& v, int n, eng::AudioClip* click, const std::string& chefFace,
-                        float timePerLetter) {
+TotorialPage* BuildPage(GameObject* canvas, const TutorialBuild& v, int n, eng::AudioClip* click,
+                        const std::string& chefFace, float timePerLetter) {
   std::string key = "pages/page" + std::to_string(n) + "/";
   Vec2 pos = v.V(key + "position", kPagePos);
   Vec2 size = v.V(key + "size", kPageSize);
@@ -124,14 +127,15 @@ TotorialPage* BuildPage(GameObject* canvas, const TutorialBuild& v, int n, eng::
   if (!icon.empty()) Picture(Node(inner, "Icon", {1, 1}, kPageIconPos, kPageIconSize), icon, Color::White(), false);
 
   // Right-aligned lines, typed from the right as a Persian reader reads; the OK row sits below.
-  auto* txt = Label(inner, "Text", "", int(v.F(key + "fontSize", kPageText)), {0, 0}, kPageTextPos, size - kPageTextInset,
-                    kTitle, false);
+  auto* txt = Label(inner, "Text", "", int(v.F(key + "fontSize", kPageText)), {0, 0}, kPageTextPos,
+                    size - kPageTextInset, kTitle, false);
   txt->alignment = eng::Text::HAlign::Right;
   txt->verticalAlignment = eng::Text::VAlign::Top;
   txt->lineSpacing = kPageLineSpacing;
   page->txt = txt;
 
-  eng::Button* ok = Button(inner, "Ok", {0, 1}, kOkPos, kOkSize, kGo, Persian("باشه"), kOkText, [page] { page->DeActive(); });
+  eng::Button* ok =
+      Button(inner, "Ok", {0, 1}, kOkPos, kOkSize, kGo, Persian("باشه"), kOkText, [page] { page->DeActive(); });
   // Right of the button, pointing left at it, its fingertip at the button's edge.
   GameObject* hand = Node(ok->gameObject(), "Hand", {1, 0.5f}, kHandPos, kHandSize);
   Picture(hand, "emoji:👈", Color::White(), false);
@@ -164,8 +168,9 @@ void BuildWalkButtons(TutorialBuild& b) {
   TotorialPlayer* tp = b.player;
   GameObject* walk = Node(b.canvas, "ArrowPlayer", {0.5f, 0.5f}, {0, 0}, kScreen);
   walk->GetComponent<eng::RectTransform>()->Stretch();
-  WalkButtons(walk, [tp] { tp->GotoLeft(); }, [tp] { tp->DonotMoveLeft(); }, [tp] { tp->GoToRight(); },
-              [tp] { tp->DonotMoveRight(); });
+  WalkButtons(
+      walk, [tp] { tp->GotoLeft(); }, [tp] { tp->DonotMoveLeft(); }, [tp] { tp->GoToRight(); },
+      [tp] { tp->DonotMoveRight(); });
   b.tut->ArrowPlayer = walk;
 }
 
@@ -213,10 +218,12 @@ void BuildPages(TutorialBuild& b) {
 // Leaving the walk-through at any step: low in the middle, below the cook, where no page goes.
 void BuildSkip(TutorialBuild& b) {
   Totorial* tut = b.tut;
-  eng::Button* skip = Button(b.canvas, "Skip", {0.5f, 1}, kSkipPos, kSkipSize, Smoked(kSkipAlpha), "", 0, [tut] { tut->StartGame(); });
+  eng::Button* skip =
+      Button(b.canvas, "Skip", {0.5f, 1}, kSkipPos, kSkipSize, Smoked(kSkipAlpha), "", 0, [tut] { tut->StartGame(); });
   Label(skip->gameObject(), "Caption", Persian("رد شدن از آموزش"), kSkipText, {0.5f, 0.5f}, kSkipCaptionPos,
         kSkipCaptionSize, Color::White(), true);
-  Picture(Node(skip->gameObject(), "Icon", {0, 0.5f}, kSkipIconPos, kSkipIconSize), "emoji:⏭️", Color::White(), false);
+  Picture(Node(skip->gameObject(), "Icon", {0, 0.5f}, kSkipIconPos, kSkipIconSize), "emoji:⏭️", Color::White(),
+          false);
 }
 
 }  // namespace tutorial

@@ -35,11 +35,14 @@ namespace {
 
 // A thick arrow pointing down, drawn from shapes with a light rim so it reads on any background.
 void WorldDownArrow(GameObject* parent, float size, int order) {
-  WorldSprite(parent, "RimShaft", "shape:roundrect", {0, size * 0.55f}, {size * 0.5f, size * 0.8f}, order, Color::White());
-  GameObject* rimHead = WorldSprite(parent, "RimHead", "shape:triangle", {0, -size * 0.05f}, {size * 1.15f, size * 0.8f}, order, Color::White());
+  WorldSprite(parent, "RimShaft", "shape:roundrect", {0, size * 0.55f}, {size * 0.5f, size * 0.8f}, order,
+              Color::White());
+  GameObject* rimHead = WorldSprite(parent, "RimHead", "shape:triangle", {0, -size * 0.05f},
+                                    {size * 1.15f, size * 0.8f}, order, Color::White());
   rimHead->transform.localRotation = 180;
   WorldSprite(parent, "Shaft", "shape:roundrect", {0, size * 0.55f}, {size * 0.34f, size * 0.7f}, order + 1, kPointer);
-  GameObject* head = WorldSprite(parent, "Head", "shape:triangle", {0, -size * 0.02f}, {size * 0.95f, size * 0.62f}, order + 1, kPointer);
+  GameObject* head = WorldSprite(parent, "Head", "shape:triangle", {0, -size * 0.02f}, {size * 0.95f, size * 0.62f},
+                                 order + 1, kPointer);
   head->transform.localRotation = 180;
 }
 
@@ -83,9 +86,9 @@ void BuildStations(TutorialBuild& b) {
                               b.platePos, size, Stand::PlateStack, stationAudio, b.pickClip);
   auto* sRice = BuildStation(stations, "Rice", SelectItemTotorial::typeItem::rice, SpriteOf(b.rice, "emoji:🍚"),
                              TintOf(b.rice), b.ricePos, size, Stand::Pot, stationAudio, b.pickClip);
-  auto* sChicken = BuildStation(stations, "RoastChicken", SelectItemTotorial::typeItem::RoastChicken,
-                                SpriteOf(b.chicken, "emoji:🍗"), TintOf(b.chicken), b.chickenPos, size, Stand::Grill,
-                                stationAudio, b.pickClip);
+  auto* sChicken =
+      BuildStation(stations, "RoastChicken", SelectItemTotorial::typeItem::RoastChicken, SpriteOf(b.chicken, "emoji:🍗"),
+                   TintOf(b.chicken), b.chickenPos, size, Stand::Grill, stationAudio, b.pickClip);
   tut->plate = sPlate->gameObject();
   tut->rice = sRice->gameObject();
   tut->roastChicken = sChicken->gameObject();
@@ -149,8 +152,8 @@ void BuildTray(TutorialBuild& b) {
   trayObj->transform.localPosition = b.cookStart + follow->offset;
   TrayBoard(trayObj);
   tut->objPlate = WorldSprite(trayObj, "Plate", b.plateSprite, {-0.6f, 0.25f}, {1.2f, 1.2f}, 22);
-  tut->objRice = WorldSprite(trayObj, "Rice", TraySpriteOf(b.rice, "emoji:🍚"), {-0.8f, 0.42f}, {0.8f, 0.8f}, 23,
-                             TintOf(b.rice));
+  tut->objRice =
+      WorldSprite(trayObj, "Rice", TraySpriteOf(b.rice, "emoji:🍚"), {-0.8f, 0.42f}, {0.8f, 0.8f}, 23, TintOf(b.rice));
   tut->objRoastChicken = WorldSprite(trayObj, "RoastChicken", TraySpriteOf(b.chicken, "emoji:🍗"), {-0.3f, 0.45f},
                                      {0.7f, 0.7f}, 24, TintOf(b.chicken));
   GameObject* smoke = TraySmoke(trayObj);

@@ -101,10 +101,30 @@ TEST_F(AutomationTest, MissingObjectAndUnknownCommandAreErrorsAndTheScriptGoesOn
 TEST_F(AutomationTest, MalformedLinesAreOneShortErrorEachWithTheirLineNumber) {
   const std::string longPath(50 * 1024 * 1024, 'p');
   const std::string cases[] = {
-      "tap", "tap 100", "tap 100 abc", "tap UI/Play extra", "key", "key x y", "keydown", "keyup",
-      "wait", "wait abc", "wait -1", "wait nan", "wait inf", "hold UI/Play", "hold 100 100 -1",
-      "hold UI/Play nan", "drag 1 2 3", "drag 1 2 3 4 -1", "screenshot", "dump now", "quit now",
-      std::string("tap UI/No\0where", 16), "tap " + longPath, "bogus\x01",
+      "tap",
+      "tap 100",
+      "tap 100 abc",
+      "tap UI/Play extra",
+      "key",
+      "key x y",
+      "keydown",
+      "keyup",
+      "wait",
+      "wait abc",
+      "wait -1",
+      "wait nan",
+      "wait inf",
+      "hold UI/Play",
+      "hold 100 100 -1",
+      "hold UI/Play nan",
+      "drag 1 2 3",
+      "drag 1 2 3 4 -1",
+      "screenshot",
+      "dump now",
+      "quit now",
+      std::string("tap UI/No\0where", 16),
+      "tap " + longPath,
+      "bogus\x01",
   };
   for (const std::string& bad : cases) {
     SCOPED_TRACE(bad.substr(0, 40));
@@ -202,7 +222,8 @@ TEST(CommandLine, OptionsAndErrors) {
       {{"saffron", "--screenshot", ""}, false},
       {{"saffron", "--scene", ""}, false},
       {{"saffron", "--bogus"}, false},
-      {{"saffron", "--autoplay", "--draw-every-frame", "--data-dir", "/tmp/x", "--services", "http://127.0.0.1:1"}, true},
+      {{"saffron", "--autoplay", "--draw-every-frame", "--data-dir", "/tmp/x", "--services", "http://127.0.0.1:1"},
+       true},
   };
   for (auto& c : cases) {
     std::string err;
@@ -301,9 +322,8 @@ TEST(SaffronExecutable, ScriptDumpAndClosingScreenshot) {
     std::ofstream script(dir / "s.txt");
     script << "wait 0.5\ndump\nwait 0.5\ndump\nquit\n";
   }
-  std::string cmd = std::string(SAFFRON_EXE) + " --headless --data-dir " + (dir / "data").string() +
-                    " --script " + (dir / "s.txt").string() + " --screenshot " + (dir / "shot.png").string() +
-                    " 2>/dev/null";
+  std::string cmd = std::string(SAFFRON_EXE) + " --headless --data-dir " + (dir / "data").string() + " --script " +
+                    (dir / "s.txt").string() + " --screenshot " + (dir / "shot.png").string() + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;

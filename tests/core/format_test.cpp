@@ -28,14 +28,10 @@ TEST(MathHelper, StringWithComma) {
 
 TEST(MathHelper, TimeString) {
   const std::pair<int, const char*> cases[] = {
-      {125, "2':05\""},
-      {59, "0':59\""},
-      {0, "0':00\""},
-      {3600, "60':00\""},  // exactly an hour still counts in minutes
-      {3601, "1:0':01\""},
-      {3725, "1:2':05\""},
-      {90061, "25:1':01\""},
-      {-5, "0':00\""},  // a countdown that has run past zero shows zero
+      {125, "2':05\""},      {59, "0':59\""},
+      {0, "0':00\""},        {3600, "60':00\""},  // exactly an hour still counts in minutes
+      {3601, "1:0':01\""},   {3725, "1:2':05\""},
+      {90061, "25:1':01\""}, {-5, "0':00\""},  // a countdown that has run past zero shows zero
   };
   for (const auto& [n, expected] : cases) EXPECT_EQ(MathHelper::GetTimeString(n), expected) << n;
 }

@@ -66,8 +66,8 @@ TEST_F(AnalyticsTest, DesktopStandInWritesOneJsonLinePerEventInTheDataFolder) {
 }
 
 TEST_F(AnalyticsTest, WatchedAdActionFollowsTheOutcome) {
-  auto* rec = static_cast<platform::AnalyticsRecorder*>(
-      Analytics::SetBackend(std::make_unique<platform::AnalyticsRecorder>()));
+  auto* rec =
+      static_cast<platform::AnalyticsRecorder*>(Analytics::SetBackend(std::make_unique<platform::AnalyticsRecorder>()));
   const struct {
     AdShowResult result;
     bool reward;

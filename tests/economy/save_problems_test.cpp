@@ -34,13 +34,16 @@ class StubController : public SceneController {
 struct Tmpfs {
   Tmpfs(const std::string& at, const char* size) : dir(at) {
     fs::create_directories(dir);
-    mounted = geteuid() == 0 &&
-              std::system(("mount -t tmpfs -o size=" + std::string(size) + " tmpfs " + dir + " 2>/dev/null").c_str()) == 0;
+    mounted =
+        geteuid() == 0 &&
+        std::system(("mount -t tmpfs -o size=" + std::string(size) + " tmpfs " + dir + " 2>/dev/null").c_str()) == 0;
   }
   ~Tmpfs() {
     if (mounted) (void)!std::system(("umount -l " + dir).c_str());
   }
-  bool ReadOnly(bool ro) { return std::system(("mount -o remount," + std::string(ro ? "ro " : "rw ") + dir).c_str()) == 0; }
+  bool ReadOnly(bool ro) {
+    return std::system(("mount -o remount," + std::string(ro ? "ro " : "rw ") + dir).c_str()) == 0;
+  }
   std::string dir;
   bool mounted = false;
 };

@@ -87,7 +87,11 @@ class Shop : public testsupport::GameTest {
     return a;
   }
   // Past the cool-down of a fresh run.
-  void PastCoolDown() { StepSeconds(float(MainManager::Instance()->AdReward_LastTime + MainManager::Instance()->AdReward_Delay - eng::Time::unscaledTime) + 0.5f); }
+  void PastCoolDown() {
+    StepSeconds(float(MainManager::Instance()->AdReward_LastTime + MainManager::Instance()->AdReward_Delay -
+                      eng::Time::unscaledTime) +
+                0.5f);
+  }
   std::string Line1() {
     MessageBox* b = MessageBox::Instance();
     if (!b->IsShowing()) return "";
@@ -104,8 +108,10 @@ TEST_F(Shop, EveryTabShowsItsPageAndSelectsItsButton) {
   struct Case {
     Tab tab;
     eng::GameObject* CurrencyShop::*page;
-  } cases[] = {{Tab::Coin, &CurrencyShop::CoinTab}, {Tab::Gem, &CurrencyShop::GemTab},
-               {Tab::Chest, &CurrencyShop::ChestTab}, {Tab::Free, &CurrencyShop::FreeTab}};
+  } cases[] = {{Tab::Coin, &CurrencyShop::CoinTab},
+               {Tab::Gem, &CurrencyShop::GemTab},
+               {Tab::Chest, &CurrencyShop::ChestTab},
+               {Tab::Free, &CurrencyShop::FreeTab}};
   EXPECT_FALSE(S()->IsOpen()) << "closed at start";
   for (const Case& c : cases) {
     S()->ShowTab(c.tab);
@@ -161,7 +167,7 @@ TEST_F(Shop, BuyingChargesTheShownCurrencyAndGrantsTheOffer) {
   struct Case {
     const char* what;
     int type, index;
-    int coins, gems;            // before
+    int coins, gems;  // before
     bool ok;
     int coinsAfter, gemsAfter;
     bool opensGemTab;
@@ -192,10 +198,10 @@ TEST_F(Shop, BuyingChargesTheShownCurrencyAndGrantsTheOffer) {
 TEST_F(Shop, TheFiveAdvertResults) {
   struct Case {
     AdShowResult result;
-    int coins;        // paid
-    bool coolDown;    // the video waits again
-    int counted;      // added to today's count
-    const char* line; // the message, "" for none
+    int coins;         // paid
+    bool coolDown;     // the video waits again
+    int counted;       // added to today's count
+    const char* line;  // the message, "" for none
   } cases[] = {
       {AdShowResult::Failed, 0, false, 0, ""},
       {AdShowResult::CancelledByUser, 0, false, 0, shoptexts::kAdCancelLine1},
@@ -277,12 +283,12 @@ TEST_F(Shop, TheDailyLimitAndTheClock) {
 
   platform::DeviceClock::Advance(-86400);  // back a day: not a new day
   show();
-  platform::DeviceClock::Advance(86400);   // and forward to today again
+  platform::DeviceClock::Advance(86400);  // and forward to today again
   show();
   EXPECT_EQ(got[11], AdShowResult::ReachLimit);
   EXPECT_EQ(got[12], AdShowResult::ReachLimit);
 
-  platform::DeviceClock::Advance(86400);   // 1 January: the next day
+  platform::DeviceClock::Advance(86400);  // 1 January: the next day
   show();
   EXPECT_EQ(got[13], AdShowResult::Showed);
   EXPECT_EQ(AdTiming::Instance()->Count(), 1);
@@ -444,7 +450,8 @@ TEST_F(Shop, TheMenusNativeSlot) {
   Boot("Core");
   ASSERT_TRUE(StepUntil([] { return Menu::Instance() && Scenes::CurrentScene() == SceneEnum::Menu; }));
   StepSeconds(1);
-  auto* again = eng::Automation::FindPath("MenuCanvas/Rooms/SecondRoom/NativeAdSlot")->GetComponent<AdNetworkMainMenu>();
+  auto* again =
+      eng::Automation::FindPath("MenuCanvas/Rooms/SecondRoom/NativeAdSlot")->GetComponent<AdNetworkMainMenu>();
   EXPECT_FALSE(again->HamsanButtonObj->activeSelf());
 }
 
@@ -455,7 +462,8 @@ TEST(ShopScript, MenuToHouseAdvertToAPaidWallet) {
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   std::string dir = tmpl;
   std::string cmd = std::string(SAFFRON_EXE) + " --headless --data-dir " + dir + "/data --script " +
-                    SAFFRON_SOURCE_DIR "/tests/scripts/shop_free_coin.script > " + dir + "/out.txt 2>" + dir + "/err.txt";
+                    SAFFRON_SOURCE_DIR "/tests/scripts/shop_free_coin.script > " + dir + "/out.txt 2>" + dir +
+                    "/err.txt";
   std::string run = "cd " + dir + " && " + cmd;
   ASSERT_EQ(std::system(run.c_str()), 0) << std::ifstream(dir + "/err.txt").rdbuf();
   std::ifstream out(dir + "/out.txt");

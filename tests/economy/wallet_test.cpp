@@ -51,7 +51,9 @@ TEST_F(WalletTest, SpendingExactlyTheBalanceSucceedsAndOneMoreFailsWithoutChange
 TEST_F(WalletTest, FailedSpendOpensTheShopOnlyWhenAskedAndAfterTheResult) {
   CoinSystem* w = LoadCore();
   std::vector<std::string> order;
-  CoinSystem::ShowShopTab = [&](CurrencyType tab) { order.push_back(tab == CurrencyType::Coin ? "shop:Coin" : "shop:Gem"); };
+  CoinSystem::ShowShopTab = [&](CurrencyType tab) {
+    order.push_back(tab == CurrencyType::Coin ? "shop:Coin" : "shop:Gem");
+  };
   w->UseCoin(5000, true, [&](bool ok) { order.push_back(ok ? "true" : "false"); });
   w->UseCoin(5000, false, [&](bool ok) { order.push_back(ok ? "true" : "false"); });
   w->UseGem(1, true, nullptr);

@@ -209,15 +209,19 @@ TEST_F(AnimatorTest, NumericConditions) {
   };
   for (const Case& k : cases) {
     auto c = std::make_shared<AnimatorController>();
-    if (k.type == ParameterType::Float) c->AddFloat("P");
-    else c->AddInt("P");
+    if (k.type == ParameterType::Float)
+      c->AddFloat("P");
+    else
+      c->AddInt("P");
     c->AddState("A");
     c->AddState("B");
     c->AddTransition("A", "B").When("P", k.mode, k.threshold);
     auto* g = GameObject::Create("N");
     auto* a = g->AddComponent<Animator>(c);
-    if (k.type == ParameterType::Float) a->SetFloat("P", k.value);
-    else a->SetInteger("P", int(k.value));
+    if (k.type == ParameterType::Float)
+      a->SetFloat("P", k.value);
+    else
+      a->SetInteger("P", int(k.value));
     Step();
     EXPECT_EQ(a->IsInState("B"), k.fires) << int(k.mode) << " " << k.threshold << " " << k.value;
     GameObject::Destroy(g);

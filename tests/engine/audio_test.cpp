@@ -45,8 +45,10 @@ void WriteWav(const fs::path& file, int channels, int rate, int bits, int frames
   u32(bytes);
   for (int i = 0; i < frames * channels; ++i) {
     bool high = (i / 50) % 2;
-    if (bits == 8) out.put(char(high ? 140 : 116));
-    else u16(uint16_t(high ? 2000 : -2000));
+    if (bits == 8)
+      out.put(char(high ? 140 : 116));
+    else
+      u16(uint16_t(high ? 2000 : -2000));
   }
 }
 
@@ -114,8 +116,8 @@ TEST_F(AudioTest, ClipLengthComesFromTheDecodedDataAndLoadsOnce) {
       {1, 8000, 8, 12000, 1.5f},
   };
   for (const auto& c : cases) {
-    std::string name = "Sounds/Layout_" + std::to_string(c.channels) + "_" + std::to_string(c.rate) + "_" +
-                       std::to_string(c.bits);
+    std::string name =
+        "Sounds/Layout_" + std::to_string(c.channels) + "_" + std::to_string(c.rate) + "_" + std::to_string(c.bits);
     WriteWav(dir_ / (name + ".wav"), c.channels, c.rate, c.bits, c.frames);
     auto clip = AudioClip::Load(name);
     EXPECT_NEAR(clip->length(), c.seconds, 1e-4) << name;
@@ -332,8 +334,10 @@ TEST_F(AudioTest, SdlBackendKeepsTheSameClocks) {
     std::string value;
     ~Restore() {
       Audio::Shutdown();
-      if (had) ::setenv("SDL_AUDIODRIVER", value.c_str(), 1);
-      else ::unsetenv("SDL_AUDIODRIVER");
+      if (had)
+        ::setenv("SDL_AUDIODRIVER", value.c_str(), 1);
+      else
+        ::unsetenv("SDL_AUDIODRIVER");
     }
   } restore{had != nullptr, previous};
   Audio::Shutdown();

@@ -33,7 +33,7 @@ class FrameCache : public testsupport::RenderTest {
   SpriteRenderer* tile = nullptr;  // static scenery
   Text* label = nullptr;
   Image* box = nullptr;
-  Image* street = nullptr;  // static UI at the bottom
+  Image* street = nullptr;             // static UI at the bottom
   StaticBatch* streetBatch = nullptr;  // the static UI's or the scenery's
 
   Image* Add(GameObject* parent, const char* name, const char* key, Rect r, Color c) {
@@ -117,21 +117,29 @@ TEST_F(FrameCache, AnUnchangedFrameIsNotDrawnAndAnyChangeIsDrawn) {
       {"a text changes", [&] { label->text = "ﻡﻼﺳ 13"; }},
       {"a colour changes", [&] { box->color.a = 0.5f; }},
       {"the camera pans", [&] { cam->gameObject()->transform.localPosition.x += 1; }},
-      {"the clear colour changes", [&] { cam->backgroundColor = {0.2f, 0.2f, 0.2f, 1}; }},
+      {"the clear colour changes",
+       [&] {
+         cam->backgroundColor = {0.2f, 0.2f, 0.2f, 1};
+       }},
       {"the camera zooms", [&] { cam->orthographicSize = 4; }},
-      {"the camera's bounds pull the view in", [&] {
+      {"the camera's bounds pull the view in",
+       [&] {
          cam->useBounds = true;
          cam->bounds = {-5, -100, 40, 200};
        }},
       {"a UI rectangle turns", [&] { box->gameObject()->transform.localRotation = 10; }},
       {"a sprite is mirrored", [&] { ball->gameObject()->transform.localScale.x = -1; }},
-      {"a second camera opens", [&] {
+      {"a second camera opens",
+       [&] {
          auto* c2 = GameObject::Create("Viewfinder")->AddComponent<Camera>();
          c2->depth = 1;
          c2->viewport = {0.6f, 0.1f, 0.3f, 0.3f};
        }},
       {"the second camera moves", [&] { Camera::All().back()->gameObject()->transform.localPosition.x += 0.5f; }},
-      {"static scenery changes", [&] { tile->color = {0.5f, 1, 0.5f, 1}; }},
+      {"static scenery changes",
+       [&] {
+         tile->color = {0.5f, 1, 0.5f, 1};
+       }},
       {"a picture is reloaded", [&] { Textures::Unload("shape:circle"); }},
       {"an object goes", [&] { ball->gameObject()->SetActive(false); }},
   };
@@ -218,8 +226,10 @@ TEST_F(FrameCache, PicturesOutsideTheFrameAreMadeWhenTheyComeIn) {
 TEST_F(FrameCache, CachedPicturesMatchDrawingOneByOne) {
   Renderer::SetSkipUnchangedFrames(false);
   for (bool menu : {true, false}) {
-    if (menu) BuildMenu();
-    else BuildWorld();
+    if (menu)
+      BuildMenu();
+    else
+      BuildWorld();
     streetBatch->SetEnabled(false);
     std::vector<uint8_t> direct = Capture().rgba;
     streetBatch->SetEnabled(true);
@@ -231,8 +241,10 @@ TEST_F(FrameCache, CachedPicturesMatchDrawingOneByOne) {
     }
     EXPECT_TRUE(Capture().rgba == direct);
     // A change under the cached part shows.
-    if (street) street->color = {0.1f, 0.6f, 0.9f, 1};
-    else tile->color = {0.1f, 0.6f, 0.9f, 1};
+    if (street)
+      street->color = {0.1f, 0.6f, 0.9f, 1};
+    else
+      tile->color = {0.1f, 0.6f, 0.9f, 1};
     Frame();
     Pixel p = street ? Renderer::ReadPixel(5, 5) : Pixel{};
     Capture();

@@ -52,7 +52,7 @@ TEST_F(FramePhasesTest, NewcomersStartByExecutionOrderWhateverTheBuildOrder) {
   });
   SceneManager::LoadSceneNow("S");
   Step();
-  std::vector<std::string> want{"restore.Start", "trigger.Start", "late.Start",
+  std::vector<std::string> want{"restore.Start",  "trigger.Start",  "late.Start",
                                 "restore.Update", "trigger.Update", "late.Update"};
   EXPECT_EQ(g_log, want);
   // A newcomer of a later frame starts on its own, before anyone's Update of that frame.

@@ -101,7 +101,7 @@ TEST_F(PointerTest, ClickNeedsTheReleaseOverTheSameButton) {
   Rect r;
   ASSERT_TRUE(button->gameObject()->GetComponent<Image>()->ScreenRect(r));
   EXPECT_LT(r.w, 200);  // pressed feedback shrinks it
-  Release(300, 600);  // slid off before letting go
+  Release(300, 600);    // slid off before letting go
   EXPECT_EQ(pressed, 1);
   EXPECT_EQ(released, 1);
   EXPECT_EQ(clicks, 0);

@@ -284,9 +284,8 @@ TEST_F(ObjectModelTest, FrameSystemFreedDuringUpdateIsSkippedForTheRestOfTheFram
 
 TEST_F(ObjectModelTest, SceneUnloadingNoticeComesBeforeTheObjectsGo) {
   std::vector<std::string> heard;
-  Connection watch = Engine::SceneUnloading().Connect([&](Scene& s) {
-    heard.push_back(s.name() + (s.FindRoot("X") ? " with X" : " empty"));
-  });
+  Connection watch = Engine::SceneUnloading().Connect(
+      [&](Scene& s) { heard.push_back(s.name() + (s.FindRoot("X") ? " with X" : " empty")); });
   SceneManager::Register("S", [](Scene&) { GameObject::Create("X"); });
   SceneManager::Register("T", [](Scene&) {});
   SceneManager::LoadSceneNow("S");

@@ -74,8 +74,8 @@ TEST_F(PhysicsTest, ShapesTouchThroughRotationScaleAndMirroring) {
   m->transform.localScale = {1, 1};
   mc->offset = {0, 0};
   m->transform.localPosition = {1.2f, 1.2f};
-  EXPECT_TRUE(Physics2D::Overlap(*mc, *ca));   // corner (1,1) is 0.28 away
-  m->transform.localPosition = {1.3f, 1.3f};   // 0.42 away
+  EXPECT_TRUE(Physics2D::Overlap(*mc, *ca));  // corner (1,1) is 0.28 away
+  m->transform.localPosition = {1.3f, 1.3f};  // 0.42 away
   EXPECT_FALSE(Physics2D::Overlap(*mc, *ca));
 }
 

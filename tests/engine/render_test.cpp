@@ -104,7 +104,8 @@ TEST_F(RenderScene, PersianTextEmojiAndSpriteLandInTheirRects) {
   EXPECT_EQ(Inked({0, emojiRect.y + emojiRect.h + 2, 1280, 720 - emojiRect.y - emojiRect.h - 2}), 0);
   EXPECT_EQ(Inked({0, 0, std::min(textRect.x, spriteRect.x) - 2, 720}), 0);
   EXPECT_EQ(Inked({spriteRect.x + spriteRect.w + 2, textRect.y + textRect.h,
-                   emojiRect.x - spriteRect.x - spriteRect.w - 4, 720 - textRect.y - textRect.h}), 0);
+                   emojiRect.x - spriteRect.x - spriteRect.w - 4, 720 - textRect.y - textRect.h}),
+            0);
 }
 
 }  // namespace
@@ -310,8 +311,8 @@ TEST_F(RenderTest, FilledImagesShowTheirFillAmount) {
       {M::Horizontal, O::Left, 0.3f, {0.1f, 0.5f}, {0.5f, 0.5f}},
       {M::Horizontal, O::Right, 0.3f, {0.9f, 0.5f}, {0.5f, 0.5f}},
       {M::Vertical, O::Bottom, 0.5f, {0.5f, 0.8f}, {0.5f, 0.2f}},
-      {M::Radial360, O::Top, 0.25f, {0.7f, 0.3f}, {0.3f, 0.7f}},   // quarter sweep: top-right only
-      {M::Radial360, O::Top, 0.75f, {0.3f, 0.7f}, {0.3f, 0.3f}},   // three quarters: all but top-left
+      {M::Radial360, O::Top, 0.25f, {0.7f, 0.3f}, {0.3f, 0.7f}},  // quarter sweep: top-right only
+      {M::Radial360, O::Top, 0.75f, {0.3f, 0.7f}, {0.3f, 0.3f}},  // three quarters: all but top-left
   };
   for (const Case& c : cases) {
     Image* img = nullptr;

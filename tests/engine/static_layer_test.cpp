@@ -22,9 +22,9 @@ class StaticLayer : public testsupport::RenderTest {
  protected:
   Camera* cam = nullptr;
   StaticBatch* batch = nullptr;
-  SpriteRenderer* tile = nullptr;   // static, bottom: red square left of centre
-  SpriteRenderer* hero = nullptr;   // dynamic, order 0: blue, over the tile's right half
-  SpriteRenderer* sign = nullptr;   // static but above the hero: green, over the hero's top
+  SpriteRenderer* tile = nullptr;  // static, bottom: red square left of centre
+  SpriteRenderer* hero = nullptr;  // dynamic, order 0: blue, over the tile's right half
+  SpriteRenderer* sign = nullptr;  // static but above the hero: green, over the hero's top
   GameObject* scenery = nullptr;
 
   SpriteRenderer* Add(GameObject* parent, const char* key, Vec2 pos, Vec2 size, Color c, int order) {
@@ -50,7 +50,9 @@ class StaticLayer : public testsupport::RenderTest {
       // the cases where a cached picture could differ from direct drawing.
       Add(scenery, "shape:circle", {3.3f, 1.1f}, {1.7f, 1.3f}, {0.2f, 0.6f, 0.3f, 1}, -9);
       Add(scenery, "shape:roundrect", {3.0f, 0.9f}, {2.1f, 1.05f}, {0.9f, 0.9f, 0.2f, 0.55f}, -8);
-      Add(scenery, "shape:triangle", {-4.2f, -2.3f}, {1.3f, 1.1f}, {0.5f, 0.1f, 0.6f, 1}, -8)->gameObject()->transform.localRotation = 27;
+      Add(scenery, "shape:triangle", {-4.2f, -2.3f}, {1.3f, 1.1f}, {0.5f, 0.1f, 0.6f, 1}, -8)
+          ->gameObject()
+          ->transform.localRotation = 27;
       Add(scenery, "shape:roundrect", {-9.1f, 2.7f}, {1.9f, 1.2f}, {0.1f, 0.3f, 0.8f, 0.8f}, -7)->flipX = true;
       Add(scenery, "shape:circle", {5.9f, -3.37f}, {0.73f, 0.41f}, {0.3f, 0.3f, 0.3f, 0.4f}, -7);
       hero = Add(nullptr, "shape:rect", {0, 0}, {1, 1}, kBlue, 0);
@@ -85,9 +87,9 @@ TEST_F(StaticLayer, DrawsTheSameAsSpriteBySpriteAndKeepsItsPlaceAmongDynamicSpri
   Capture();
   // The leading run only: the sign sits above the dynamic hero, so it is drawn on its own.
   EXPECT_EQ(Renderer::StaticSpritesLastFrame(), 6);
-  EXPECT_TRUE(Is(Renderer::ReadPixel(640 - 108, 360), kRed));   // the tile (x = -1.5)
+  EXPECT_TRUE(Is(Renderer::ReadPixel(640 - 108, 360), kRed));       // the tile (x = -1.5)
   EXPECT_TRUE(Is(Renderer::ReadPixel(640 + 20, 360 + 20), kBlue));  // the hero over the tile
-  EXPECT_TRUE(Is(Renderer::ReadPixel(640, 360 - 30), kGreen));   // the sign over the hero
+  EXPECT_TRUE(Is(Renderer::ReadPixel(640, 360 - 30), kGreen));      // the sign over the hero
   EXPECT_TRUE(Is(Renderer::ReadPixel(640 + 150, 360 + 100), kWall));
 
   // A zoom and a pan to a fraction of a pixel: exact again once the camera rests.
@@ -119,15 +121,35 @@ TEST_F(StaticLayer, BakesAgainOnlyWhenAStaticSpriteOrTheZoomChanges) {
   Change changes[] = {
       {"colour", [&] { tile->color = kGreen; }, kGreen},
       {"sprite", [&] { tile->SetSprite("shape:circle"); }, kGreen},
-      {"size", [&] { tile->SetSprite("shape:rect"), tile->size = {0.5f, 0.5f}; }, kWall},
-      {"position", [&] { tile->size = {2, 2}, tile->gameObject()->transform.localPosition = {-1.2f, 0}; }, kGreen},
+      {"size",
+       [&] {
+         tile->SetSprite("shape:rect"), tile->size = {0.5f, 0.5f};
+       },
+       kWall},
+      {"position",
+       [&] {
+         tile->size = {2, 2}, tile->gameObject()->transform.localPosition = {-1.2f, 0};
+       },
+       kGreen},
       {"hidden", [&] { tile->gameObject()->SetActive(false); }, kWall},
       {"shown", [&] { tile->gameObject()->SetActive(true); }, kGreen},
       {"disabled", [&] { tile->SetEnabled(false); }, kWall},
       {"enabled", [&] { tile->SetEnabled(true); }, kGreen},
-      {"scaled", [&] { tile->gameObject()->transform.localScale = {0.2f, 1}; }, kWall},
-      {"parent moved", [&] { tile->gameObject()->transform.localScale = {1, 1}, scenery->transform.localPosition = {0, 3}; }, kWall},
-      {"zoom", [&] { scenery->transform.localPosition = {0, 0}, cam->orthographicSize = 5.5f; }, kGreen},
+      {"scaled",
+       [&] {
+         tile->gameObject()->transform.localScale = {0.2f, 1};
+       },
+       kWall},
+      {"parent moved",
+       [&] {
+         tile->gameObject()->transform.localScale = {1, 1}, scenery->transform.localPosition = {0, 3};
+       },
+       kWall},
+      {"zoom",
+       [&] {
+         scenery->transform.localPosition = {0, 0}, cam->orthographicSize = 5.5f;
+       },
+       kGreen},
   };
   for (const Change& c : changes) {
     bakes = Renderer::StaticLayerBakes();

@@ -41,7 +41,7 @@ TEST_F(UiRotation, ChildrenHitTestsAndDrawingsTurnWithTheirParent) {
   Rect r;
   ASSERT_TRUE(tip->GetComponent<RectTransform>()->ScreenRect(r));
   EXPECT_NEAR(r.Center().x, 810, 0.01f);  // upright: the tip ends at the right end
-  arrow->transform.localRotation = 90;     // counter-clockwise: the right end goes up
+  arrow->transform.localRotation = 90;    // counter-clockwise: the right end goes up
   ASSERT_TRUE(tip->GetComponent<RectTransform>()->ScreenRect(r));
   EXPECT_NEAR(r.Center().x, 640, 0.01f);
   EXPECT_NEAR(r.Center().y, 360 - 200 + 30, 0.01f);  // the tip's pivot is its right edge's middle

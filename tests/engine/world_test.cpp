@@ -27,9 +27,9 @@ TEST_F(WorldTest, CameraMapsWorldToScreenAndBack) {
     Vec2 world, screen;
   };
   const Case cases[] = {
-      {{3, -2}, {640, 360}},      // the camera's position is the frame's centre
-      {{3, 2}, {640, 0}},         // orthographicSize up is the top edge
-      {{4, -3}, {730, 450}},      // world y up is screen y down
+      {{3, -2}, {640, 360}},           // the camera's position is the frame's centre
+      {{3, 2}, {640, 0}},              // orthographicSize up is the top edge
+      {{4, -3}, {730, 450}},           // world y up is screen y down
       {{3 - 64.f / 9, -2}, {0, 360}},  // 16:9: half width = size * 16/9
   };
   for (const Case& c : cases) {

@@ -34,9 +34,8 @@ class MenuScenario : public testsupport::GameTest {
  protected:
   void BootMenu(bool withStory = false) {
     if (withStory)
-      eng::SceneManager::Register("Story_City", [](eng::Scene&) {
-        eng::GameObject::Create("Story")->AddComponent<StoryMarker>();
-      });
+      eng::SceneManager::Register("Story_City",
+                                  [](eng::Scene&) { eng::GameObject::Create("Story")->AddComponent<StoryMarker>(); });
     Boot("Core");
     ASSERT_TRUE(StepUntil([] { return Menu::Instance() && Scenes::CurrentScene() == SceneEnum::Menu; }));
     StepSeconds(1.5f);  // the fade page clears
@@ -53,7 +52,8 @@ class MenuScenario : public testsupport::GameTest {
     UserData::SetInt("Saffron_Story_CurrentCheckPoint", checkpoint);
   }
   std::pair<int, int> Saved() {
-    return {UserData::GetInt("Saffron_Story_CurrentEpisode", -1), UserData::GetInt("Saffron_Story_CurrentCheckPoint", -1)};
+    return {UserData::GetInt("Saffron_Story_CurrentEpisode", -1),
+            UserData::GetInt("Saffron_Story_CurrentCheckPoint", -1)};
   }
   bool Shown(const std::string& path) { return Find(path) != nullptr; }
   std::string TextAt(const std::string& path) {
@@ -104,7 +104,8 @@ TEST_F(MenuScenario, ATapOnTheFirstRoomSlidesToTheSecond) {
   EXPECT_FLOAT_EQ(Find("MenuCanvas/Rooms/SecondRoom")->transform.localPosition.x, 0);
   EXPECT_TRUE(Shown("MenuCanvas/Rooms/SecondRoom/Play"));
   for (const char* hidden : {"Phone", "Promotion", "PromotedGames"})
-    EXPECT_FALSE(Shown(std::string("MenuCanvas/Rooms/SecondRoom/") + hidden)) << hidden << " has no service behind it yet";
+    EXPECT_FALSE(Shown(std::string("MenuCanvas/Rooms/SecondRoom/") + hidden))
+        << hidden << " has no service behind it yet";
   EXPECT_TRUE(Shown("MenuCanvas/Rooms/SecondRoom/Store"));
 
   Tap("MenuCanvas/Rooms/SecondRoom/Back");
@@ -136,8 +137,10 @@ TEST_F(MenuScenario, EpisodeListShowsLocksTicksAndTheRightStartText) {
     platform::PlayerPrefs::DeleteAll();
     Save(c.saved.first, c.saved.second);
     for (int i = 0; i < 3; ++i) UserData::SetBool("Episodes-Episode" + std::to_string(i + 1) + "IsDone", c.done[i]);
-    if (first) BootMenu();
-    else RestartMenu();
+    if (first)
+      BootMenu();
+    else
+      RestartMenu();
     first = false;
     OpenEpisodeList();
     ASSERT_TRUE(Shown(kList));
@@ -149,8 +152,10 @@ TEST_F(MenuScenario, EpisodeListShowsLocksTicksAndTheRightStartText) {
     }
     auto* list = Menu::Instance()->_selectEpisode;
     std::string caption = TextAt(std::string(kList) + "/Card/Start/Caption");
-    if (c.nameOf < 0) EXPECT_EQ(caption, list->freePlayText);
-    else EXPECT_EQ(caption, Fill(c.isNew ? list->newEpisodeText : list->contuneEpisodeText, Name(c.nameOf)));
+    if (c.nameOf < 0)
+      EXPECT_EQ(caption, list->freePlayText);
+    else
+      EXPECT_EQ(caption, Fill(c.isNew ? list->newEpisodeText : list->contuneEpisodeText, Name(c.nameOf)));
     EXPECT_EQ(list->state.IsNew, c.isNew);
   }
 }
@@ -215,8 +220,10 @@ TEST_F(MenuScenario, StartingAStoryThisBuildLacksShowsANoticeAndStays) {
 TEST_F(MenuScenario, AFreshProfileTappingTheFirstEpisodeIsNotAskedAboutErasing) {
   for (bool withStory : {false, true}) {
     SCOPED_TRACE(withStory ? "story built" : "story not built");
-    if (withStory) RestartMenu(true);
-    else BootMenu(false);
+    if (withStory)
+      RestartMenu(true);
+    else
+      BootMenu(false);
     OpenEpisodeList();
     Tap(std::string(kRows) + "0");
     if (!withStory) {
@@ -413,8 +420,12 @@ TEST_F(MenuScenario, TheRestaurantStartScreenLeadsBackToTheMenu) {
   for (bool useKey : {false, true}) {
     SCOPED_TRACE(useKey ? "Esc" : "back control");
     Tap("MenuCanvas/Rooms/SecondRoom/Restaurant");
-    ASSERT_TRUE(StepUntil([this] { return Scenes::CurrentScene() == SceneEnum::Market && Find("Canvas/PanelStart") &&
-                                          !Find("Core/BlackPage/Black"); }, 10));
+    ASSERT_TRUE(StepUntil(
+        [this] {
+          return Scenes::CurrentScene() == SceneEnum::Market && Find("Canvas/PanelStart") &&
+                 !Find("Core/BlackPage/Black");
+        },
+        10));
     if (useKey) {
       eng::Input::InjectKey("escape", true);
       Step();
@@ -436,8 +447,12 @@ TEST_F(MenuScenario, TheRestaurantStartScreenLeadsBackToTheStreetWhenTheStorySen
   BootMenu(/*withStory=*/true);
   MainManager::Instance()->SetEventForEndMarketGame();
   MainManager::Instance()->PlayMarketGame();
-  ASSERT_TRUE(StepUntil([this] { return Scenes::CurrentScene() == SceneEnum::Market && Find("Canvas/PanelStart") &&
-                                        !Find("Core/BlackPage/Black"); }, 10));
+  ASSERT_TRUE(StepUntil(
+      [this] {
+        return Scenes::CurrentScene() == SceneEnum::Market && Find("Canvas/PanelStart") &&
+               !Find("Core/BlackPage/Black");
+      },
+      10));
   ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/Back"));
   ASSERT_TRUE(StepUntil([] { return eng::SceneManager::GetSceneByName("Story_City") != nullptr; }, 5));
 }

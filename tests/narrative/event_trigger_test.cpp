@@ -85,7 +85,10 @@ class StreetTest : public testsupport::EngineTest {
 };
 
 json Plain(const std::string& name, const std::string& object, bool goActive, bool evenInUpdate = false) {
-  return {{"Name", name}, {"Type", "ActivateObjects"}, {"Objects", json::array({"Street/" + object})}, {"GoActive", goActive},
+  return {{"Name", name},
+          {"Type", "ActivateObjects"},
+          {"Objects", json::array({"Street/" + object})},
+          {"GoActive", goActive},
           {"EvenInUpdate", evenInUpdate}};
 }
 json Custom(const std::string& name, json calls, bool evenInUpdate = false) {
@@ -95,16 +98,21 @@ json Count(const std::string& what) { return {{"Do", "Count"}, {"Target", what}}
 
 TEST_F(StreetTest, PlainTriggerChecksTheRestoredListOnceThenFollowsPlay) {
   restored = {"Shop_Open", "Bell"};
-  triggers = {{{"Object", "Street"}, {"Kind", "EventTrigger"}, {"Events", {
-      Plain("shop_open", "Sign", true),   // restored: applied at once
-      Plain("door_open", "Door", true),   // not raised yet: the opposite of GoActive
-      Plain("lamp_off", "Lamp", false),
-      {{"Name", "nothing"}, {"Type", "Conversation"}, {"Conversation", "Conversations/None"}},  // left alone
-      Custom("bell", json::array({Count("bell")})),    // custom calls run again on every start while the event stands
-      Custom("knock", json::array({Count("knock")})),
-      Custom("knock", json::array({Count("knock again")}), true),
-      Custom("late", json::array({Count("late")})),
-  }}}};
+  triggers = {
+      {{"Object", "Street"},
+       {"Kind", "EventTrigger"},
+       {"Events",
+        {
+            Plain("shop_open", "Sign", true),  // restored: applied at once
+            Plain("door_open", "Door", true),  // not raised yet: the opposite of GoActive
+            Plain("lamp_off", "Lamp", false),
+            {{"Name", "nothing"}, {"Type", "Conversation"}, {"Conversation", "Conversations/None"}},  // left alone
+            Custom("bell",
+                   json::array({Count("bell")})),  // custom calls run again on every start while the event stands
+            Custom("knock", json::array({Count("knock")})),
+            Custom("knock", json::array({Count("knock again")}), true),
+            Custom("late", json::array({Count("late")})),
+        }}}};
   Open();
   EXPECT_EQ(built, 1);
   EXPECT_TRUE(Active("Sign"));
@@ -148,9 +156,14 @@ TEST_F(StreetTest, BetweenTriggerSpansFromStartToEndAgainstRestoredAndLiveEvents
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     restored = c.restored;
-    triggers = {{{"Object", "Street/Bus"}, {"Kind", "EventTriggerBetween"}, {"Event", {
-        {"StartName", " Bus_Come"}, {"EndName", "bus_gone"}, {"Start_JustCheckInStart", c.justCheckInStart},
-        {"Objects", {"Street/Stop", "Street/Missing_Is_Reported"}}, {"GoActive", true}}}}};
+    triggers = {{{"Object", "Street/Bus"},
+                 {"Kind", "EventTriggerBetween"},
+                 {"Event",
+                  {{"StartName", " Bus_Come"},
+                   {"EndName", "bus_gone"},
+                   {"Start_JustCheckInStart", c.justCheckInStart},
+                   {"Objects", {"Street/Stop", "Street/Missing_Is_Reported"}},
+                   {"GoActive", true}}}}};
     errors.clear();
     Open();
     for (const std::string& e : c.live) Raise(e);
@@ -161,9 +174,14 @@ TEST_F(StreetTest, BetweenTriggerSpansFromStartToEndAgainstRestoredAndLiveEvents
 }
 
 TEST_F(StreetTest, BetweenTriggerReReadsTheRegistryWhenReEnabled) {
-  triggers = {{{"Object", "Street/Bus"}, {"Kind", "EventTriggerBetween"}, {"Event", {
-      {"StartName", "bus_come"}, {"EndName", "bus_gone"}, {"Start_JustCheckInStart", true},
-      {"Objects", json::array({"Street/Stop"})}, {"GoActive", false}}}}};
+  triggers = {{{"Object", "Street/Bus"},
+               {"Kind", "EventTriggerBetween"},
+               {"Event",
+                {{"StartName", "bus_come"},
+                 {"EndName", "bus_gone"},
+                 {"Start_JustCheckInStart", true},
+                 {"Objects", json::array({"Street/Stop"})},
+                 {"GoActive", false}}}}};
   Open();
   EXPECT_TRUE(Active("Stop"));
   Raise("bus_come");
@@ -181,13 +199,29 @@ TEST_F(StreetTest, BetweenTriggerReReadsTheRegistryWhenReEnabled) {
 TEST_F(StreetTest, MultiTriggerOpensWhenAllStartsStandAndClosesWhenAllEndsDo) {
   restored = {"Key_Found"};
   triggers = {
-      {{"Object", "Street/Gate"}, {"Kind", "EventTrigger_Multi"}, {"Event", {
-          {"StartName", {"key_found", "Guard_Asleep"}}, {"EndName", {"gate_broken", "night"}},
-          {"Objects", json::array({"Street/Gate"})}, {"GoActive", true}}}},
-      {{"Object", "Street"}, {"Kind", "EventTrigger_Multi"}, {"Event", {  // no end: never opens
-          {"StartName", json::array()}, {"EndName", json::array()}, {"Objects", json::array({"Street/Car"})}, {"GoActive", true}}}},
-      {{"Object", "Street"}, {"Kind", "EventTrigger_Multi"}, {"Event", {  // no start: open until the ends stand
-          {"StartName", json::array()}, {"EndName", json::array({"night"})}, {"Objects", json::array({"Street/Lamp"})}, {"GoActive", false}}}},
+      {{"Object", "Street/Gate"},
+       {"Kind", "EventTrigger_Multi"},
+       {"Event",
+        {{"StartName", {"key_found", "Guard_Asleep"}},
+         {"EndName", {"gate_broken", "night"}},
+         {"Objects", json::array({"Street/Gate"})},
+         {"GoActive", true}}}},
+      {{"Object", "Street"},
+       {"Kind", "EventTrigger_Multi"},
+       {"Event",
+        {// no end: never opens
+         {"StartName", json::array()},
+         {"EndName", json::array()},
+         {"Objects", json::array({"Street/Car"})},
+         {"GoActive", true}}}},
+      {{"Object", "Street"},
+       {"Kind", "EventTrigger_Multi"},
+       {"Event",
+        {// no start: open until the ends stand
+         {"StartName", json::array()},
+         {"EndName", json::array({"night"})},
+         {"Objects", json::array({"Street/Lamp"})},
+         {"GoActive", false}}}},
   };
   Open();
   EXPECT_EQ(built, 3);
@@ -209,12 +243,17 @@ TEST_F(StreetTest, MultiTriggerOpensWhenAllStartsStandAndClosesWhenAllEndsDo) {
 
 TEST_F(StreetTest, AnEventRaisedAgainInAnotherCaseIsTheSameEvent) {
   restored = {"Met_Kamal", " met_kamal "};  // a restored list may hold both spellings
-  triggers = {{{"Object", "Street"}, {"Kind", "EventTrigger"}, {"Events", {
-      Custom("door_open", json::array({Count("new")})), Custom("door_open", json::array({Count("any")}), true)}}}};
+  triggers = {
+      {{"Object", "Street"},
+       {"Kind", "EventTrigger"},
+       {"Events",
+        {Custom("door_open", json::array({Count("new")})), Custom("door_open", json::array({Count("any")}), true)}}}};
   std::vector<std::pair<std::string, bool>> updates;
   int added = 0, started = 0;
   Open();
-  eng::Connection u = registry->AddOnUpdateTriggerEvent([&](const std::string& n, bool a) { updates.push_back({n, a}); });
+  eng::Connection u = registry->AddOnUpdateTriggerEvent([&](const std::string& n, bool a) {
+    updates.push_back({n, a});
+  });
   eng::Connection n = registry->AddOnAddNewTriggerEvent([&](const std::string&, bool) { ++added; });
   eng::Connection s = registry->AddOnStartTriggerEvent([&](const std::string&, bool) { ++started; });
   EXPECT_EQ(registry->Events, std::vector<std::string>{"Met_Kamal"});
@@ -226,7 +265,8 @@ TEST_F(StreetTest, AnEventRaisedAgainInAnotherCaseIsTheSameEvent) {
   EXPECT_EQ(registry->Events, (std::vector<std::string>{"Met_Kamal", "Door_Open"})) << "once, first spelling kept";
   EXPECT_EQ(added, 1);
   EXPECT_EQ(started, 0);
-  EXPECT_EQ(updates, (std::vector<std::pair<std::string, bool>>{{"door_open", false}, {"door_open", false}, {"door_open", true}}));
+  EXPECT_EQ(updates, (std::vector<std::pair<std::string, bool>>{
+                         {"door_open", false}, {"door_open", false}, {"door_open", true}}));
   EXPECT_EQ(counts["new"], 1);
   EXPECT_EQ(counts["any"], 4);
   EXPECT_EQ(registry->GetEvent("door_open"), "Door_Open");
@@ -236,15 +276,30 @@ TEST_F(StreetTest, SubscribersMayRaiseEventsAndSwitchTriggersWhileNotified) {
   triggers = {
       // Raising "alarm" raises "lights" from inside the notification, switches on the bus (whose
       // between trigger then subscribes mid-call) and switches off the gate (whose trigger leaves).
-      {{"Object", "Street"}, {"Kind", "EventTrigger"}, {"Events", {
-          Custom("alarm", json::array({{{"Do", "AddEvent"}, {"Target", "lights"}}, {{"Do", "Activate"}, {"Target", "Street/Bus"}},
-                           {{"Do", "Deactivate"}, {"Target", "Street/Gate"}}, Count("alarm")})),
-          Custom("lights", json::array({Count("lights"), {{"Do", "AddEvent"}, {"Target", "alarm"}}})),  // back again: a repeat
-          Plain("lights", "Lamp", true)}}},
-      {{"Object", "Street/Bus"}, {"Kind", "EventTriggerBetween"}, {"Event", {
-          {"StartName", "alarm"}, {"EndName", "all_clear"}, {"Objects", json::array({"Street/Stop"})}, {"GoActive", true}}}},
-      {{"Object", "Street/Gate"}, {"Kind", "EventTriggerBetween"}, {"Event", {
-          {"StartName", "alarm"}, {"EndName", "all_clear"}, {"Objects", json::array({"Street/Car"})}, {"GoActive", true}}}},
+      {{"Object", "Street"},
+       {"Kind", "EventTrigger"},
+       {"Events",
+        {Custom("alarm", json::array({{{"Do", "AddEvent"}, {"Target", "lights"}},
+                                      {{"Do", "Activate"}, {"Target", "Street/Bus"}},
+                                      {{"Do", "Deactivate"}, {"Target", "Street/Gate"}},
+                                      Count("alarm")})),
+         Custom("lights",
+                json::array({Count("lights"), {{"Do", "AddEvent"}, {"Target", "alarm"}}})),  // back again: a repeat
+         Plain("lights", "Lamp", true)}}},
+      {{"Object", "Street/Bus"},
+       {"Kind", "EventTriggerBetween"},
+       {"Event",
+        {{"StartName", "alarm"},
+         {"EndName", "all_clear"},
+         {"Objects", json::array({"Street/Stop"})},
+         {"GoActive", true}}}},
+      {{"Object", "Street/Gate"},
+       {"Kind", "EventTriggerBetween"},
+       {"Event",
+        {{"StartName", "alarm"},
+         {"EndName", "all_clear"},
+         {"Objects", json::array({"Street/Car"})},
+         {"GoActive", true}}}},
   };
   Open();
   Obj("Bus")->SetActive(false);
@@ -266,11 +321,15 @@ TEST_F(StreetTest, SubscribersMayRaiseEventsAndSwitchTriggersWhileNotified) {
 }
 
 TEST_F(StreetTest, AuthoredCallsRunByNameAndAnUnknownOneIsOneErrorLine) {
-  triggers = {{{"Object", "Street"}, {"Kind", "EventTrigger"}, {"Events", {
-      Custom("go", json::array({{{"Do", "Fly"}, {"Target", "Street/Car"}}, {{"Do", "Activate"}, {"Target", "Street/Car"}},
-                    {{"Do", "Deactivate"}, {"Target", "Street/Sign"}}, {{"Do", "AddEvent"}, {"Target", "went"}}})),
-      {{"Name", "talk"}, {"Type", 1}, {"Conversation", "Conversations/Ep1_Door"}},
-      Plain("went", "Lamp", false)}}}};
+  triggers = {{{"Object", "Street"},
+               {"Kind", "EventTrigger"},
+               {"Events",
+                {Custom("go", json::array({{{"Do", "Fly"}, {"Target", "Street/Car"}},
+                                           {{"Do", "Activate"}, {"Target", "Street/Car"}},
+                                           {{"Do", "Deactivate"}, {"Target", "Street/Sign"}},
+                                           {{"Do", "AddEvent"}, {"Target", "went"}}})),
+                 {{"Name", "talk"}, {"Type", 1}, {"Conversation", "Conversations/Ep1_Door"}},
+                 Plain("went", "Lamp", false)}}}};
   Open();
   Obj("Car")->SetActive(false);
   Raise("go");
@@ -304,8 +363,13 @@ TEST_F(StreetTest, BrokenTriggerValuesAreReportedAndTheRestIsBuilt) {
       {{"Object", "Street/Nowhere"}, {"Kind", "EventTrigger"}},
       {{"Object", "Street"}, {"Kind", "EventTriggr"}},
       {{"Object", "Street/Bus"}, {"Kind", "EventTriggerBetween"}},
-      {{"Object", "Street"}, {"Kind", "EventTrigger"}, {"Events", {
-          {{"Name", "a"}, {"Type", "Teleport"}}, 7, Custom("a", json::array({{{"Target", "x"}}, Count("a")})), Plain("a", "Sign", true)}}},
+      {{"Object", "Street"},
+       {"Kind", "EventTrigger"},
+       {"Events",
+        {{{"Name", "a"}, {"Type", "Teleport"}},
+         7,
+         Custom("a", json::array({{{"Target", "x"}}, Count("a")})),
+         Plain("a", "Sign", true)}}},
       "not a trigger",
   };
   Open();
@@ -367,7 +431,8 @@ TEST_F(StreetTest, DelayedCallsFollowScaledTimeAndTheirOwners) {
   struct Side : eng::Component {};
   auto* side = eng::GameObject::Create("Side")->AddComponent<Side>();
   delays->DelayCall(0.5f, [&] { ++fired; });
-  delays->DelayCall(0.5f, [&] { ++owned; }, *side);
+  delays->DelayCall(
+      0.5f, [&] { ++owned; }, *side);
   eng::GameObject::Destroy(side->gameObject());
   eng::Time::timeScale = 0;  // paused: nothing is due
   StepSeconds(2);

@@ -50,8 +50,10 @@ TEST(PersianTable, CoversEveryRowAsGiven) {
     const char32_t cp = PC::kFirstChar + static_cast<char32_t>(row);
     ASSERT_EQ(PC::allchar[row][0], cp);
     EXPECT_EQ(PC::getCase(cp), PC::allchar[row][1]);
-    if (PC::allchar[row][1] != PC::NOTUSED_CHAR) ++handled;
-    else EXPECT_EQ(PC::allchar[row][2] | PC::allchar[row][3] | PC::allchar[row][4] | PC::allchar[row][5], 0);
+    if (PC::allchar[row][1] != PC::NOTUSED_CHAR)
+      ++handled;
+    else
+      EXPECT_EQ(PC::allchar[row][2] | PC::allchar[row][3] | PC::allchar[row][4] | PC::allchar[row][5], 0);
   }
   EXPECT_EQ(handled, 96);
   EXPECT_EQ(PC::kLastChar, PC::kFirstChar + PC::kRows - 1);
@@ -116,7 +118,8 @@ TEST(PersianReorder, ReversesLettersAndKeepsNumbersAndLatin) {
           {"Arabic-Indic digits", U"٣٤", U"٣٤"},
           {"Persian separators", U"۱٬۲۵۰ و ۳٫۵", U"۳٫۵ \uFEED ۱٬۲۵۰"},
           {"number in a sentence", U"با ۲۵ سکه", U"\uFEEA\uFB91\uFEB3 ۲۵ \uFE8E\uFE91"},
-          {"price with separator in a sentence", U"قیمت 1,500 سکه", U"\uFEEA\uFB91\uFEB3 1,500 \uFE96\uFEE4\uFBFF\uFED7"},
+          {"price with separator in a sentence", U"قیمت 1,500 سکه",
+           U"\uFEEA\uFB91\uFEB3 1,500 \uFE96\uFEE4\uFBFF\uFED7"},
           {"Latin word keeps its order", U"ab", U"ab"},
           {"Latin and number", U"ab 12.5", U"12.5 ab"},
           {"Latin phrase keeps its order", U"Hello World", U"Hello World"},
@@ -167,8 +170,7 @@ TEST(PersianLines, RestacksDollarSeparatedLines) {
   EXPECT_EQ(PC::GetLines("a$$b"), "b\n\na\n");
   EXPECT_EQ(PC::GetLines("$"), "\n\n");
   // Logical-order lines come back top to bottom after shaping.
-  EXPECT_EQ(Hex(PC::GetLines(PersianText(U(U"سلام$دوست")))),
-            Hex(U(U"\uFEE1\uFEFC\uFEB3\n\uFE96\uFEB3\uFEED\uFEA9\n")));
+  EXPECT_EQ(Hex(PC::GetLines(PersianText(U(U"سلام$دوست")))), Hex(U(U"\uFEE1\uFEFC\uFEB3\n\uFE96\uFEB3\uFEED\uFEA9\n")));
   // Latin lines too: a line mark next to a letter is not swallowed by the word.
   EXPECT_EQ(PC::GetLines(PersianText("Hi$Bye")), "Hi\nBye\n");
 }
@@ -267,8 +269,7 @@ std::string RunShape(const std::string& args, const std::string& input) {
 }
 
 TEST(ShapeTool, ShapesEachLineFromStandardInput) {
-  EXPECT_EQ(Hex(RunShape("", U(U"سلام 12\r\nبب\n"))),
-            Hex(U(U"12 \uFEE1\uFEFC\uFEB3\n\uFE90\uFE91\n")));
+  EXPECT_EQ(Hex(RunShape("", U(U"سلام 12\r\nبب\n"))), Hex(U(U"12 \uFEE1\uFEFC\uFEB3\n\uFE90\uFE91\n")));
   EXPECT_EQ(Hex(RunShape("--lines", U(U"سلام$بب\n"))), Hex(U(U"\uFEE1\uFEFC\uFEB3\n\uFE90\uFE91\n")));
   EXPECT_NE(RunShape("--help", "").find("usage: saffron-shape"), std::string::npos);
 }

@@ -28,7 +28,9 @@ std::vector<StoryData::Episode> MakeStory(const std::vector<int>& counts) {
     e.Data = std::make_shared<CheckPointData>();
     e.Data->Name = e.Name;
     for (int k = 0; k < counts[i]; ++k)
-      e.Data->Datas.push_back({e.Name + "_C_" + std::to_string(k), k, {std::string("e").append(std::to_string(i)).append("c").append(std::to_string(k))}});
+      e.Data->Datas.push_back({e.Name + "_C_" + std::to_string(k),
+                               k,
+                               {std::string("e").append(std::to_string(i)).append("c").append(std::to_string(k))}});
     eps.push_back(std::move(e));
   }
   return eps;
@@ -108,13 +110,14 @@ TEST_F(StoryDataTest, StartRestoresTheSavedCheckpoint) {
 TEST_F(StoryDataTest, ReachCheckPointAdvancesWithinAndAcrossEpisodesAndStopsAtTheEnd) {
   std::vector<StoryPosition> reached;
   eng::Connection onReach = story->AddOnReachCheckPoint([&](int e, int c) { reached.push_back({e, c}); });
-  struct Case { StoryPosition from, to; bool end; };
+  struct Case {
+    StoryPosition from, to;
+    bool end;
+  };
   const Case cases[] = {
-      {{0, 0}, {0, 1}, false},
-      {{0, 1}, {1, 0}, false},  // past an episode's last checkpoint: the next episode's start
-      {{1, 2}, {2, 0}, false},
-      {{2, 0}, {2, 1}, true},
-      {{2, 1}, {2, 1}, true},   // the story's final checkpoint: stays, still notifies
+      {{0, 0}, {0, 1}, false}, {{0, 1}, {1, 0}, false},  // past an episode's last checkpoint: the next episode's start
+      {{1, 2}, {2, 0}, false}, {{2, 0}, {2, 1}, true},
+      {{2, 1}, {2, 1}, true},  // the story's final checkpoint: stays, still notifies
   };
   for (const Case& c : cases) {
     Save(c.from.episode, c.from.checkpoint);
@@ -134,7 +137,9 @@ TEST_F(StoryDataTest, ReachCheckPointAdvancesWithinAndAcrossEpisodesAndStopsAtTh
 }
 
 TEST_F(StoryDataTest, SavedPositionsOutsideTheStoryAreReadClamped) {
-  struct Case { StoryPosition saved, read; };
+  struct Case {
+    StoryPosition saved, read;
+  };
   const Case cases[] = {
       {{1, 2}, {1, 2}},
       {{1, 99}, {1, 2}},
@@ -198,8 +203,9 @@ TEST_F(StoryDataTest, NewEventsAreRecordedUnderTheCurrentCheckpointWhileRecordin
 
 TEST_F(StoryDataTest, RegistryKeepsEachExactNameOnceAndNotifiesLowerCased) {
   std::vector<std::pair<std::string, bool>> updated;
-  eng::Connection onUpdate =
-      registry->AddOnUpdateTriggerEvent([&](const std::string& n, bool isAuto) { updated.push_back({n, isAuto}); });
+  eng::Connection onUpdate = registry->AddOnUpdateTriggerEvent([&](const std::string& n, bool isAuto) {
+    updated.push_back({n, isAuto});
+  });
   registry->AddEvent(" Door_Open", false);
   registry->AddEvent(" Door_Open", true);
   EXPECT_EQ(registry->Events, Events{" Door_Open"});
@@ -220,7 +226,10 @@ TEST_F(StoryDataTest, RegistryKeepsEachExactNameOnceAndNotifiesLowerCased) {
   int second = 0;
   eng::Connection counting;
   eng::Connection raising = registry->AddOnAddNewTriggerEvent([&](const std::string& n, bool) {
-    if (n == "a") { counting.Disconnect(); registry->AddEvent("b", false); }
+    if (n == "a") {
+      counting.Disconnect();
+      registry->AddEvent("b", false);
+    }
   });
   counting = registry->AddOnAddNewTriggerEvent([&](const std::string&, bool) { ++second; });
   registry->AddEvent("a", false);
@@ -232,7 +241,8 @@ TEST_F(StoryDataTest, EpisodesOffersNewAtAnUnlockPointAndMarksTheFirstDoneOnceTh
   auto* e = eng::GameObject::Create("Episodes")->AddComponent<Episodes>();
   e->SaveName = "T";
   e->CheckPointCounts = {2, 3, 2};
-  for (int i = 0; i < 3; ++i) e->GameEpisodes.push_back({"E" + std::to_string(i), "name" + std::to_string(i), i, 0, i, 0, 2, 0});
+  for (int i = 0; i < 3; ++i)
+    e->GameEpisodes.push_back({"E" + std::to_string(i), "name" + std::to_string(i), i, 0, i, 0, 2, 0});
 
   Save(2, 0);  // the third episode's start, which the last entry also names as the end
   Episodes::EpisodeState s = e->GetCurrentEpisode();
@@ -246,7 +256,10 @@ TEST_F(StoryDataTest, EpisodesOffersNewAtAnUnlockPointAndMarksTheFirstDoneOnceTh
   EXPECT_EQ(s.episodeIndex, 1);
   EXPECT_EQ(s.FarsiName, "name1");
 
-  struct Case { StoryPosition saved; bool firstDone; };
+  struct Case {
+    StoryPosition saved;
+    bool firstDone;
+  };
   for (Case c : {Case{{0, 1}, false}, Case{{1, 0}, true}, Case{{1, 2}, false}, Case{{2, 1}, true}}) {
     e->GameEpisodes[0].SetIsDone(false);
     Save(c.saved.episode, c.saved.checkpoint);

@@ -1,6 +1,6 @@
 // One writing rule for every Persian text we author: the verb prefixes می / نمی stand apart from
-// the verb with a zero-width non-joiner (می‌خوای, نمی‌آم), and so does این / اون before جوری / طوری
-// (این‌جوری). Texts are authored in logical order (scene files, recipes) or stored already shaped
+// the verb with a zero-width non-joiner (می‌خوای, نمی‌آم), and so does این / اون before جوری /
+// طوری (این‌جوری). Texts are authored in logical order (scene files, recipes) or stored already shaped
 // (presentation forms in visual order, for the fixed menu lines); both are read back to logical
 // words before the rule is checked.
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ const std::map<char32_t, std::u32string>& Unshape() {
 
 char32_t Normal(char32_t c) {
   if (c == 0x0649 || c == 0x064A) return 0x06CC;  // Arabic yeh forms as Persian yeh
-  if (c == 0x0643) return 0x06A9;                  // Arabic kaf as keheh
+  if (c == 0x0643) return 0x06A9;                 // Arabic kaf as keheh
   return c;
 }
 
@@ -90,8 +90,9 @@ std::u32string U32(const std::string& s) {
 const std::set<std::u32string>& NotAPrefix() {
   static const std::set<std::u32string> words = [] {
     std::set<std::u32string> w;
-    for (const char* s : {"میز", "میزان", "میوه", "میدان", "میدون", "میان", "میانه", "میهمان", "میل", "میلیون",
-                          "میراث", "میرزا", "میخ", "میش", "میهن", "میمون", "میگو", "مینا", "میله", "میکروب", "میخک"})
+    for (const char* s :
+         {"میز",   "میزان", "میوه", "میدان", "میدون", "میان", "میانه", "میهمان", "میل",    "میلیون", "میراث",
+          "میرزا", "میخ",   "میش",  "میهن",  "میمون", "میگو", "مینا",  "میله",   "میکروب", "میخک"})
       w.insert(U32(s));
     return w;
   }();
@@ -122,9 +123,17 @@ TEST(ZwnjRule, ReadsLogicalAndShapedTextAlike) {
     bool broken;
   };
   const Case cases[] = {
-      {"میخوای بری؟", true},       {"می‌خوای بری؟", false},  {"دیگه نمیام", true},  {"دیگه نمی‌آم", false},
-      {"اینجوری نمیشه", true},     {"این‌جوری نمی‌شه", false}, {"میز و میوه", false}, {"میوه‌فروشی", false},
-      {"چی میل دارید؟", false},    {"می", false},            {"لاله‌ها میرسن", true},
+      {"میخوای بری؟", true},
+      {"می‌خوای بری؟", false},
+      {"دیگه نمیام", true},
+      {"دیگه نمی‌آم", false},
+      {"اینجوری نمیشه", true},
+      {"این‌جوری نمی‌شه", false},
+      {"میز و میوه", false},
+      {"میوه‌فروشی", false},
+      {"چی میل دارید؟", false},
+      {"می", false},
+      {"لاله‌ها میرسن", true},
   };
   for (const Case& c : cases) {
     for (bool shaped : {false, true}) {

@@ -18,8 +18,10 @@ class ClockTest : public ::testing::Test {
     tzset();
   }
   void TearDown() override {
-    if (hadTz_) setenv("TZ", savedTz_.c_str(), 1);
-    else unsetenv("TZ");
+    if (hadTz_)
+      setenv("TZ", savedTz_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
     platform::DeviceClock::Reset();
     platform::SetAdProvider(nullptr);
@@ -35,10 +37,10 @@ TEST_F(ClockTest, DaysCountAcrossTheYearInLocalTime) {
     double utc;
     int32_t day;
   } cases[] = {
-      {1798718400.0, 20818},           // 2026-12-31 12:00 UTC, 15:30 in Tehran
-      {1798718400.0 + 43200, 20819},   // 2027-01-01 00:00 UTC, 03:30 in Tehran: a new year
-      {1798749000.0 - 1, 20818},       // 2026-12-31 23:59:59 in Tehran (20:29:59 UTC)
-      {1798749000.0, 20819},           // 2027-01-01 00:00 in Tehran
+      {1798718400.0, 20818},          // 2026-12-31 12:00 UTC, 15:30 in Tehran
+      {1798718400.0 + 43200, 20819},  // 2027-01-01 00:00 UTC, 03:30 in Tehran: a new year
+      {1798749000.0 - 1, 20818},      // 2026-12-31 23:59:59 in Tehran (20:29:59 UTC)
+      {1798749000.0, 20819},          // 2027-01-01 00:00 in Tehran
   };
   for (const Case& c : cases) EXPECT_EQ(platform::DeviceClock::DayOf(c.utc), c.day) << c.utc;
   platform::DeviceClock::SetFixed(1798718400.0);
@@ -55,11 +57,14 @@ TEST_F(ClockTest, DaysCountAcrossTheYearInLocalTime) {
 // The scripted provider: a prepared advert loads after its delay, a show ends with the scripted
 // outcome at a later tick, and the "ad" lines set it.
 TEST_F(ClockTest, TheScriptedProviderFollowsItsScript) {
-  auto* s = static_cast<platform::ScriptedAdProvider*>(platform::SetAdProvider(std::make_unique<platform::ScriptedAdProvider>()));
+  auto* s = static_cast<platform::ScriptedAdProvider*>(
+      platform::SetAdProvider(std::make_unique<platform::ScriptedAdProvider>()));
   std::vector<std::string> heard;
   platform::AdListener l;
   l.onRewardedLoaded = [&](const std::string& p) { heard.push_back("loaded " + p); };
-  l.onRewardedClosed = [&](const std::string& p, bool r) { heard.push_back(std::string(r ? "rewarded " : "closed ") + p); };
+  l.onRewardedClosed = [&](const std::string& p, bool r) {
+    heard.push_back(std::string(r ? "rewarded " : "closed ") + p);
+  };
   l.onError = [&](const std::string& p, const std::string&) { heard.push_back("error " + p); };
   s->AddListener(l);
   EXPECT_EQ(platform::RunAdCommand({"load", "2"}), "");

@@ -41,8 +41,7 @@ TEST_F(PrefsTest, OpenURLHandsTheAddressToTheOpenerAsOneArgument) {
   const std::string out = dir_ + "/args.txt";
   {
     std::ofstream script(opener);
-    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out << ".tmp'\nmv '" << out << ".tmp' '" << out
-           << "'\n";
+    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out << ".tmp'\nmv '" << out << ".tmp' '" << out << "'\n";
   }
   chmod(opener.c_str(), 0755);
   setenv("SAFFRON_URL_OPENER", opener.c_str(), 1);

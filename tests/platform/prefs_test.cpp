@@ -56,7 +56,9 @@ std::vector<std::string> AsideFiles(const std::string& dir) {
 struct RawDb {
   explicit RawDb(const std::string& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK); }
   ~RawDb() { sqlite3_close(db); }
-  void Exec(const std::string& sql) { ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db); }
+  void Exec(const std::string& sql) {
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  }
   std::vector<std::pair<std::string, std::string>> SecureRows() {
     std::vector<std::pair<std::string, std::string>> rows;
     sqlite3_stmt* s = nullptr;
@@ -171,9 +173,9 @@ TEST_F(PrefsTest, EncipheredKeysAndValuesAreAbsentFromTheFile) {
     SCOPED_TRACE(pass == 0 ? "open" : "closed");
     std::string bytes = StoreBytes(dir_);
     EXPECT_NE(bytes.find("PlainMarkerValue"), std::string::npos) << "the search does not see the file";
-    for (const std::string& secret : {std::string("HiddenKeyName"), std::string("HiddenValueText"),
-                                      std::string("HiddenCounter"), std::string("\x23\x01\xFF\x5A", 4),
-                                      std::to_string(0x5AFF0123)})
+    for (const std::string& secret :
+         {std::string("HiddenKeyName"), std::string("HiddenValueText"), std::string("HiddenCounter"),
+          std::string("\x23\x01\xFF\x5A", 4), std::to_string(0x5AFF0123)})
       EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
     Storage::Close();
   }
@@ -353,8 +355,10 @@ TEST_F(PrefsTest, FirstUseOpensTheDefaultFolder) {
   EXPECT_TRUE(fs::exists(dir_ + "/saffron/prefs.db"));
   setenv("XDG_DATA_HOME", "relative/path", 1);  // not absolute: ignored
   EXPECT_EQ(platform::DefaultDataDir().rfind("relative", 0), std::string::npos);
-  if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
+  if (oldXdg)
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
 }
 
 // A child saves in a loop and reports each save that returned; it is killed at a random moment.
@@ -369,8 +373,10 @@ TEST_F(PrefsTest, KilledWriterKeepsEveryReturnedWrite) {
   auto key = [](int round, int i) { return "r" + std::to_string(round) + "-" + std::to_string(i); };
   auto check = [&](int round) {
     for (int i = 0; i <= reached[round]; ++i) {
-      if (i % 2) ASSERT_EQ(PlayerPrefs::GetInt(key(round, i), -1), i) << key(round, i);
-      else ASSERT_EQ(SecurePrefs::GetLong(key(round, i), -1), i * 1000003LL) << key(round, i);
+      if (i % 2)
+        ASSERT_EQ(PlayerPrefs::GetInt(key(round, i), -1), i) << key(round, i);
+      else
+        ASSERT_EQ(SecurePrefs::GetLong(key(round, i), -1), i * 1000003LL) << key(round, i);
     }
   };
   for (int round = 0; round < kRounds; ++round) {
@@ -383,8 +389,10 @@ TEST_F(PrefsTest, KilledWriterKeepsEveryReturnedWrite) {
       eng::Log::SetSink({});
       Storage::Open(dir_);
       for (int i = 0;; ++i) {
-        if (i % 2) PlayerPrefs::SetInt(key(round, i), i);
-        else SecurePrefs::SetLong(key(round, i), i * 1000003LL);
+        if (i % 2)
+          PlayerPrefs::SetInt(key(round, i), i);
+        else
+          SecurePrefs::SetLong(key(round, i), i * 1000003LL);
         if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
       }
     }
@@ -527,11 +535,21 @@ TEST_F(PrefsTest, StoreThatIsNotARegularFileIsRefusedWithoutOpeningIt) {
     std::function<void()> make;
     const char* says;
   } cases[] = {
-      {"link to an empty file", [&] { WriteAll(target, ""); fs::create_symlink(target, DbPath()); }, "symbolic link"},
+      {"link to an empty file",
+       [&] {
+         WriteAll(target, "");
+         fs::create_symlink(target, DbPath());
+       },
+       "symbolic link"},
       {"link to a device", [&] { fs::create_symlink("/dev/null", DbPath()); }, "symbolic link"},
       {"named pipe", [&] { ASSERT_EQ(mkfifo(DbPath().c_str(), 0600), 0); }, "named pipe"},
       {"folder", [&] { fs::create_directory(DbPath()); }, "folder"},
-      {"linked -wal", [&] { WriteAll(DbPath(), ""); fs::create_symlink(target, DbPath() + "-wal"); }, "-wal"},
+      {"linked -wal",
+       [&] {
+         WriteAll(DbPath(), "");
+         fs::create_symlink(target, DbPath() + "-wal");
+       },
+       "-wal"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -602,13 +620,16 @@ namespace {
 struct Tmpfs {
   explicit Tmpfs(const std::string& at, const char* size) : dir(at) {
     fs::create_directories(dir);
-    mounted = geteuid() == 0 && std::system(("mount -t tmpfs -o size=" + std::string(size) + " tmpfs " + dir +
-                                             " 2>/dev/null").c_str()) == 0;
+    mounted =
+        geteuid() == 0 &&
+        std::system(("mount -t tmpfs -o size=" + std::string(size) + " tmpfs " + dir + " 2>/dev/null").c_str()) == 0;
   }
   ~Tmpfs() {
     if (mounted) (void)!std::system(("umount -l " + dir).c_str());
   }
-  bool ReadOnly(bool ro) { return std::system(("mount -o remount," + std::string(ro ? "ro " : "rw ") + dir).c_str()) == 0; }
+  bool ReadOnly(bool ro) {
+    return std::system(("mount -o remount," + std::string(ro ? "ro " : "rw ") + dir).c_str()) == 0;
+  }
   std::string dir;
   bool mounted = false;
 };
@@ -639,7 +660,8 @@ TEST_F(PrefsTest, FullDiskKeepsWhatIsUnsavedAndSavesItWhenThereIsRoom) {
   SecurePrefs::SetInt("-Coin", 1000);
   const std::string filler = FillUp(disk.dir);
   int i = 0;
-  for (; i < 400 && Storage::IsSaving(); ++i) PlayerPrefs::SetString("Earned" + std::to_string(i), std::string(2000, 'e'));
+  for (; i < 400 && Storage::IsSaving(); ++i)
+    PlayerPrefs::SetString("Earned" + std::to_string(i), std::string(2000, 'e'));
   ASSERT_FALSE(Storage::IsSaving()) << "the disk never filled";
   SecurePrefs::SetInt("-Coin", 1393);
   EXPECT_EQ(SecurePrefs::GetInt("-Coin", 0), 1393);

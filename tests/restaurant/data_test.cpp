@@ -169,12 +169,12 @@ TEST_F(DataTest, UnlockStateFollowsThePriceAndOnlyAStoredOne) {
     std::optional<int> stored;  // "Buy_" + Name, absent when nullopt
     bool isBuy;
   } cases[] = {
-      {0, 0, true},                // free foods ignore a stored 0
+      {0, 0, true},  // free foods ignore a stored 0
       {0, std::nullopt, true},
       {500, std::nullopt, false},  // for sale and never bought
       {500, 1, true},
       {500, 0, false},
-      {500, 2, false},             // only exactly 1 reads as true
+      {500, 2, false},  // only exactly 1 reads as true
       {500, -1, false},
   };
   for (const auto& c : cases) {
@@ -266,15 +266,15 @@ TEST_F(DataTest, MalformedCatalogueKeepsWhatIsSoundAndReportsTheRest) {
 
   errors_.clear();
   json j = Fixture();
-  j["stews"].push_back(json{{"Name", "S1"}, {"addPrice", 5}});         // same unlock key twice
-  j["stews"].push_back(json{{"addPrice", 5}});                         // no Name
-  j["stews"].push_back("S9");                                          // not a record
-  j["kebabs"][0]["addPrice"] = 1e12;                                   // would not fit an int
-  j["kebabs"][1]["purchasePrice"] = -20;                               // would take coins
+  j["stews"].push_back(json{{"Name", "S1"}, {"addPrice", 5}});  // same unlock key twice
+  j["stews"].push_back(json{{"addPrice", 5}});                  // no Name
+  j["stews"].push_back("S9");                                   // not a record
+  j["kebabs"][0]["addPrice"] = 1e12;                            // would not fit an int
+  j["kebabs"][1]["purchasePrice"] = -20;                        // would take coins
   j["kebabs"][2]["text"] = 7;
-  j["stews"][1]["tint"] = "#zz";                                       // not a colour
-  j["mainFoods"][0]["allowChoiceStew"].push_back("Nowhere");           // unknown stew
-  j["drinks"] = "Doogh";                                               // not a list
+  j["stews"][1]["tint"] = "#zz";                              // not a colour
+  j["mainFoods"][0]["allowChoiceStew"].push_back("Nowhere");  // unknown stew
+  j["drinks"] = "Doogh";                                      // not a list
   DataFood& data = DataFood::LoadFrom(j);
   EXPECT_EQ(data.stews.size(), 4u);
   EXPECT_EQ(data.FindStew("S1")->addPrice, 0) << "the first S1 stands";

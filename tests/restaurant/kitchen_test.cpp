@@ -137,7 +137,10 @@ class KitchenTest : public testsupport::RenderTest {
     return item;
   }
   Item* PlateStation(float x) {
-    return Station("PlateStack", x, [](Item* i) { i->srPlate = "emoji:🍽"; i->type = Type::Plate; });
+    return Station("PlateStack", x, [](Item* i) {
+      i->srPlate = "emoji:🍽";
+      i->type = Type::Plate;
+    });
   }
 
   float CookX() const { return player->gameObject()->position().x; }
@@ -298,7 +301,11 @@ TEST_F(KitchenTest, ThrowingAwayAnEmptyPlateOrBowlTakesItAtOnceWithoutSmoke) {
     SCOPED_TRACE(c.what);
     Item* stack = nullptr;
     Build([&] {
-      stack = c.bowl ? Station("BowlStack", 0.5f, [](Item* i) { i->srBowl = "emoji:🥣"; i->type = Type::Bowl; })
+      stack = c.bowl ? Station("BowlStack", 0.5f,
+                               [](Item* i) {
+                                 i->srBowl = "emoji:🥣";
+                                 i->type = Type::Bowl;
+                               })
                      : PlateStation(0.5f);
     });
     stack->SelectObject();
@@ -325,7 +332,10 @@ TEST_F(KitchenTest, ThrowingAwayAnEmptyPlateOrBowlTakesItAtOnceWithoutSmoke) {
 TEST_F(KitchenTest, ThrowingAwayADrinkWithAnEmptyBowlTakesBothUnderTheSmoke) {
   Item *bowls = nullptr, *fridge = nullptr;
   Build([&] {
-    bowls = Station("BowlStack", 0.3f, [](Item* i) { i->srBowl = "emoji:🥣"; i->type = Type::Bowl; });
+    bowls = Station("BowlStack", 0.3f, [](Item* i) {
+      i->srBowl = "emoji:🥣";
+      i->type = Type::Bowl;
+    });
     fridge = Station("Fridge", 0.5f, [this](Item* i) { i->drinks = &doogh; });
   });
   bowls->SelectObject();
@@ -594,7 +604,7 @@ TEST_F(KitchenTest, UnlockedStationsAreShownAndListedByKind) {
     stations.push_back(Station("Pot", 1, [this](Item* i) { i->mainFood = &rice; }));
     stations.push_back(Station("Stew", 2, [this](Item* i) { i->stew = &stew; }));
     stations.push_back(Station("Salad", 3, [this](Item* i) { i->withFood = &salad; }));  // locked
-    stations.push_back(PlateStation(4));                                                    // no food
+    stations.push_back(PlateStation(4));                                                 // no food
     for (Item* s : stations) s->gameObject()->SetActive(false);
   });
   itemManager->items = stations;

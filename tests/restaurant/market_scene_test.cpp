@@ -53,8 +53,8 @@ class MarketScene : public testsupport::GameTest {
   void OpenMarket() {
     PlayerPrefs::SetInt("IsTutorialPlayed", 1);  // a returning player; the tutorial has its own tests
     Boot("Market");
-    ASSERT_TRUE(StepUntil(
-        [this] { return M() && (Shown(M()->ui->panelStart) || Shown(M()->ui->panelDampokhtak)); }, 10));
+    ASSERT_TRUE(
+        StepUntil([this] { return M() && (Shown(M()->ui->panelStart) || Shown(M()->ui->panelDampokhtak)); }, 10));
     // The fade page of the scene change catches taps until it has cleared.
     ASSERT_TRUE(StepUntil([this] { return !Find("Core/BlackPage/Black"); }, 10));
   }
@@ -101,7 +101,6 @@ class MarketScene : public testsupport::GameTest {
   }
   bool GameOverShown() { return Shown(M()->endGamePanel->gameObject()); }
   float Patience() { return Guest()->timePatience - (eng::Time::time - Guest()->timerPatience); }
-
 };
 
 // From the start button to the game-over payout: the wallet gets exactly the shift's tally, once,
@@ -242,16 +241,20 @@ TEST_F(MarketScene, TheClockTicksInTheLastSecondsAndTheBellEndsTheShift) {
   ASSERT_GT(tick, 1);
   ASSERT_LT(tick, M()->GameTime);
   bool early = false;
-  ASSERT_TRUE(StepUntil([&] {
-    early = early || sfx->isPlaying() || M()->anClock->CurrentStateName() != "Idle";
-    return M()->RemainingTime() < tick + 0.1f;
-  }, M()->GameTime));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        early = early || sfx->isPlaying() || M()->anClock->CurrentStateName() != "Idle";
+        return M()->RemainingTime() < tick + 0.1f;
+      },
+      M()->GameTime));
   EXPECT_FALSE(early) << "silent until the last seconds";
   bool rang = false;
-  ASSERT_TRUE(StepUntil([&] {
-    rang = rang || M()->anClock->CurrentStateName() == "Ring";
-    return sfx->isPlaying() && rang;
-  }, 1));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        rang = rang || M()->anClock->CurrentStateName() == "Ring";
+        return sfx->isPlaying() && rang;
+      },
+      1));
   ASSERT_TRUE(StepUntil([this] { return !M()->isPlaying; }, tick + 2));
   EXPECT_EQ(sfx->clip, M()->bellClip);
   EXPECT_TRUE(sfx->isPlaying());
@@ -263,7 +266,9 @@ TEST_F(MarketScene, ThePatienceBarFollowsTheCooksDistanceFromTheCounter) {
   StartShift();
   WaitForOrder();
   eng::Animator* bar = M()->customerManager->AnObjPatience;
-  auto far = [this] { return std::fabs(M()->trDesk->position().x - Cook()->gameObject()->position().x) > M()->distanceOfDisk; };
+  auto far = [this] {
+    return std::fabs(M()->trDesk->position().x - Cook()->gameObject()->position().x) > M()->distanceOfDisk;
+  };
   HoldAt(*eng::Automation::ScreenPointOf(Find("Canvas/Hud/WalkLeft")), 4);
   ASSERT_FALSE(far());
   EXPECT_FALSE(bar->GetBool("Big"));
@@ -289,7 +294,8 @@ TEST_F(MarketScene, HoldShowsTheNameAndTapSendsTheCook) {
   StepSeconds(M()->itemManager->timeClick + 0.2f);
   EXPECT_TRUE(M()->ui->IsNameItemActive());
   EXPECT_EQ(TextOf(M()->ui->itemName), DataFood::Instance().FindWithFood("MastoKhiar")->text);
-  if (const char* dir = std::getenv("SAFFRON_SHOT_DIR")) eng::Renderer::SaveScreenshot(std::string(dir) + "/name_popup.png");
+  if (const char* dir = std::getenv("SAFFRON_SHOT_DIR"))
+    eng::Renderer::SaveScreenshot(std::string(dir) + "/name_popup.png");
   eng::Input::InjectPointer(eng::PointerPhase::Up, at->x, at->y);
   Step(2);
   EXPECT_FALSE(M()->ui->IsNameItemActive());
@@ -361,7 +367,10 @@ TEST_F(MarketScene, CameraStaysInsideTheKitchen) {
 // player saw the second station before the first tap, lands on that station. The customer and the
 // order sheet stay in view meanwhile.
 TEST_F(MarketScene, ASecondQuickTapLandsOnTheStationSeenBefore) {
-  struct Case { const char* first; const char* second; };
+  struct Case {
+    const char* first;
+    const char* second;
+  };
   const Case cases[] = {{"Plate", "MastoKhiar"}, {"MastoKhiar", "Doogh"}, {"Joojeh", "Bowl"}, {"Bowl", "Chelow"}};
   OpenMarket();
   StartShift();
@@ -475,7 +484,8 @@ TEST_F(MarketScene, AFailedPurchaseLeavesTheStationLockedAndOpensTheShop) {
   EXPECT_TRUE(shop->IsOpen());
   EXPECT_EQ(shop->CurrentTab(), CurrencyShop::Tab::Coin);
   EXPECT_FALSE(MessageBox::Instance()->IsShowing()) << "the shop answers instead of the old notice";
-  if (const char* dir = std::getenv("SAFFRON_SHOT_DIR")) eng::Renderer::SaveScreenshot(std::string(dir) + "/not_enough_coins.png");
+  if (const char* dir = std::getenv("SAFFRON_SHOT_DIR"))
+    eng::Renderer::SaveScreenshot(std::string(dir) + "/not_enough_coins.png");
   ASSERT_TRUE(Tap("Core/CurrencyShop/Window/Card/Close"));
   EXPECT_FALSE(shop->IsOpen());
 
@@ -583,8 +593,8 @@ TEST_F(MarketScene, ACoinOnTheCounterAtTheBellIsCollected) {
   if (o->stew) Pick("Bowl"), Pick(o->stew->Name);
   if (o->drinks) Pick(o->drinks->Name);
   if (o->withFood) Pick(o->withFood->Name);
-  const float walk = std::fabs(Cook()->gameObject()->position().x - Cook()->pointOfDelivery) /
-                     PlayerData::Instance().AutoSpeed;
+  const float walk =
+      std::fabs(Cook()->gameObject()->position().x - Cook()->pointOfDelivery) / PlayerData::Instance().AutoSpeed;
   ASSERT_TRUE(StepUntil([&] { return M()->RemainingTime() < walk + 1.5f; }, 60));
   ASSERT_GT(Patience(), 2);
   ASSERT_TRUE(Tap("Canvas/Hud/Deliver"));

@@ -54,10 +54,17 @@ namespace {
 // Prices are distinct powers of two so a sum names exactly the foods it holds.
 const json kFoods = {
     {"mainFoods",
-     {{{"Name", "Chelow"}, {"purchasePrice", 1}, {"text", "ﻮﻠﭼ"}, {"audio", "Sounds/Voices/Food/Chelow"},
-       {"allowChoiceStew", {"GhormehSabzi", "Gheymeh", "Fesenjan"}}, {"allowChoiceKebab", {"Joojeh", "Koobideh"}}},
-      {{"Name", "ZereshkPolo"}, {"purchasePrice", 2}, {"audio", "Sounds/Voices/Food/ZereshkPolo"},
-       {"allowChoiceStew", json::array()}, {"allowChoiceKebab", {"Joojeh"}}}}},
+     {{{"Name", "Chelow"},
+       {"purchasePrice", 1},
+       {"text", "ﻮﻠﭼ"},
+       {"audio", "Sounds/Voices/Food/Chelow"},
+       {"allowChoiceStew", {"GhormehSabzi", "Gheymeh", "Fesenjan"}},
+       {"allowChoiceKebab", {"Joojeh", "Koobideh"}}},
+      {{"Name", "ZereshkPolo"},
+       {"purchasePrice", 2},
+       {"audio", "Sounds/Voices/Food/ZereshkPolo"},
+       {"allowChoiceStew", json::array()},
+       {"allowChoiceKebab", {"Joojeh"}}}}},
     {"stews",
      {{{"Name", "GhormehSabzi"}, {"purchasePrice", 4}, {"audio", "Sounds/Voices/Food/GhormehSabzi"}},
       {{"Name", "Gheymeh"}, {"purchasePrice", 8}},
@@ -306,27 +313,93 @@ struct TickCase {
 TEST_F(ShiftLogicTest, OneTripIsJudgedPartByPart) {
   Build({});
   const std::vector<TickCase> cases = {
-      {"rice with its kebab", [](auto& f) { return Plate{f.chelow, f.joojeh}; },
-       [](auto& f) { return Plate{f.chelow, f.joojeh}; }, {true, false, false, false}, 0, true, 1 + 32},
-      {"right rice without the ordered kebab", [](auto& f) { return Plate{f.chelow, f.joojeh}; },
-       [](auto& f) { return Plate{f.chelow}; }, {false, false, false, false}, 1, false, 0},
-      {"the kebab alone, no rice", [](auto& f) { return Plate{f.chelow, f.joojeh}; },
-       [](auto& f) { return Plate{nullptr, f.joojeh}; }, {false, false, false, false}, 1, false, 0},
-      {"a kebab nobody ordered beside the rice", [](auto& f) { return Plate{f.chelow}; },
-       [](auto& f) { return Plate{f.chelow, f.joojeh}; }, {false, false, false, false}, 2, false, 0},
-      {"wrong rice", [](auto& f) { return Plate{f.chelow}; }, [](auto& f) { return Plate{f.zereshk}; },
-       {false, false, false, false}, 1, false, 0},
-      {"wrong drink with the right stew", [](auto& f) { return Plate{nullptr, nullptr, f.ghormeh, f.doogh}; },
-       [](auto& f) { return Plate{nullptr, nullptr, f.ghormeh, f.nooshabeh}; }, {false, true, false, false}, 1,
-       false, 0},
-      {"side dish only", [](auto& f) { return Plate{nullptr, nullptr, nullptr, nullptr, f.masto}; },
-       [](auto& f) { return Plate{nullptr, nullptr, nullptr, nullptr, f.masto}; }, {false, false, false, true}, 0,
-       true, 512},
-      {"everything at once", [](auto& f) { return Plate{f.chelow, f.koobideh, f.gheymeh, f.doogh, f.torshi}; },
-       [](auto& f) { return Plate{f.chelow, f.koobideh, f.gheymeh, f.doogh, f.torshi}; }, {true, true, true, true}, 0,
-       true, 1 + 64 + 8 + 128 + 1024},
-      {"nothing carried", [](auto& f) { return Plate{f.chelow}; }, [](auto&) { return Plate{}; },
-       {false, false, false, false}, 0, false, 0},
+      {"rice with its kebab",
+       [](auto& f) {
+         return Plate{f.chelow, f.joojeh};
+       },
+       [](auto& f) {
+         return Plate{f.chelow, f.joojeh};
+       },
+       {true, false, false, false},
+       0,
+       true,
+       1 + 32},
+      {"right rice without the ordered kebab",
+       [](auto& f) {
+         return Plate{f.chelow, f.joojeh};
+       },
+       [](auto& f) { return Plate{f.chelow}; },
+       {false, false, false, false},
+       1,
+       false,
+       0},
+      {"the kebab alone, no rice",
+       [](auto& f) {
+         return Plate{f.chelow, f.joojeh};
+       },
+       [](auto& f) {
+         return Plate{nullptr, f.joojeh};
+       },
+       {false, false, false, false},
+       1,
+       false,
+       0},
+      {"a kebab nobody ordered beside the rice",
+       [](auto& f) { return Plate{f.chelow}; },
+       [](auto& f) {
+         return Plate{f.chelow, f.joojeh};
+       },
+       {false, false, false, false},
+       2,
+       false,
+       0},
+      {"wrong rice",
+       [](auto& f) { return Plate{f.chelow}; },
+       [](auto& f) { return Plate{f.zereshk}; },
+       {false, false, false, false},
+       1,
+       false,
+       0},
+      {"wrong drink with the right stew",
+       [](auto& f) {
+         return Plate{nullptr, nullptr, f.ghormeh, f.doogh};
+       },
+       [](auto& f) {
+         return Plate{nullptr, nullptr, f.ghormeh, f.nooshabeh};
+       },
+       {false, true, false, false},
+       1,
+       false,
+       0},
+      {"side dish only",
+       [](auto& f) {
+         return Plate{nullptr, nullptr, nullptr, nullptr, f.masto};
+       },
+       [](auto& f) {
+         return Plate{nullptr, nullptr, nullptr, nullptr, f.masto};
+       },
+       {false, false, false, true},
+       0,
+       true,
+       512},
+      {"everything at once",
+       [](auto& f) {
+         return Plate{f.chelow, f.koobideh, f.gheymeh, f.doogh, f.torshi};
+       },
+       [](auto& f) {
+         return Plate{f.chelow, f.koobideh, f.gheymeh, f.doogh, f.torshi};
+       },
+       {true, true, true, true},
+       0,
+       true,
+       1 + 64 + 8 + 128 + 1024},
+      {"nothing carried",
+       [](auto& f) { return Plate{f.chelow}; },
+       [](auto&) { return Plate{}; },
+       {false, false, false, false},
+       0,
+       false,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -655,8 +728,8 @@ TEST_F(ShiftLogicTest, BonusGrowsWithEveryStationBought) {
     int bought;
     int delivery, paid;
   };
-  const std::vector<Case> cases = {{0.1f, 3, 40, 52}, {0.0f, 3, 40, 40}, {0.1f, 0, 40, 40},
-                                   {0.1f, 6, 37, 59},  {0.15f, 2, 33, 42}};
+  const std::vector<Case> cases = {
+      {0.1f, 3, 40, 52}, {0.0f, 3, 40, 40}, {0.1f, 0, 40, 40}, {0.1f, 6, 37, 59}, {0.15f, 2, 33, 42}};
   ItemManager* items = nullptr;
   Build({{food_.chelow}}, {}, 1, [&] {
     items = GameObject::Create("Items")->AddComponent<ItemManager>();
@@ -698,11 +771,14 @@ TEST_F(ShiftLogicTest, HostileSavedValuesAreClampedIntoWhatTheirOwnerWrites) {
   };
   const std::pair<const char*, Case> cases[] = {
       {"CountNotAvailableItem = -100000",
-       {[] { PlayerPrefs::SetInt("CountNotAvailableItem", -100000); }, [&] { return items->countNotAvailableItem(); }, 0}},
+       {[] { PlayerPrefs::SetInt("CountNotAvailableItem", -100000); }, [&] { return items->countNotAvailableItem(); },
+        0}},
       {"CountNotAvailableItem = INT_MIN",
-       {[] { PlayerPrefs::SetInt("CountNotAvailableItem", INT32_MIN); }, [&] { return items->countNotAvailableItem(); }, 0}},
+       {[] { PlayerPrefs::SetInt("CountNotAvailableItem", INT32_MIN); }, [&] { return items->countNotAvailableItem(); },
+        0}},
       {"CountNotAvailableItem = -1000000000",
-       {[] { PlayerPrefs::SetInt("CountNotAvailableItem", -1000000000); }, [&] { return items->countNotAvailableItem(); }, 0}},
+       {[] { PlayerPrefs::SetInt("CountNotAvailableItem", -1000000000); },
+        [&] { return items->countNotAvailableItem(); }, 0}},
       {"CountNotAvailableItem = 99",
        {[] { PlayerPrefs::SetInt("CountNotAvailableItem", 99); }, [&] { return items->countNotAvailableItem(); }, 6}},
       {"Tutorial_indexFirstOrder = INT_MAX",
@@ -711,8 +787,10 @@ TEST_F(ShiftLogicTest, HostileSavedValuesAreClampedIntoWhatTheirOwnerWrites) {
        {[] { PlayerPrefs::SetInt("Tutorial_indexFirstOrder", -7); }, [&] { return cm_->indexFirstOrder(); }, 0}},
       {"Coin = -5", {[] { UserData::SetInt("Coin", -5); }, [&] { return wallet->Coin(); }, 0}},
       {"Gem = INT_MIN", {[] { UserData::SetInt("Gem", INT32_MIN); }, [&] { return wallet->Gem(); }, 0}},
-      {"Languege = 1000", {[] { SecurePrefs::SetInt("Languege", 1000); }, [&] { return int(language->SavedLanguage()); }, 4}},
-      {"Languege = -9", {[] { SecurePrefs::SetInt("Languege", -9); }, [&] { return int(language->SavedLanguage()); }, 0}},
+      {"Languege = 1000",
+       {[] { SecurePrefs::SetInt("Languege", 1000); }, [&] { return int(language->SavedLanguage()); }, 4}},
+      {"Languege = -9",
+       {[] { SecurePrefs::SetInt("Languege", -9); }, [&] { return int(language->SavedLanguage()); }, 0}},
   };
   for (const auto& [name, c] : cases) {
     SCOPED_TRACE(name);
@@ -826,11 +904,13 @@ TEST_F(ShiftLogicTest, ReaderSpeaksOnlyTheMissingParts) {
                                               "Sounds/Voices/Food/MastoKhiar"}));
   // Clip after clip, then done.
   std::vector<eng::AudioClip*> heard;
-  ASSERT_TRUE(StepUntil([&] {
-    if (reader_->_source->isPlaying() && (heard.empty() || heard.back() != reader_->_source->clip))
-      heard.push_back(reader_->_source->clip);
-    return !reader_->IsPlaying();
-  }, 20));
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (reader_->_source->isPlaying() && (heard.empty() || heard.back() != reader_->_source->clip))
+          heard.push_back(reader_->_source->clip);
+        return !reader_->IsPlaying();
+      },
+      20));
   EXPECT_EQ(heard, reader_->_clips);
 }
 

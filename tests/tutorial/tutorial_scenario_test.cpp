@@ -61,11 +61,12 @@ enum class Stage {
 };
 
 const char* Name(Stage s) {
-  static const char* names[] = {"FirstPageTyping", "SecondPage", "CustomerWalkingIn", "OrderListPage",
-                                "PlateTask", "CookWalkingToPlate", "PageAfterPlate", "RiceTask",
-                                "RoastChickenTask", "GiveButtonPage", "GiveTask", "CookRunningToCustomer",
-                                "HandOverFirstWait", "HandOverSecondWait", "CustomerWalkingOut", "ClosingPages",
-                                "LastPage", "End"};
+  static const char* names[] = {"FirstPageTyping",   "SecondPage",         "CustomerWalkingIn",
+                                "OrderListPage",     "PlateTask",          "CookWalkingToPlate",
+                                "PageAfterPlate",    "RiceTask",           "RoastChickenTask",
+                                "GiveButtonPage",    "GiveTask",           "CookRunningToCustomer",
+                                "HandOverFirstWait", "HandOverSecondWait", "CustomerWalkingOut",
+                                "ClosingPages",      "LastPage",           "End"};
   return names[int(s)];
 }
 
@@ -262,7 +263,12 @@ class Tutorial : public testsupport::GameTest {
   void StartTheShift() {
     ASSERT_TRUE(Tap("Canvas/PanelStart/MainStart/Inner/StartButton"));
     ASSERT_TRUE(M()->isPlaying);
-    ASSERT_TRUE(StepUntil([this] { auto* c = M()->customerManager->customer; return c && c->arrive; }, 10));
+    ASSERT_TRUE(StepUntil(
+        [this] {
+          auto* c = M()->customerManager->customer;
+          return c && c->arrive;
+        },
+        10));
     EXPECT_TRUE(Shown(M()->finalOrders->gameObject()));
   }
 };
