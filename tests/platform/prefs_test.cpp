@@ -370,7 +370,11 @@ TEST_F(PrefsTest, KilledWriterKeepsEveryReturnedWrite) {
   std::mt19937 rng(seed);
   constexpr int kRounds = 30;
   std::vector<int> reached(kRounds, -1);
-  auto key = [](int round, int i) { return "r" + std::to_string(round) + "-" + std::to_string(i); };
+  auto key = [](int round, int i) {
+    std::string k("r");  // appended: GCC 12 warns falsely (-Wrestrict) on a literal plus a string
+    k += std::to_string(round) + "-" + std::to_string(i);
+    return k;
+  };
   auto check = [&](int round) {
     for (int i = 0; i <= reached[round]; ++i) {
       if (i % 2)
