@@ -20,6 +20,7 @@
 #include "restaurant/Market.h"
 #include "restaurant/ShiftScreen.h"
 #include "support/GameFixture.h"
+#include "support/Tmpfs.h"
 
 namespace fs = std::filesystem;
 
@@ -30,23 +31,7 @@ class StubController : public SceneController {
   explicit StubController(SceneEnum s) { MyScene = s; }
 };
 
-// A small tmpfs of our own (needs root; the tests that need one skip otherwise).
-struct Tmpfs {
-  Tmpfs(const std::string& at, const char* size) : dir(at) {
-    fs::create_directories(dir);
-    mounted =
-        geteuid() == 0 &&
-        std::system(("mount -t tmpfs -o size=" + std::string(size) + " tmpfs " + dir + " 2>/dev/null").c_str()) == 0;
-  }
-  ~Tmpfs() {
-    if (mounted) (void)!std::system(("umount -l " + dir).c_str());
-  }
-  bool ReadOnly(bool ro) {
-    return std::system(("mount -o remount," + std::string(ro ? "ro " : "rw ") + dir).c_str()) == 0;
-  }
-  std::string dir;
-  bool mounted = false;
-};
+using testsupport::Tmpfs;
 
 class SaveProblemsTest : public testsupport::GameTest {
  protected:

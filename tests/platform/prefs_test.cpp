@@ -17,6 +17,7 @@
 #include <regex>
 
 #include "platform/prefs_fixture.h"
+#include "support/Tmpfs.h"
 
 using platform::PlayerPrefs;
 using platform::SecurePrefs;
@@ -620,23 +621,7 @@ TEST_F(PrefsTest, DamagedStoreKeepsEveryRowThatStillReads) {
 
 namespace {
 
-// A small tmpfs of our own, for a full or read-only data folder. Needs root; skipped otherwise.
-struct Tmpfs {
-  explicit Tmpfs(const std::string& at, const char* size) : dir(at) {
-    fs::create_directories(dir);
-    mounted =
-        geteuid() == 0 &&
-        std::system(("mount -t tmpfs -o size=" + std::string(size) + " tmpfs " + dir + " 2>/dev/null").c_str()) == 0;
-  }
-  ~Tmpfs() {
-    if (mounted) (void)!std::system(("umount -l " + dir).c_str());
-  }
-  bool ReadOnly(bool ro) {
-    return std::system(("mount -o remount," + std::string(ro ? "ro " : "rw ") + dir).c_str()) == 0;
-  }
-  std::string dir;
-  bool mounted = false;
-};
+using testsupport::Tmpfs;
 
 // Fills the file system under dir; returns the filler's path.
 std::string FillUp(const std::string& dir) {
