@@ -1,0 +1,6 @@
+#include "narrative/StoryHost.h"
+
+StoryHost& StoryHost::Get() {
+  static StoryHost host;
+  return host;
+}
