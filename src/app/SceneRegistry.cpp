@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "menu/Menu.h"
+#include "menu/OnlineCalls.h"
 #include "restaurant/MarketScene.h"
 #include "tutorial/TutorialScene.h"
 
@@ -16,6 +17,7 @@ const GameOptions& CurrentGameOptions() { return g_options; }
 
 void RegisterScenes(const GameOptions& options) {
   g_options = options;
+  onlinecalls::SetServicesBase(options.servicesUrl);
   eng::SceneManager::Register("Core", BuildCoreScene);
   eng::SceneManager::Register("Menu", BuildMenuScene);
   MarketOptions market;

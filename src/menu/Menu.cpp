@@ -15,6 +15,8 @@
 #include "engine/Time.h"
 #include "platform/Device.h"
 #include "core/Story_Database.h"
+#include "economy/CoinSystem.h"
+#include "menu/Gifts.h"
 
 namespace {
 
@@ -191,6 +193,7 @@ void Menu_Options::OnCreditsClick() {
 void Menu::Awake() { _refrence = this; }
 
 void Menu::OnDestroy() {
+  giftCollected_.Disconnect();
   if (_refrence == this) _refrence = nullptr;
 }
 
@@ -208,9 +211,11 @@ bool Menu::StartUp() {
     setRoom(m && m->GoToSecondRoom);
   }
   if (m) m->GoToSecondRoom = false;
-  // Gift codes and cross-promotion are services this build does not have yet: their
-  // buttons stay hidden rather than doing nothing when tapped.
-  for (eng::GameObject* g : {promotionButton, phoneButton, promotedGamesObj})
+  giftCollected_ = DelmoGames::FetchGifts::OnCollected.Connect(&Menu::OnGiftCollected);
+  if (phoneButton) phoneButton->SetActive(DelmoGames::FetchGifts::Instance() != nullptr);
+  // Cross-promotion is a service this build does not have yet: its buttons stay hidden rather
+  // than doing nothing when tapped.
+  for (eng::GameObject* g : {promotionButton, promotedGamesObj})
     if (g) g->SetActive(false);
   return true;
 }
@@ -236,7 +241,28 @@ void Menu::ShowCredits() {
   if (_credits) _credits->Activate();
 }
 
-void Menu::OnPhoneClick() { eng::Log::Info("Menu: gift codes are not in this build"); }
+void Menu::OnPhoneClick() { DelmoGames::Phone::Activate(); }
+
+void Menu::OnGiftCollected(int32_t category, int32_t item) {
+  switch (category) {
+    case DelmoGames::kCoinCategory:
+      // The answer's reader refuses such amounts already; the grant holds the same bound.
+      if (item < 1 || item > DelmoGames::kMaxGiftCoins) {
+        eng::Log::Error("Menu: refused a coin gift of " + std::to_string(item));
+        return;
+      }
+      if (CoinSystem* w = CoinSystem::Instance()) w->AddCoin(item, false);
+      return;
+    case 702:
+    case 703:
+      // WORKER TIER GIFT: the offline worker's tier becomes 0 (702) or 1 (703) here, through the
+      // worker's own grant, once the worker is in this build.
+      eng::Log::Info("Menu: a worker tier gift (" + std::to_string(category - 702) + ") is not in this build yet");
+      return;
+    default:
+      return;
+  }
+}
 void Menu::OnStoreClick() {
   if (CurrencyShop* shop = CurrencyShop::Instance()) shop->ShowTab(CurrencyShop::Tab::Coin);
 }

@@ -8,7 +8,8 @@
 //   Menu_Options         the two sound switches, the credits button and the version line.
 //   CreditsWindow        rolling credits; a drag on them pauses the roll.
 //
-// The gift phone and the cross-promotion buttons stay hidden until those services exist; the store
+// The 📱 button opens the gift phone (menu/Gifts.h); collected gifts are granted here
+// (OnGiftCollected). The cross-promotion buttons stay hidden until that service exists; the store
 // button opens the shop window.
 //   AdNetworkMainMenu    the menu's native advert slot: hidden until an advert has loaded, then its
 //                        headline and icon; a tap records the click.
@@ -19,6 +20,7 @@
 
 #include "core/Scenes.h"
 #include "engine/Object.h"
+#include "engine/Signal.h"
 #include "narrative/Episodes.h"
 
 namespace eng {
@@ -156,11 +158,15 @@ class Menu : public SceneController {
   void AddCoin();  // development: 9999999 coins
 
   bool IsSecondRoom() const { return _secondRoom; }
+  // A collected gift: category -1 adds `item` coins, 702 and 703 set the worker's tier to 0 and 1;
+  // anything else is ignored.
+  static void OnGiftCollected(int32_t category, int32_t item);
 
  private:
   void setRoom(bool second);
   void OpenLink(const std::string& cafeBazaar, const std::string& myket);
   bool _secondRoom = false;
+  eng::Connection giftCollected_;
   static inline Menu* _refrence = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "core/MainManager.h"
 #include "core/UiKit.h"
 #include "menu/Menu.h"
+#include "menu/MenuBuilders.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -389,4 +390,5 @@ void BuildMenuScene(eng::Scene& scene) {
   GameObject* credits = menu->_credits->gameObject();
   menu->_options = BuildOptions(canvasObj, scene, menu->_credits, tx);
   credits->SetAsLastSibling();
+  DelmoGames::BuildGiftPhone(root, canvasObj);
 }

@@ -103,10 +103,11 @@ TEST_F(MenuScenario, ATapOnTheFirstRoomSlidesToTheSecond) {
   StepSeconds(1);
   EXPECT_FLOAT_EQ(Find("MenuCanvas/Rooms/SecondRoom")->transform.localPosition.x, 0);
   EXPECT_TRUE(Shown("MenuCanvas/Rooms/SecondRoom/Play"));
-  for (const char* hidden : {"Phone", "Promotion", "PromotedGames"})
+  for (const char* hidden : {"Promotion", "PromotedGames"})
     EXPECT_FALSE(Shown(std::string("MenuCanvas/Rooms/SecondRoom/") + hidden))
         << hidden << " has no service behind it yet";
   EXPECT_TRUE(Shown("MenuCanvas/Rooms/SecondRoom/Store"));
+  EXPECT_TRUE(Shown("MenuCanvas/Rooms/SecondRoom/Phone"));
 
   Tap("MenuCanvas/Rooms/SecondRoom/Back");
   EXPECT_FALSE(menu->IsSecondRoom());

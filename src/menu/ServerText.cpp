@@ -1,0 +1,85 @@
+#include "menu/ServerText.h"
+
+#include <charconv>
+
+#include "engine/Utf8.h"
+#include "narrative/PersianChar.h"
+#include "platform/Device.h"
+
+namespace servertext {
+namespace {
+
+bool IsDirectionControl(char32_t c) {
+  return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+bool StartsWith(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
+
+}  // namespace
+
+std::string Clean(std::string_view text, std::size_t maxChars, bool keepLines) {
+  std::u32string cps;
+  eng::utf8::Decode(text, cps);
+  std::u32string out;
+  for (char32_t c : cps) {
+    if (out.size() >= maxChars) break;
+    if (c == '\n') {
+      if (keepLines) out.push_back(c);
+      else out.push_back(' ');
+      continue;
+    }
+    if (c == '\t') {
+      out.push_back(' ');
+      continue;
+    }
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || IsDirectionControl(c) || c == 0xFEFF) continue;
+    out.push_back(c);
+  }
+  return eng::utf8::Encode(out);
+}
+
+std::string Shaped(std::string_view text, std::size_t maxChars, bool keepLines) {
+  std::string clean = Clean(text, maxChars, keepLines);
+  std::string out;
+  size_t start = 0;
+  while (true) {
+    size_t end = clean.find('\n', start);
+    std::string line = clean.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!out.empty() || start > 0) out += '\n';
+    out += saffron::PersianText(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+bool IsSafeLink(const std::string& url) {
+  if (!(StartsWith(url, "https://") || StartsWith(url, "bazaar://") || StartsWith(url, "myket://") ||
+        StartsWith(url, "market://")))
+    return false;
+  if (url.size() > 2048) return false;
+  return platform::IsOpenableURL(url);
+}
+
+std::string Trim(std::string_view line) {
+  std::u32string cps;
+  eng::utf8::Decode(line, cps);
+  size_t b = 0, e = cps.size();
+  while (b < e && (eng::utf8::IsSpace(cps[b]) || cps[b] == '\r' || cps[b] == 0xFEFF)) ++b;
+  while (e > b && (eng::utf8::IsSpace(cps[e - 1]) || cps[e - 1] == '\r')) --e;
+  return eng::utf8::Encode(std::u32string_view(cps).substr(b, e - b));
+}
+
+bool ParseInt(std::string_view line, int& out) {
+  std::string t = Trim(line);
+  if (t.empty() || t.size() > 12) return false;
+  const char* b = t.data();
+  if (*b == '+') ++b;
+  int v = 0;
+  auto [p, ec] = std::from_chars(b, t.data() + t.size(), v);
+  if (ec != std::errc() || p != t.data() + t.size()) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace servertext
