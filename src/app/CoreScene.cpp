@@ -5,6 +5,7 @@
 #include "core/MainMusic.h"
 #include "core/MessageBox.h"
 #include "app/SaveNotice.h"
+#include "economy/MobileShare.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinVisualizer.h"
 #include "economy/Adverts.h"
@@ -66,6 +67,7 @@ void BuildCoreScene(eng::Scene& scene) {
   root->AddComponent<LanguageHandler>();
   root->AddComponent<PersianLang>();
   root->AddComponent<LanguageTools::LanguageSystem>();
+  root->AddComponent<MobileShare>();
 
   const eng::SceneValues values(scene);
   auto* music = root->AddComponent<MainMusic>();

@@ -7,6 +7,7 @@
 #include "menu/GiftTexts.h"
 #include "menu/Gifts.h"
 #include "menu/MenuBuilders.h"
+#include "menu/Nowruz.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -171,3 +172,20 @@ FetchGifts* BuildGiftPhone(GameObject* menuRoot, GameObject* canvas) {
 }
 
 }  // namespace DelmoGames
+
+// ---- The Nowruz gift ----
+
+Nowruz* BuildNowruz(GameObject* secondRoom) {
+  constexpr Rect kNowruz{24, 492, 300, 90};
+  constexpr Rect kNowruzIcon{226, 14, 62, 62};
+  constexpr Rect kNowruzCaption{10, 0, 216, 90};
+  constexpr int kNowruzText = 32;
+  GameObject* holder = Node(secondRoom, "Nowruz", kNowruz);
+  auto* nowruz = holder->AddComponent<Nowruz>();
+  auto* button = Button(holder, "Eydi", {0, 0, kNowruz.w, kNowruz.h}, "", 1, Color::FromHex("#3E9B4F"), kCream,
+                        [nowruz] { nowruz->OnEydiClick(); });
+  Emoji(button->gameObject(), "Icon", kNowruzIcon, "🎁");
+  Label(button->gameObject(), "Caption", kNowruzCaption, gifttexts::kNowruzButton, kNowruzText, kCream, true);
+  nowruz->_eydiObj = button->gameObject();
+  return nowruz;
+}

@@ -381,6 +381,7 @@ void BuildMenuScene(eng::Scene& scene) {
   GameObject* second = Fill(rooms, "SecondRoom");
   second->transform.localPosition.x = kScreenWidth;
   BuildSecondRoom(second, menu, tx);
+  BuildNowruz(second);
   menu->baseAnimator =
       rooms->AddComponent<eng::Animator>(RoomsController(values.Number("Menu/RoomSlideSeconds", 0.45f, 0.05f, 5)));
 

@@ -100,12 +100,18 @@ std::string AppVersion() { return SAFFRON_VERSION; }
 namespace {
 std::function<void(const std::string&, std::function<void(bool)>)> g_shareHook;
 std::vector<std::function<void()>> g_shareDue;
+std::vector<ShareRecord> g_shares;
 }  // namespace
+
+const std::vector<ShareRecord>& Shares() { return g_shares; }
+void ClearShares() { g_shares.clear(); }
 
 void Share(const std::string& image, const std::string& subject, const std::string& body,
            std::function<void(bool)> result) {
   eng::Log::Info("Share: \"" + subject + "\" with " + (image.empty() ? "no picture" : image) + " (" +
                  std::to_string(body.size()) + " bytes of text)");
+  if (g_shares.size() >= 64) g_shares.erase(g_shares.begin());  // a record, not a history
+  g_shares.push_back({image, subject, body});
   if (g_shareHook) {
     g_shareHook(subject, std::move(result));
     return;

@@ -2,6 +2,7 @@
 // Device services: opening addresses in the desktop's opener, the device id, the app version.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +20,14 @@ void SetOpenURLHook(std::function<void(const std::string&)> hook);
 // set one) and reported as shared. result runs later on the main thread, never inside the call.
 void Share(const std::string& image, const std::string& subject, const std::string& body,
            std::function<void(bool)> result);
+// What the desktop's share sheet was given, oldest first (the game's record of its shares).
+struct ShareRecord {
+  std::string image;  // the attached picture's file, or empty
+  std::string subject;
+  std::string body;
+};
+const std::vector<ShareRecord>& Shares();
+void ClearShares();
 // Tests catch shares here and answer them; pass {} to remove.
 void SetShareHook(std::function<void(const std::string& subject, std::function<void(bool)> result)> hook);
 // Runs the share answers that are due (the game calls it once a frame).
