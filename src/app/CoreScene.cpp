@@ -6,6 +6,7 @@
 #include "core/MessageBox.h"
 #include "app/SaveNotice.h"
 #include "economy/MobileShare.h"
+#include "menu/MenuBuilders.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinVisualizer.h"
 #include "economy/Adverts.h"
@@ -68,6 +69,7 @@ void BuildCoreScene(eng::Scene& scene) {
   root->AddComponent<PersianLang>();
   root->AddComponent<LanguageTools::LanguageSystem>();
   root->AddComponent<MobileShare>();
+  KovarPT::BuildPromoteSystem(root);
 
   const eng::SceneValues values(scene);
   auto* music = root->AddComponent<MainMusic>();

@@ -17,6 +17,7 @@
 #include "core/Story_Database.h"
 #include "economy/CoinSystem.h"
 #include "menu/Gifts.h"
+#include "menu/Promote.h"
 
 namespace {
 
@@ -194,6 +195,7 @@ void Menu::Awake() { _refrence = this; }
 
 void Menu::OnDestroy() {
   giftCollected_.Disconnect();
+  promoteReady_.Disconnect();
   if (_refrence == this) _refrence = nullptr;
 }
 
@@ -213,10 +215,18 @@ bool Menu::StartUp() {
   if (m) m->GoToSecondRoom = false;
   giftCollected_ = DelmoGames::FetchGifts::OnCollected.Connect(&Menu::OnGiftCollected);
   if (phoneButton) phoneButton->SetActive(DelmoGames::FetchGifts::Instance() != nullptr);
-  // Cross-promotion is a service this build does not have yet: its buttons stay hidden rather
-  // than doing nothing when tapped.
+  // The two fixed promoted-game buttons have no links in this build; they stay hidden.
   for (eng::GameObject* g : {promotionButton, promotedGamesObj})
     if (g) g->SetActive(false);
+  if (KovarPT::PromoteSystem* promote = KovarPT::PromoteSystem::Instance()) {
+    if (promote->IsReady())
+      OnPromoteReady();
+    else
+      promoteReady_ = promote->OnReady.Connect([this] {
+        OnPromoteReady();
+        promoteReady_.Disconnect();
+      });
+  }
   return true;
 }
 
@@ -301,8 +311,15 @@ void AdNetworkMainMenu::OnLoaded() {
 void AdNetworkMainMenu::OnHamsanClick() {
   if (HamsanAd && HamsanAd->IsLoaded()) HamsanAd->RecordClick();
 }
-void Menu::kovarAd() { eng::Log::Info("Menu: cross-promotion is not in this build"); }
-void Menu::OnDelmoAdClick() { eng::Log::Info("Menu: cross-promotion is not in this build"); }
+void Menu::OnPromoteReady() {
+  if (promotionButton) promotionButton->SetActive(true);
+  if (KovarPT::PromoteSystem* p = KovarPT::PromoteSystem::Instance()) p->ShowBanner();
+}
+
+void Menu::kovarAd() { OnDelmoAdClick(); }
+void Menu::OnDelmoAdClick() {
+  if (KovarPT::PromoteSystem* p = KovarPT::PromoteSystem::Instance()) p->ShowStore();
+}
 
 void Menu::OpenLink(const std::string& cafeBazaar, const std::string& myket) {
   MainManager* m = MainManager::Instance();

@@ -9,8 +9,8 @@
 //   CreditsWindow        rolling credits; a drag on them pauses the roll.
 //
 // The 📱 button opens the gift phone (menu/Gifts.h); collected gifts are granted here
-// (OnGiftCollected). The cross-promotion buttons stay hidden until that service exists; the store
-// button opens the shop window.
+// (OnGiftCollected). The 🎮 button opens the cross-promotion's store page once the service is
+// ready (menu/Promote.h), and the banner shows then; the store button opens the shop window.
 //   AdNetworkMainMenu    the menu's native advert slot: hidden until an advert has loaded, then its
 //                        headline and icon; a tap records the click.
 // Starting an episode whose scene is not in this build shows a notice and stays in the menu.
@@ -167,6 +167,8 @@ class Menu : public SceneController {
   void OpenLink(const std::string& cafeBazaar, const std::string& myket);
   bool _secondRoom = false;
   eng::Connection giftCollected_;
+  eng::Connection promoteReady_;
+  void OnPromoteReady();
   static inline Menu* _refrence = nullptr;
 };
 

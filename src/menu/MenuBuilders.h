@@ -12,3 +12,12 @@ FetchGifts* BuildGiftPhone(eng::GameObject* menuRoot, eng::GameObject* canvas);
 class Nowruz;
 // The Nowruz gift's button in the second room.
 Nowruz* BuildNowruz(eng::GameObject* secondRoom);
+
+namespace KovarPT {
+class PromoteBridge;
+class PromoteSystem;
+// The banner and the store page over the menu's canvas; they become the system's views.
+PromoteBridge* BuildPromoteViews(eng::GameObject* canvas);
+// The system, under the Core root (it outlives every scene).
+PromoteSystem* BuildPromoteSystem(eng::GameObject* coreRoot);
+}  // namespace KovarPT

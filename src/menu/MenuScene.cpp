@@ -391,5 +391,6 @@ void BuildMenuScene(eng::Scene& scene) {
   GameObject* credits = menu->_credits->gameObject();
   menu->_options = BuildOptions(canvasObj, scene, menu->_credits, tx);
   credits->SetAsLastSibling();
+  KovarPT::BuildPromoteViews(canvasObj);
   DelmoGames::BuildGiftPhone(root, canvasObj);
 }

@@ -1,6 +1,7 @@
 #include "menu/ServerText.h"
 
 #include <charconv>
+#include <vector>
 
 #include "engine/Utf8.h"
 #include "narrative/PersianChar.h"
@@ -38,16 +39,53 @@ std::string Clean(std::string_view text, std::size_t maxChars, bool keepLines) {
   return eng::utf8::Encode(out);
 }
 
-std::string Shaped(std::string_view text, std::size_t maxChars, bool keepLines) {
-  std::string clean = Clean(text, maxChars, keepLines);
+namespace {
+
+// Greedy word wrap of one logical-order line into lines of at most `width` code points.
+std::vector<std::u32string> Wrap(const std::u32string& line, std::size_t width) {
+  std::vector<std::u32string> out;
+  if (width == 0 || line.size() <= width) {
+    out.push_back(line);
+    return out;
+  }
+  std::u32string cur;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ') ++j;
+    std::u32string word = line.substr(i, j - i);
+    i = j;
+    if (word.empty()) break;
+    while (word.size() > width) {  // a word longer than the line: cut it
+      if (!cur.empty()) out.push_back(std::move(cur)), cur.clear();
+      out.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    if (!cur.empty() && cur.size() + 1 + word.size() > width) out.push_back(std::move(cur)), cur.clear();
+    if (!cur.empty()) cur.push_back(' ');
+    cur += word;
+  }
+  if (!cur.empty() || out.empty()) out.push_back(std::move(cur));
+  return out;
+}
+
+}  // namespace
+
+std::string Shaped(std::string_view text, std::size_t maxChars, bool keepLines, std::size_t lineChars) {
+  std::u32string clean;
+  eng::utf8::Decode(Clean(text, maxChars, keepLines), clean);
   std::string out;
   size_t start = 0;
-  while (true) {
-    size_t end = clean.find('\n', start);
-    std::string line = clean.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!out.empty() || start > 0) out += '\n';
-    out += saffron::PersianText(line);
-    if (end == std::string::npos) break;
+  bool first = true;
+  while (start <= clean.size()) {
+    size_t end = clean.find(U'\n', start);
+    if (end == std::u32string::npos) end = clean.size();
+    for (const std::u32string& line : Wrap(clean.substr(start, end - start), lineChars)) {
+      if (!first) out += '\n';
+      first = false;
+      out += saffron::PersianText(eng::utf8::Encode(line));
+    }
     start = end + 1;
   }
   return out;

@@ -13,7 +13,9 @@ namespace servertext {
 // only when keepLines (a carriage return is dropped either way).
 std::string Clean(std::string_view text, std::size_t maxChars, bool keepLines = false);
 // Clean, then shaped for display line by line (each line shaped on its own, top to bottom).
-std::string Shaped(std::string_view text, std::size_t maxChars, bool keepLines = false);
+// With lineChars, lines longer than that many characters are broken between words first (a word
+// longer than a line is cut), since a shaped line can no longer be broken in reading order.
+std::string Shaped(std::string_view text, std::size_t maxChars, bool keepLines = false, std::size_t lineChars = 0);
 
 // True for an address that may be opened from a server's answer: https://, or a store's own
 // scheme (bazaar:, myket:, market:), and nothing the system's opener would refuse.
