@@ -5,6 +5,7 @@
 #include "core/MainMusic.h"
 #include "core/MessageBox.h"
 #include "app/SaveNotice.h"
+#include "services/ServerSystem.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinVisualizer.h"
 #include "economy/Adverts.h"
@@ -82,6 +83,7 @@ void BuildCoreScene(eng::Scene& scene) {
   BuildEpisodes(root);
   BuildMessageBox(root);
   BuildSaveNotice(root);
+  BuildServerSystem(root);
 
   core->BlackPageRefrence = BuildBlackPage(root);
 }
