@@ -5,6 +5,7 @@
 #include "core/MainMusic.h"
 #include "core/MessageBox.h"
 #include "app/SaveNotice.h"
+#include "services/AndroidBridge.h"
 #include "services/ServerSystem.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinVisualizer.h"
@@ -84,6 +85,7 @@ void BuildCoreScene(eng::Scene& scene) {
   BuildMessageBox(root);
   BuildSaveNotice(root);
   BuildServerSystem(root);
+  BuildAndroidBridge();
 
   core->BlackPageRefrence = BuildBlackPage(root);
 }

@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "menu/Menu.h"
+#include "services/ConnectionServerScene.h"
 #include "restaurant/MarketScene.h"
 #include "tutorial/TutorialScene.h"
 
@@ -18,6 +19,7 @@ void RegisterScenes(const GameOptions& options) {
   g_options = options;
   eng::SceneManager::Register("Core", BuildCoreScene);
   eng::SceneManager::Register("Menu", BuildMenuScene);
+  eng::SceneManager::Register(ConnectionServerScene::kSceneName, BuildConnectionServerScene);
   MarketOptions market;
   market.autoplay = options.autoplay;
   market.buildTutorial = BuildTutorial;

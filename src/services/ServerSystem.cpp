@@ -205,6 +205,7 @@ void ServerSystem::CheckForGifts() {
     // The title data also carries the remote configuration (update versions, title id).
     platform::Analytics::SetRemoteOverlay(a.titleData);
     OnGiftEvent.Invoke();
+    if (updateAsked_) CheckForUpdate();
   });
 }
 
@@ -215,8 +216,11 @@ void ServerSystem::ConnectToTimeService() {
 }
 
 void ServerSystem::CheckForUpdate() {
-  ServerUpdate::CheckUpdates([](bool haveUpdate, bool force) {
+  updateAsked_ = true;
+  ServerUpdate::CheckUpdates([this](bool haveUpdate, bool force) {
     if (!haveUpdate) return;
+    if (!force && optionalOffered_) return;
+    if (!force) optionalOffered_ = true;
     MessageBox* box = MessageBox::Instance();
     if (!box) return;
     MainManager* mm = MainManager::Instance();

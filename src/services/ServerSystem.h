@@ -58,6 +58,8 @@ class ServerSystem : public eng::Component {
   void ConnectToTimeService();
   void CheckForGifts();
   // The update notice: a forced or an optional update through the message box (ServerUpdate.h).
+  // The menu asks on every visit; the optional notice is offered once a run, the forced one every
+  // time. Once asked, the check runs again when the server's configuration arrives.
   void CheckForUpdate();
 
   // The stored title id (plain preferences, "BackendTitleID").
@@ -74,6 +76,8 @@ class ServerSystem : public eng::Component {
   void Finish(bool ok, Error err);
   void Connect_OnSucces();
   void Connect_OnError(Error err);
+  bool updateAsked_ = false;
+  bool optionalOffered_ = false;
   std::vector<std::function<void()>> waitingSucces_;
   std::vector<std::function<void(Error)>> waitingError_;
   static inline ServerSystem* _refrence = nullptr;

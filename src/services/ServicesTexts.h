@@ -16,4 +16,13 @@ inline constexpr const char* kNewUpdate1 = ".ﺖﺳﺍ ﺩﻮﺟﻮﻣ ﯼﺯﺎ
 // for a better experience we suggest that you update the game
 inline constexpr const char* kNewUpdate2 = ".ﺪﯿﻨﮐ ﯽﻧﺎﺳﺭﺯﻭﺮﺑ ﺍﺭ ﯼﺯﺎﺑ ﻪﮐ ﻢﯿﻨﮐ‌ﯽﻣ ﺩﺎﻬﻨﺸﯿﭘ ﺮﺘﻬﺑ ﻪﺑﺮﺠﺗ ﯼﺍﺮﺑ";
 
+// connect to the server
+inline constexpr const char* kConnect = "ﺭﻭﺮﺳ ﻪﺑ ﻝﺎﺼﺗﺍ";
+// connecting to the server...
+inline constexpr const char* kConnecting = "...ﺭﻭﺮﺳ ﻪﺑ ﻝﺎﺼﺗﺍ ﻝﺎﺣ ﺭﺩ";
+// again
+inline constexpr const char* kRetry = "ﻩﺭﺎﺑﻭﺩ";
+// back
+inline constexpr const char* kBack = "ﺖﺸﮔﺯﺎﺑ";
+
 }  // namespace svc_texts
