@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "platform/Ads.h"
+#include "platform/Backend.h"
 #include "platform/Clock.h"
 
 #include <chrono>
@@ -132,6 +133,8 @@ int RunApp(int argc, char** argv) {
   GameOptions game;
   game.autoplay = opt.autoplay;
   game.servicesUrl = opt.services;
+  // Nothing waits on it: the session connects in the background once Core is up.
+  platform::Services::SetBaseUrl(opt.services);
   RegisterScenes(game);
 
   WireAutomation();

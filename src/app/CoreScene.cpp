@@ -7,6 +7,8 @@
 #include "app/SaveNotice.h"
 #include "economy/MobileShare.h"
 #include "menu/MenuBuilders.h"
+#include "services/AndroidBridge.h"
+#include "services/ServerSystem.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinVisualizer.h"
 #include "economy/Adverts.h"
@@ -86,6 +88,8 @@ void BuildCoreScene(eng::Scene& scene) {
   BuildEpisodes(root);
   BuildMessageBox(root);
   BuildSaveNotice(root);
+  BuildServerSystem(root);
+  BuildAndroidBridge();
 
   core->BlackPageRefrence = BuildBlackPage(root);
 }

@@ -4,7 +4,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "menu/Menu.h"
-#include "menu/OnlineCalls.h"
+#include "services/ConnectionServerScene.h"
 #include "restaurant/MarketScene.h"
 #include "tutorial/TutorialScene.h"
 
@@ -17,9 +17,9 @@ const GameOptions& CurrentGameOptions() { return g_options; }
 
 void RegisterScenes(const GameOptions& options) {
   g_options = options;
-  onlinecalls::SetServicesBase(options.servicesUrl);
   eng::SceneManager::Register("Core", BuildCoreScene);
   eng::SceneManager::Register("Menu", BuildMenuScene);
+  eng::SceneManager::Register(ConnectionServerScene::kSceneName, BuildConnectionServerScene);
   MarketOptions market;
   market.autoplay = options.autoplay;
   market.buildTutorial = BuildTutorial;

@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/Utf8.h"
 #include "menu/ServerText.h"
+#include "platform/Backend.h"
 #include "platform/Clipboard.h"
 
 namespace DelmoGames {
@@ -363,7 +364,7 @@ void FetchGifts::Activate() {
   }
   if (phone && phone->giftsWindow) {
     GiftsWindow* w = phone->giftsWindow;
-    w->webserviceUrl = webserviceUrl.empty() ? onlinecalls::ServiceUrl("/gifts") : webserviceUrl;
+    w->webserviceUrl = webserviceUrl.empty() ? platform::Services::GiftServiceUrl() : webserviceUrl;
     w->noInternetErrorMessage = noInternetErrorMessage;
     w->serverNotAvailableErrorMessage = serverNotAvailableErrorMessage;
     w->generalErrorMessage = generalErrorMessage;

@@ -14,6 +14,8 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "platform/Device.h"
+#include "platform/Backend.h"
+#include "services/ServerSystem.h"
 #include "core/Story_Database.h"
 #include "economy/CoinSystem.h"
 #include "menu/Gifts.h"
@@ -151,14 +153,23 @@ void CreditsWindow::Update() {
 // ---- Options ----
 
 std::string Menu_Options::VersionLine() const {
-  // The backend's title and player ids come with the backend; until then both parts are empty.
+  // The backend's title and player ids: empty until the first login of this install.
   std::string titleId, playerId;
+  if (ServerSystem* server = ServerSystem::Instance()) {
+    titleId = server->TitleID();
+    playerId = server->PlayerID;
+  }
   return "Version: " + platform::AppVersion() + " - " + titleId + BuildTag + playerId;
 }
 
 void Menu_Options::Active() {
   if (_obj) _obj->SetActive(true);
   uikit::SetText(_versionText, VersionLine());
+  if (_connectObj) {
+    ServerSystem* server = ServerSystem::Instance();
+    _connectObj->SetActive(server && platform::Services::IsConfigured() &&
+                           server->CurrentState != ServerSystem::State::Online);
+  }
   MainManager* m = MainManager::Instance();
   if (!m) return;
   uikit::SetIsOn(_musicToggle, !m->AudioVolume_Musics_Mute());
@@ -213,6 +224,9 @@ bool Menu::StartUp() {
     setRoom(m && m->GoToSecondRoom);
   }
   if (m) m->GoToSecondRoom = false;
+  // The update notice is offered here, where the player lands (ServerSystem repeats the check once
+  // the server's configuration arrives).
+  if (ServerSystem* server = ServerSystem::Instance()) server->CheckForUpdate();
   giftCollected_ = DelmoGames::FetchGifts::OnCollected.Connect(&Menu::OnGiftCollected);
   if (phoneButton) phoneButton->SetActive(DelmoGames::FetchGifts::Instance() != nullptr);
   // The two fixed promoted-game buttons have no links in this build; they stay hidden.

@@ -111,6 +111,7 @@ class Menu_Options : public eng::Component {
   eng::Toggle* _musicToggle = nullptr;
   eng::Toggle* _dialogueToggle = nullptr;
   CreditsWindow* _credits = nullptr;
+  eng::GameObject* _connectObj = nullptr;  // opens the connecting page; shown while services are set and not online
   std::string BuildTag = "SFR";  // the fixed three-character build tag of the version line
 
   void Active();

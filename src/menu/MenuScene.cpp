@@ -7,6 +7,8 @@
 #include "core/UiKit.h"
 #include "menu/Menu.h"
 #include "menu/MenuBuilders.h"
+#include "services/ConnectionServerScene.h"
+#include "services/ServicesTexts.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -117,6 +119,8 @@ constexpr Rect kDialogueSwitch{90, 200, 420, 76};
 constexpr Rect kOptionsCredits{120, 310, 360, 86};
 constexpr int kOptionsCreditsText = 34;
 constexpr Rect kOptionsCreditsIcon{24, 18, 50, 50};
+constexpr Rect kOptionsConnect{170, 402, 260, 36};
+constexpr int kOptionsConnectText = 22;
 constexpr Rect kVersion{20, 440, 560, 40};
 constexpr int kVersionText = 20;
 
@@ -347,6 +351,9 @@ Menu_Options* BuildOptions(GameObject* canvas, const eng::Scene& scene, CreditsW
   auto* b = Button(card, "Credits", kOptionsCredits, tx("Credits"), kOptionsCreditsText, kSaffron, kInk,
                    [options] { options->OnCreditsClick(); });
   Emoji(b->gameObject(), "Icon", kOptionsCreditsIcon, "📜");
+  options->_connectObj = Button(card, "Connect", kOptionsConnect, svc_texts::kConnect, kOptionsConnectText, kBrick,
+                                kCream, [] { ConnectionServerScene::Open(); })
+                             ->gameObject();
   auto* version = Label(card, "Version", kVersion, "", kVersionText, Color::FromHex("#8A7560"));
   options->_obj = page;
   options->_versionText = version;

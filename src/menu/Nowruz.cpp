@@ -11,6 +11,8 @@
 #include "menu/GiftTexts.h"
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
+#include "services/ServerSystem.h"
+#include "services/ServerTime.h"
 
 eng::Signal<>& Nowruz::GiftFlagsRead() {
   static eng::Signal<> s;
@@ -32,12 +34,19 @@ int32_t Nowruz::DayOfYear(int32_t daysSinceEpoch) {
 int32_t Nowruz::Today() {
   std::optional<int32_t> trusted;
   if (AdTiming::TrustedDay) trusted = AdTiming::TrustedDay();
+  if (!trusted)
+    if (ServerSystem* server = ServerSystem::Instance(); server && server->MyServerTime)
+      if (auto ms = server->MyServerTime->TrustedNow()) trusted = ServerTime::IranDay(*ms);
   return DayOfYear(trusted ? *trusted : platform::DeviceClock::Today());
 }
 
 bool Nowruz::SeasonIsOn() {
-  if (!GiftFlags) return false;
-  auto flags = GiftFlags();
+  std::optional<std::vector<std::string>> flags;
+  if (GiftFlags) {
+    flags = GiftFlags();
+  } else if (ServerSystem* server = ServerSystem::Instance(); server && server->GiftUpdated) {
+    flags = server->Gifts;
+  }
   if (!flags) return false;
   for (const std::string& f : *flags)
     if (f == "Nowruz") return true;
@@ -47,10 +56,15 @@ bool Nowruz::SeasonIsOn() {
 void Nowruz::Start() {
   // The flags may arrive after the menu started (start-up never waits on the network).
   flagsRead_ = GiftFlagsRead().Connect([this] { Refresh(); });
+  if (ServerSystem* server = ServerSystem::Instance())
+    serverFlags_ = server->OnGiftEvent.Connect([this] { Refresh(); });
   Refresh();
 }
 
-void Nowruz::OnDestroy() { flagsRead_.Disconnect(); }
+void Nowruz::OnDestroy() {
+  flagsRead_.Disconnect();
+  serverFlags_.Disconnect();
+}
 
 void Nowruz::Refresh() {
   const bool on = SeasonIsOn();

@@ -27,10 +27,11 @@ class Nowruz : public eng::Component {
 
   eng::GameObject* _eydiObj = nullptr;
 
-  // The session's switched-on gift flags, or nullopt until they have been read. Filled by the
-  // online session; tests set their own.
+  // The switched-on gift flags, or nullopt until they have been read: the session's
+  // (ServerSystem::Gifts) unless a test sets its own here.
   static inline std::function<std::optional<std::vector<std::string>>()> GiftFlags;
-  // Raised when the session reads its flags (they may come after the menu started).
+  // Raised when test flags change; the session's OnGiftEvent is heard as well (the flags may
+  // come after the menu started).
   static eng::Signal<>& GiftFlagsRead();
 
   static int32_t gcf();
@@ -52,4 +53,5 @@ class Nowruz : public eng::Component {
 
  private:
   eng::Connection flagsRead_;
+  eng::Connection serverFlags_;
 };

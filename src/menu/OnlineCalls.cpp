@@ -1,36 +1,46 @@
 #include "menu/OnlineCalls.h"
 
-#include "engine/Engine.h"
+#include "platform/Web.h"
 
 namespace onlinecalls {
 namespace {
 
-// Until a web layer is wired in, every request fails as having no connection, one frame later.
-Transport Offline() {
+Reply FromWeb(const platform::WebAnswer& a) {
+  Reply r;
+  switch (a.error) {
+    case platform::WebError::None: r.failure = Failure::None; break;
+    case platform::WebError::NoConnection: r.failure = Failure::NoConnection; break;
+    case platform::WebError::ServerNotAvailable: r.failure = Failure::ServerNotAvailable; break;
+    case platform::WebError::Other: r.failure = Failure::Other; break;
+  }
+  r.body = a.body;
+  r.error = a.message;
+  return r;
+}
+
+Transport Real() {
   Transport t;
-  t.get = [](const std::string&, Done done) {
-    eng::Engine::CallDeferred([done] {
-      if (done) done({Failure::NoConnection, "", "could not resolve host"});
-    });
+  t.get = [](const std::string& url, std::size_t maxBytes, Done done) {
+    platform::Web::Get(url, [done](const platform::WebAnswer& a) {
+      if (done) done(FromWeb(a));
+    }, 10, maxBytes);
   };
-  t.postForm = [](const std::string&, const Form&, Done done) {
-    eng::Engine::CallDeferred([done] {
-      if (done) done({Failure::NoConnection, "", "could not resolve host"});
+  t.postForm = [](const std::string& url, const Form& form, Done done) {
+    platform::Web::PostForm(url, form, [done](const platform::WebAnswer& a) {
+      if (done) done(FromWeb(a));
     });
   };
   return t;
 }
 
-std::string g_base;
-
 void FailLater(Done done) {
-  eng::Engine::CallDeferred([done] {
+  platform::Web::Defer([done] {
     if (done) done({Failure::NoConnection, "", "could not resolve host: no services address"});
   });
 }
 
 Transport& Current() {
-  static Transport t = Offline();
+  static Transport t = Real();
   return t;
 }
 
@@ -38,18 +48,11 @@ Transport& Current() {
 
 Transport& Web() { return Current(); }
 void Set(Transport t) { Current() = std::move(t); }
-void Reset() { Current() = Offline(); }
+void Reset() { Current() = Real(); }
 
-void SetServicesBase(const std::string& base) {
-  g_base = base;
-  while (!g_base.empty() && g_base.back() == '/') g_base.pop_back();
-}
-
-std::string ServiceUrl(const std::string& path) { return g_base.empty() ? std::string() : g_base + path; }
-
-void Get(const std::string& url, Done done) {
+void Get(const std::string& url, Done done, std::size_t maxBytes) {
   if (url.empty()) return FailLater(std::move(done));
-  if (Current().get) Current().get(url, std::move(done));
+  if (Current().get) Current().get(url, maxBytes, std::move(done));
 }
 void PostForm(const std::string& url, const Form& form, Done done) {
   if (url.empty()) return FailLater(std::move(done));

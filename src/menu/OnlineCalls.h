@@ -1,7 +1,8 @@
 #pragma once
 // The web requests of the menu's online features (gift codes, the promotion file and its
-// pictures), behind one seam: the game's web layer by default, a fake in tests. Answers always
-// arrive later on the main thread, never inside the call.
+// pictures), behind one seam: the game's web layer (platform/Web.h) by default, a fake in tests.
+// Answers arrive later on the main thread, never inside the call.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -22,8 +23,12 @@ struct Reply {
 using Done = std::function<void(const Reply&)>;
 using Form = std::vector<std::pair<std::string, std::string>>;
 
+// Caps on an answer's size: texts, and pictures.
+constexpr std::size_t kTextCap = std::size_t{256} << 10;
+constexpr std::size_t kPictureCap = std::size_t{4} << 20;
+
 struct Transport {
-  std::function<void(const std::string& url, Done)> get;
+  std::function<void(const std::string& url, std::size_t maxBytes, Done)> get;
   std::function<void(const std::string& url, const Form& form, Done)> postForm;
 };
 
@@ -32,13 +37,8 @@ Transport& Web();
 void Set(Transport t);
 void Reset();
 
-// The base address of the maker's services (`--services`); empty = offline.
-void SetServicesBase(const std::string& base);
-// base + path ("/gifts"), or empty when offline.
-std::string ServiceUrl(const std::string& path);
-
 // An empty address fails as having no connection, without asking the transport.
-void Get(const std::string& url, Done done);
+void Get(const std::string& url, Done done, std::size_t maxBytes = kTextCap);
 void PostForm(const std::string& url, const Form& form, Done done);
 
 }  // namespace onlinecalls

@@ -19,6 +19,7 @@
 #include "menu/GiftTexts.h"
 #include "menu/OnlineCalls.h"
 #include "menu/ServerText.h"
+#include "platform/Backend.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
 
@@ -234,7 +235,7 @@ void PromoteSystem::Update() {
 }
 
 void PromoteSystem::ReadInfoFile() {
-  const std::string url = fileUrl.empty() ? onlinecalls::ServiceUrl("/promote/info.txt") : fileUrl;
+  const std::string url = fileUrl.empty() ? platform::Services::PromoteFileUrl() : fileUrl;
   eng::Weak<PromoteSystem> self(this);
   onlinecalls::Get(url, [self](const onlinecalls::Reply& r) {
     if (PromoteSystem* s = self.get()) s->OnInfoFile(r);
@@ -286,7 +287,9 @@ void PromoteSystem::NextPicture() {
       continue;
     }
     eng::Weak<PromoteSystem> self(this);
-    onlinecalls::Get(job.url, [self, job, path](const onlinecalls::Reply& r) {
+    onlinecalls::Get(
+        job.url,
+        [self, job, path](const onlinecalls::Reply& r) {
       PromoteSystem* s = self.get();
       if (!s) return;
       if (r.ok()) {
@@ -295,8 +298,9 @@ void PromoteSystem::NextPicture() {
         eng::Log::Info("Error fetching file from local disk, game " + job.title + ", image url=" + path +
                        " , error=" + servertext::Clean(r.error, 200));
       }
-      s->NextPicture();
-    });
+          s->NextPicture();
+        },
+        onlinecalls::kPictureCap);
     return;
   }
   Finish();

@@ -175,9 +175,20 @@ void Analytics::AddAdEvent(AdAction action, AdType type, const std::string& adSd
          {"adPlacement", adPlacement}}});
 }
 
+namespace {
+std::map<std::string, std::string>& Overlay() {
+  static std::map<std::string, std::string> overlay;
+  return overlay;
+}
+}  // namespace
+
 std::string Analytics::GetRemoteConfig(const std::string& key, const std::string& defaultValue) {
+  auto it = Overlay().find(key);
+  if (it != Overlay().end()) return it->second;
   auto v = Backend().RemoteConfig(key);
   return v ? *v : defaultValue;
 }
+
+void Analytics::SetRemoteOverlay(std::map<std::string, std::string> values) { Overlay() = std::move(values); }
 
 }  // namespace platform

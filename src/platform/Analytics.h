@@ -91,6 +91,9 @@ class Analytics {
 
   // The remote-configuration string under key, or defaultValue when absent.
   static std::string GetRemoteConfig(const std::string& key, const std::string& defaultValue = "");
+  // Values that answer before the backend's own configuration: the server's title data once
+  // online. An empty map removes them.
+  static void SetRemoteOverlay(std::map<std::string, std::string> values);
 
  private:
   static void Send(const AnalyticsEvent& event);

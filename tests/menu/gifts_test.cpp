@@ -92,8 +92,8 @@ TEST(GiftPhone, PasteKeepsDigitsOfAnyScriptAsAsciiAndStarAndHash) {
 class GiftPhoneGame : public testsupport::GameTest {
  protected:
   void SetUp() override {
-    options_.servicesUrl = "https://services.test";
     GameTest::SetUp();
+    web.Serve(platform::Services::PromoteFileUrl(), {Failure::NoConnection, "", "could not resolve host"});
     Boot("Core");
     ASSERT_TRUE(StepUntil([] { return Menu::Instance() && Scenes::CurrentScene() == SceneEnum::Menu; }));
     StepSeconds(1.5f);
@@ -129,7 +129,7 @@ class GiftPhoneGame : public testsupport::GameTest {
 TEST_F(GiftPhoneGame, ADialledCodeCollectsItsGiftsOneCardAtATime) {
   Dial("12*3#");
   ASSERT_EQ(web.waiting.size(), 1u);
-  EXPECT_EQ(web.waiting[0].method + " " + web.waiting[0].url, "POST https://services.test/gifts");
+  EXPECT_EQ(web.waiting[0].method + " " + web.waiting[0].url, "POST https://services.test/_webservices/gifts.php");
   EXPECT_EQ(web.waiting[0].form, (onlinecalls::Form{{"email", "12*3#"}}));
   EXPECT_TRUE(Find(std::string(kWindow) + "Downloading"));
   EXPECT_TRUE(Find(std::string(kWindow) + "Close")) << "a stalled server never traps the player";

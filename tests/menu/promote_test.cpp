@@ -118,7 +118,6 @@ class PromoteGame : public testsupport::GameTest {
  protected:
   static constexpr const char* kFile = "https://services.test/promote/info.txt";
   void SetUp() override {
-    options_.servicesUrl = "https://services.test";
     GameTest::SetUp();
     png = PngBytes();
     platform::SetOpenURLHook([this](const std::string& url) { opened.push_back(url); });

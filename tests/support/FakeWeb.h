@@ -6,6 +6,7 @@
 #include <string>
 
 #include "menu/OnlineCalls.h"
+#include "platform/Backend.h"
 
 namespace testsupport {
 
@@ -18,9 +19,9 @@ class FakeWeb {
   };
 
   FakeWeb() {
-    onlinecalls::SetServicesBase("https://services.test");
+    platform::Services::SetBaseUrl("https://services.test");
     onlinecalls::Transport t;
-    t.get = [this](const std::string& url, onlinecalls::Done d) { Take({"GET", url, {}, std::move(d)}); };
+    t.get = [this](const std::string& url, std::size_t, onlinecalls::Done d) { Take({"GET", url, {}, std::move(d)}); };
     t.postForm = [this](const std::string& url, const onlinecalls::Form& f, onlinecalls::Done d) {
       Take({"POST", url, f, std::move(d)});
     };
@@ -28,7 +29,7 @@ class FakeWeb {
   }
   ~FakeWeb() {
     onlinecalls::Reset();
-    onlinecalls::SetServicesBase("");
+    platform::Services::SetBaseUrl("");
   }
   FakeWeb(const FakeWeb&) = delete;
   FakeWeb& operator=(const FakeWeb&) = delete;
