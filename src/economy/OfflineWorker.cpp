@@ -49,6 +49,8 @@ OfflineWorkerDB OfflineWorkerDB::FromJson(const std::string& assetName, const vo
       datareader::ReadIntIn(item, "MaxInCome", t.MaxInCome, at, 0, 100000000);
       datareader::ReadIntIn(item, "Price", t.Price, at, 0, 100000000);
       datareader::ReadString(item, "Figure", t.Figure, at);
+      datareader::ReadStrings(item, "NormalPay", t.NormalPay, at);
+      datareader::ReadStrings(item, "LongTimePay", t.LongTimePay, at);
       std::string currency = "Gem";
       datareader::ReadString(item, "BuyWithCurrency", currency, at);
       if (currency == "Coin")

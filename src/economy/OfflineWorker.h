@@ -39,6 +39,8 @@ struct OfflineWorkerTier {
   int Price = 0;  // 0: not sold (the tier everyone starts with)
   CurrencyType BuyWithCurrency = CurrencyType::Gem;
   std::string Figure;  // the crew's picture (an emoji of the UI kit until the street has art)
+  // The crew's collection conversations (resource paths); LongTimePay when the cap was reached.
+  std::vector<std::string> NormalPay, LongTimePay;
 };
 
 class OfflineWorkerDB {
