@@ -18,6 +18,7 @@
 #include "services/ServerSystem.h"
 #include "core/Story_Database.h"
 #include "economy/CoinSystem.h"
+#include "economy/OfflineWorker.h"
 #include "menu/Gifts.h"
 #include "menu/Promote.h"
 
@@ -279,9 +280,8 @@ void Menu::OnGiftCollected(int32_t category, int32_t item) {
       return;
     case 702:
     case 703:
-      // WORKER TIER GIFT: the offline worker's tier becomes 0 (702) or 1 (703) here, through the
-      // worker's own grant, once the worker is in this build.
-      eng::Log::Info("Menu: a worker tier gift (" + std::to_string(category - 702) + ") is not in this build yet");
+      // The worker's tier becomes 0 (702) or 1 (703); the grant never lowers a higher tier.
+      if (OfflineWorker* w = OfflineWorker::Instance()) w->OnSuccesfullBuy(category - 702);
       return;
     default:
       return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/CoinSystem.h"
+#include "economy/OfflineWorker.h"
 #include "engine/Text.h"
 #include "menu/Gifts.h"
 #include "menu/Menu.h"
@@ -180,6 +181,19 @@ TEST_F(GiftPhoneGame, ARedialNeverShowsTheEarlierGiftsAndALateAnswerIsIgnored) {
   Dial("4");  // and a new window never takes the old answer for its own
   EXPECT_TRUE(Find(std::string(kWindow) + "Downloading"));
   EXPECT_EQ(Coins(), before);
+}
+
+TEST_F(GiftPhoneGame, WorkerGiftsRaiseTheTierAndNeverLowerIt) {
+  OfflineWorker* worker = OfflineWorker::Instance();
+  ASSERT_TRUE(worker);
+  ASSERT_GE(worker->TierCount(), 2);
+  Dial("55");
+  web.AnswerBody("done\n703\n0\n---\n702\n0\n---\n");
+  Step();
+  Tap(std::string(kWindow) + "Gift/Collect");
+  EXPECT_EQ(worker->WorkerIndex(), 1) << "703 grants tier 1";
+  Tap(std::string(kWindow) + "Gift/Collect");
+  EXPECT_EQ(worker->WorkerIndex(), 1) << "702 (tier 0) does not take the worker down";
 }
 
 TEST_F(GiftPhoneGame, ErrorsOfferRetryAndThePhoneClosesOnlyWithoutAWindow) {
