@@ -56,14 +56,18 @@ bool Nowruz::SeasonIsOn() {
 void Nowruz::Start() {
   // The flags may arrive after the menu started (start-up never waits on the network).
   flagsRead_ = GiftFlagsRead().Connect([this] { Refresh(); });
-  if (ServerSystem* server = ServerSystem::Instance())
+  if (ServerSystem* server = ServerSystem::Instance()) {
     serverFlags_ = server->OnGiftEvent.Connect([this] { Refresh(); });
+    // The trusted day may come after the flags: the button follows it.
+    if (server->MyServerTime) trustedTime_ = server->MyServerTime->OnTrustedTime.Connect([this](int64_t) { Refresh(); });
+  }
   Refresh();
 }
 
 void Nowruz::OnDestroy() {
   flagsRead_.Disconnect();
   serverFlags_.Disconnect();
+  trustedTime_.Disconnect();
 }
 
 void Nowruz::Refresh() {

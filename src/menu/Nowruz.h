@@ -54,4 +54,5 @@ class Nowruz : public eng::Component {
  private:
   eng::Connection flagsRead_;
   eng::Connection serverFlags_;
+  eng::Connection trustedTime_;
 };

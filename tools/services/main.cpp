@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "GiftRoutes.h"
 #include "Service.h"
 
 namespace {
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
   // The route table: one line per group.
   services::AddBackendRoutes(server, state);
   services::AddTimeRoutes(server, state);
+  services::AddGiftRoutes(server, state);
+  services::AddPromoteRoutes(server, state);
 
   int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound <= 0) return Fail("cannot listen on 127.0.0.1:" + std::to_string(port));
