@@ -21,9 +21,9 @@ namespace {
 
 // Screen layout, in reference pixels (1280 x 720): rects are {x, y, w, h} from the top-left.
 constexpr eng::Vec2 kBannerCard{820, 540};
-constexpr Rect kBannerPicture{20, 74, 780, 300};
-constexpr Rect kBannerDesc{20, 380, 780, 64};
-constexpr int kBannerDescText = 28;
+constexpr Rect kBannerPicture{20, 74, 780, 270};
+constexpr Rect kBannerDesc{20, 350, 780, 96};  // two lines
+constexpr int kBannerDescText = 27;
 constexpr Rect kBannerButton{270, 452, 280, 70};
 constexpr int kBannerButtonText = 30;
 constexpr Rect kClose{16, 16, 120, 52};

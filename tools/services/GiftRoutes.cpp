@@ -116,7 +116,7 @@ std::string Png(int w, int h, Rgb top, Rgb bottom, Rgb sun, float sunX, float su
 }
 
 std::string Picture(const std::string& name) {
-  if (name == "banner.png") return Png(780, 300, {181, 82, 59}, {244, 163, 0}, {255, 243, 220}, 0.8f, 0.45f, 0.3f);
+  if (name == "banner.png") return Png(780, 270, {181, 82, 59}, {244, 163, 0}, {255, 243, 220}, 0.8f, 0.45f, 0.3f);
   if (name == "top.png") return Png(560, 170, {127, 52, 36}, {244, 163, 0}, {255, 209, 102}, 0.2f, 0.5f, 0.35f);
   if (name == "kebab.png") return Png(128, 128, {181, 82, 59}, {127, 52, 36}, {255, 209, 102}, 0.5f, 0.5f, 0.3f);
   if (name == "chai.png") return Png(128, 128, {62, 155, 79}, {30, 90, 50}, {255, 243, 220}, 0.5f, 0.5f, 0.3f);
