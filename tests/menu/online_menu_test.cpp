@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "core/MessageBox.h"
@@ -15,6 +16,7 @@
 #include "menu/Menu.h"
 #include "menu/Nowruz.h"
 #include "menu/Promote.h"
+#include "platform/Device.h"
 #include "services/ServerSystem.h"
 #include "services/ServerTime.h"
 #include "support/GameFixture.h"
@@ -144,6 +146,50 @@ TEST_F(OnlineMenu, TheBannerAndStoreShowTheServersPicturesAndASecondStartAsksFor
   EXPECT_EQ(pictures, 6) << "the second start took every picture from the cache";
   EXPECT_EQ(server.HitsOf("/promote/info.txt"), 2);
   EXPECT_TRUE(Find(picture)) << "the banner (a 300 s cooldown within a run) shows again in a new run";
+}
+
+TEST_F(OnlineMenu, AHostileServerMintsNoCoinsOpensNoLinkAndWritesOnlyIntoTheCache) {
+  ASSERT_TRUE(server.Control({{"mode", "hostile"}, {"path", "/promote"}}));
+  ASSERT_TRUE(server.Control({{"mode", "hostile"}, {"path", "/_webservices/gifts.php"}}));
+  std::vector<std::string> opened;
+  platform::SetOpenURLHook([&](const std::string& url) { opened.push_back(url); });
+  BootOnline();
+  const int before = Coins();
+  auto* promote = KovarPT::PromoteSystem::Instance();
+  EXPECT_EQ(promote->banner.rewardCoin, 0) << "a reward past the bound pays nothing";
+  EXPECT_LE(promote->banner.bannerDesc.size(), KovarPT::kMaxDescChars);
+  promote->OnBannerLinkClick();
+  promote->ShowStore();
+  Step();
+  Tap("MenuCanvas/Promote/Store/Card/Inner/Games/List/Game0/Button");
+  EXPECT_TRUE(opened.empty()) << "javascript:, file: and http: links are never opened";
+
+  // Every gift the hostile answer holds is out of bounds, except the small ones it piles up.
+  EnterSecondRoom();
+  if (Find("MenuCanvas/Promote/Store")) Tap("MenuCanvas/Promote/Store/Card/Inner/Close");
+  Tap("MenuCanvas/Rooms/SecondRoom/Phone");
+  Tap("MenuCanvas/GiftPhone/Body/Key1");
+  Tap("MenuCanvas/GiftPhone/Body/Dial");
+  const std::string card = "MenuCanvas/GiftPhone/GiftsWindow/Card/Inner/Gift";
+  ASSERT_TRUE(WaitFor([&] { return Find(card) != nullptr; }));
+  int collected = 0;
+  while (Find(card) && collected < 20) {
+    Tap(card + "/Collect");
+    ++collected;
+  }
+  EXPECT_EQ(collected, DelmoGames::kMaxGifts) << "ten cards at most";
+  EXPECT_EQ(Coins(), before + 10 + 9) << "the 10-coin gift and nine 1-coin ones; nothing huge or negative";
+
+  // Nothing outside the picture caches and the saves.
+  for (auto& e : std::filesystem::recursive_directory_iterator(dataDir_)) {
+    if (!e.is_regular_file()) continue;
+    const std::string rel = std::filesystem::relative(e.path(), dataDir_).string();
+    EXPECT_TRUE(rel.rfind("prefs", 0) == 0 || rel.rfind("KovarDelmoAds/", 0) == 0 ||
+                rel.rfind("KovarDelmoAdsPoster/", 0) == 0 || rel == "remote_config.json" || rel == "analytics.jsonl")
+        << rel;
+  }
+  EXPECT_FALSE(std::filesystem::exists("/tmp/escape.png"));
+  platform::SetOpenURLHook({});
 }
 
 }  // namespace

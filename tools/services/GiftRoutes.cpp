@@ -33,9 +33,9 @@ std::string Records(const std::vector<Gift>& gifts) {
 
 std::string HostileGifts() {
   std::string body = "DONE\n-1\n-5000\nminus\n---\n-1\n2147483647\nall the coins\n---\n";
-  body += "-1\n99999999999999\noverflow\n---\n";
   body += "-1\n10\n\x1b[2J\xe2\x80\xae" + std::string(20000, 'x') + "\n---\n";
   for (int i = 0; i < 50; ++i) body += "-1\n1\nspam " + std::to_string(i) + "\n---\n";
+  body += "-1\n99999999999999\noverflow\n---\n";
   return body;
 }
 
