@@ -34,6 +34,7 @@ OfflineWorkerDB OfflineWorkerDB::FromJson(const std::string& assetName, const vo
   const auto& root = *static_cast<const nlohmann::json*>(json);
   OfflineWorkerDB db;
   datareader::Where where{assetName, "Tiers"};
+  datareader::ReadFloat(root, "StreetX", db.StreetX, {assetName, "root"}, -1000);
   if (const nlohmann::json* list = datareader::FindList(root, "Tiers", where)) {
     int i = 0;
     for (const nlohmann::json& item : *list) {
@@ -51,6 +52,16 @@ OfflineWorkerDB OfflineWorkerDB::FromJson(const std::string& assetName, const vo
       datareader::ReadString(item, "Figure", t.Figure, at);
       datareader::ReadStrings(item, "NormalPay", t.NormalPay, at);
       datareader::ReadStrings(item, "LongTimePay", t.LongTimePay, at);
+      if (const nlohmann::json* street = datareader::FindList(item, "Street", at)) {
+        for (const nlohmann::json& f : *street) {
+          if (!f.is_object()) continue;
+          OfflineWorkerTier::StreetFigure fig;
+          datareader::ReadString(f, "Glyph", fig.Glyph, at);
+          datareader::ReadFloat(f, "Height", fig.Height, at, 0.1f);
+          datareader::ReadFloat(f, "X", fig.X, at, -10);
+          if (!fig.Glyph.empty()) t.Street.push_back(fig);
+        }
+      }
       std::string currency = "Gem";
       datareader::ReadString(item, "BuyWithCurrency", currency, at);
       if (currency == "Coin")

@@ -32,6 +32,11 @@
 
 // One tier of the worker: what it earns, what it costs in the shop and how the crew looks.
 struct OfflineWorkerTier {
+  struct StreetFigure {  // one of the crew in the street
+    std::string Glyph;
+    float Height = 2;
+    float X = 0;  // from the crew's place
+  };
   std::string FarsiName;         // shaped, for the shop and the crew's sign
   std::string FarsiNameLogical;  // the same in logical order, for conversations
   int InComeInHour = 0;
@@ -41,11 +46,13 @@ struct OfflineWorkerTier {
   std::string Figure;  // the crew's picture (an emoji of the UI kit until the street has art)
   // The crew's collection conversations (resource paths); LongTimePay when the cap was reached.
   std::vector<std::string> NormalPay, LongTimePay;
+  std::vector<StreetFigure> Street;
 };
 
 class OfflineWorkerDB {
  public:
   std::vector<OfflineWorkerTier> Tiers;
+  float StreetX = 0;  // where the crew stands in the street
 
   static OfflineWorkerDB& Instance();
   static OfflineWorkerDB FromJson(const std::string& assetName, const void* json);
