@@ -21,6 +21,7 @@
 #include "narrative/ConversationData.h"
 #include "narrative/ConversationSystem.h"
 #include "narrative/ConversationVision.h"
+#include "narrative/MultiQuestion.h"
 #include "narrative/StoryHost.h"
 #include "support/TempStore.h"
 
@@ -55,6 +56,7 @@ class ConversationTest : public ::testing::Test {
       auto* canvas = eng::GameObject::Create("Canvas");
       canvas->AddComponent<eng::Canvas>();
       canvas->AddComponent<eng::RectTransform>()->Stretch();
+      menu = MultiQuestion::BuildQuestionMenu(canvas);
       sys = Conversation::BuildConversationLayer(canvas);
     });
     ASSERT_TRUE(eng::SceneManager::LoadSceneNow("Talk"));
@@ -109,6 +111,7 @@ class ConversationTest : public ::testing::Test {
 
   testsupport::TempStore store_;
   Conversation::ConversationSystem* sys = nullptr;
+  MultiQuestion::MultiQuestionSystem* menu = nullptr;
   std::vector<std::string> errors;
   int frozen = 0, muted = 0;
   std::vector<std::shared_ptr<eng::AudioClip>> clips_;
