@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "menu/Menu.h"
 #include "restaurant/MarketScene.h"
+#include "story/Story_ConversatonTest.h"
 #include "tutorial/TutorialScene.h"
 
 namespace saffron {
@@ -21,6 +22,7 @@ void RegisterScenes(const GameOptions& options) {
   MarketOptions market;
   market.autoplay = options.autoplay;
   market.buildTutorial = BuildTutorial;
+  eng::SceneManager::Register("ConversationTest", BuildConversationTestScene);  // development
   eng::SceneManager::Register("Market", [market](eng::Scene& scene) { BuildMarketScene(scene, market); });
 }
 

@@ -3,9 +3,11 @@
 #include "core/UiKit.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
+#include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
+#include "narrative/ConversationVision.h"
 #include "narrative/PersianChar.h"
 
 namespace Conversation {
@@ -56,11 +58,17 @@ void ConversationHistory::Rebuild() {
     auto* b = uikit::Button(Content, "Row" + std::to_string(i), {0, y + 4, kRowWidth, kRowHeight - 8}, "", 20,
                             Rgb(0xFF, 0xF3, 0xDC, 0.96f), uikit::palette::kInk, [this, index] { Replay(index); });
     b->pressedScale = 0.99f;
+    if (auto* img = b->gameObject()->GetComponent<eng::Image>()) img->SetSprite("");  // square rows stack cleanly
     std::string name = e.Speaker.empty() ? std::string() : saffron::PersianChar::ScreenPersianText(e.Speaker);
     uikit::Label(b->gameObject(), "Name", {kRowWidth - 220, 6, 200, 28}, name, 20, uikit::palette::kBrick, true)
         ->alignment = eng::Text::HAlign::Right;
-    auto* t = uikit::Label(b->gameObject(), "Line", {60, 34, kRowWidth - 80, 56},
-                           saffron::PersianChar::ScreenPersianText(e.Text), 21, uikit::palette::kInk);
+    std::string shown;
+    for (auto& line : ConversationVision::GetLines(e.Text, 72)) {
+      if (!shown.empty()) shown += '\n';
+      shown += saffron::PersianChar::ScreenPersianText(line);
+    }
+    auto* t = uikit::Label(b->gameObject(), "Line", {60, 34, kRowWidth - 80, 56}, shown, 21, uikit::palette::kInk);
+    t->verticalAlignment = eng::Text::VAlign::Top;
     t->alignment = eng::Text::HAlign::Right;
     t->wrap = false;
     if (e.Voice) uikit::Emoji(b->gameObject(), "Play", {12, 26, 40, 40}, "🔊");

@@ -313,10 +313,11 @@ ConversationVision* BuildBox(GameObject* layer, ConversationSystem* sys, bool ri
   v->AvatarPlaceRect = uikit::Node(box, "AvatarPlace", {0, 0}, {avatarX, 0}, {200, 240});
   v->AvatarPlaceRect->GetComponent<eng::RectTransform>()->pivot = {0.5f, 0};
   float boxX = right ? 0 : 240;
-  uikit::Box(box, "Frame", {boxX, 60, kBoxW, kBoxH}, uikit::palette::kDeep, "roundrect");
-  uikit::Box(box, "Inner", {boxX + 6, 66, kBoxW - 12, kBoxH - 12}, Rgb(0x2A, 0x1B, 0x12, 0.94f), "roundrect");
+  uikit::Box(box, "Frame", {boxX, 60, kBoxW, kBoxH}, uikit::palette::kSaffron);
+  uikit::Box(box, "Inner", {boxX + 5, 65, kBoxW - 10, kBoxH - 10}, Rgb(0x2A, 0x1B, 0x12, 0.94f));
   v->MyText = uikit::Label(box, "Text", {boxX + 34, 84, kBoxW - 68, kBoxH - 40}, "", 26, eng::Color::White());
-  uikit::Emoji(box, "Next", {right ? boxX + 18 : boxX + kBoxW - 52, 60 + kBoxH - 46, 34, 34}, "🔻");
+  v->NextMark = uikit::Emoji(box, "Next", {right ? boxX + 18 : boxX + kBoxW - 52, 60 + kBoxH - 46, 30, 30}, "🔻")
+                    ->gameObject();
   v->BaseAnimator = box->AddComponent<eng::Animator>(BoxController(right, shownX));
   box->SetActive(false);
   return v;
@@ -351,7 +352,7 @@ ConversationSystem* BuildConversationLayer(GameObject* canvas) {
   auto* hist = page->AddComponent<ConversationHistory>();
   hist->Page = page;
   hist->Player = uikit::Sound(page, "", "Dialogue");
-  GameObject* view = uikit::Node(page, "View", {0.5f, 0}, {0, 90}, {880, 540});
+  GameObject* view = uikit::Node(page, "View", {0.5f, 0}, {0, 40}, {880, 560});
   view->AddComponent<eng::RectMask2D>();
   uikit::Picture(view, "", Rgb(0, 0, 0, 0.01f), true);
   hist->Scroll = view->AddComponent<eng::ScrollRect>();
@@ -359,7 +360,7 @@ ConversationSystem* BuildConversationLayer(GameObject* canvas) {
   content->GetComponent<eng::RectTransform>()->pivot = {0.5f, 0};
   hist->Scroll->content = content;
   hist->Content = content;
-  uikit::Button(page, "Close", {0.5f, 1}, {0, -50}, {220, 64}, uikit::palette::kSaffron,
+  uikit::Button(page, "Close", {0.5f, 1}, {0, -24}, {220, 64}, uikit::palette::kSaffron,
                 saffron::PersianChar::ScreenPersianText("بستن"), 28, [hist] { hist->Close(); }, uikit::palette::kInk);
   page->SetActive(false);
   sys->History = hist;

@@ -35,9 +35,9 @@ class ConversationSystem : public eng::Component {
   eng::GameObject* _historyButton = nullptr;
   ConversationHistory* History = nullptr;
   eng::AudioSource* AudioSource = nullptr;
-  int PersianTextLineSize = 44, PersianTextLineSizeWithoutAvatar = 60;
-  int EnglishTextLineSize = 50, EnglishTextLineSizeWithoutAvatar = 68;
-  int EnglishTextLineSize_iPad = 38, EnglishTextLineSizeWithoutAvatar_iPad = 52;
+  int PersianTextLineSize = 62, PersianTextLineSizeWithoutAvatar = 70;
+  int EnglishTextLineSize = 68, EnglishTextLineSizeWithoutAvatar = 76;
+  int EnglishTextLineSize_iPad = 52, EnglishTextLineSizeWithoutAvatar_iPad = 60;
   bool IsPlaying = false;
 
   eng::Signal<const OnStartConveration&> OnStartConversationEvent;

@@ -100,6 +100,7 @@ void ConversationVision::Active(ConversationAvatar* ca, eng::AudioClip* clip, co
   _currentAvatar = ca;
   if (ca) ca->Active(AvatarPlaceRect, currentFace);
   messageShowEnd = false;
+  if (NextMark) NextMark->SetActive(false);
   _currentTT = tt;
 
   float spacing = tt.IsAlignRight ? 1.2f : 0.9f;
@@ -233,6 +234,7 @@ void ConversationVision::GoEndTyping() {
   isTyping = false;
   ShowPrefix(text32_.size());
   messageShowEnd = true;
+  if (NextMark) NextMark->SetActive(true);
   shownFor_ = 0;
 }
 
@@ -242,6 +244,7 @@ void ConversationVision::PlayerTouched() {
   } else if (messageShowEnd) {
     if (AudioPlayer && AudioPlayer->isPlaying()) AudioPlayer->Stop();
     messageShowEnd = false;
+    if (NextMark) NextMark->SetActive(false);
     if (auto* s = Sys()) s->visionReadyForEnd();
   }
 }

@@ -32,6 +32,7 @@ class ConversationVision : public eng::Component {
   float EachLetterTypeTime = 0.045f;
   eng::Animator* BaseAnimator = nullptr;
   eng::AudioSource* AudioPlayer = nullptr;
+  eng::GameObject* NextMark = nullptr;  // shows when a tap will move on
   ConversationSystem* System = nullptr;  // who hears of the box's progress; the instance when unset
 
   // Player choices, set by the system for each conversation.
