@@ -6,6 +6,7 @@
 #include "menu/Menu.h"
 #include "restaurant/MarketScene.h"
 #include "story/StoryCity.h"
+#include "story/Story_ConversatonTest.h"
 #include "tutorial/TutorialScene.h"
 
 namespace saffron {
@@ -22,6 +23,7 @@ void RegisterScenes(const GameOptions& options) {
   MarketOptions market;
   market.autoplay = options.autoplay;
   market.buildTutorial = BuildTutorial;
+  eng::SceneManager::Register("ConversationTest", BuildConversationTestScene);  // development
   eng::SceneManager::Register("Market", [market](eng::Scene& scene) { BuildMarketScene(scene, market); });
   if (options.withStoryCity) eng::SceneManager::Register("Story_City", BuildStoryCity);
 }
