@@ -80,6 +80,7 @@ constexpr float kHeadW = 150, kHeadH = 176;
 
 void HairBack(Painter& p, const Look& L) {
   const std::string b = "Body/Neck/Head/Back";
+  if (L.beard == "full") p.P(b + "/Beard", kCircle, L.facialHair, {164, 150}, {0, 38});
   if (L.Covered()) {
     // The scarf or chador wraps the head: a cloth circle behind it, the knot under the chin.
     p.P(b + "/Knot", kTriangle, Shade(L.headwear, 0.92f), {96, 70}, {0, 104}, 180);
@@ -117,12 +118,10 @@ void Face(Painter& p, const Look& L) {
   p.P(h + "/Cheeks/CheekR", kCircle, Alpha(L.cheeks, 0.25f), {32, 20}, {44, 30});
   // Beards sit under the mouth, a clear patch keeps the lips readable.
   if (L.beard == "full") {
-    p.P(h + "/Beard", kHalf, L.facialHair, {148, 96}, {0, 74});
-    p.P(h + "/BeardChin", kCircle, L.facialHair, {110, 70}, {0, 100});
-    p.P(h + "/LipPatch", kCircle, Mix(L.skin, L.facialHair, 0.35f), {58, 30}, {0, 48});
+    p.P(h + "/Beard", kCircle, L.facialHair, {124, 84}, {0, 80});
+    p.P(h + "/LipPatch", kCircle, Mix(L.skin, L.facialHair, 0.3f), {56, 28}, {0, 48});
   } else if (L.beard == "stubble") {
-    p.P(h + "/Beard", kHalf, Alpha(L.facialHair, 0.22f), {140, 80}, {0, 60});
-    p.P(h + "/BeardChin", kCircle, Alpha(L.facialHair, 0.22f), {96, 52}, {0, 82});
+    p.P(h + "/Beard", kCircle, Alpha(L.facialHair, 0.13f), {124, 76}, {0, 50});
   }
   p.P(h + "/Nose", kCircle, Shade(L.skin, 0.8f), {20, 14}, {0, 20});
   p.P(h + "/Nose/Tip", kCircle, Alpha(Shade(L.skin, 1.1f), 0.7f), {8, 5}, {-3, -3});
@@ -144,12 +143,12 @@ void Face(Painter& p, const Look& L) {
   p.P(h + "/Mouth/Open", kHalf, Color::FromHex("#6b1f24"), {34, 24}, {0, -4}, 0, {0.5f, 0});
   p.P(h + "/Mouth/Open/Teeth", kRound, Color::FromHex("#fbf7ee"), {26, 6}, {0, -8});
   p.P(h + "/Mouth/Open/Tongue", kCircle, Color::FromHex("#d9646a"), {18, 10}, {0, 6});
-  p.P(h + "/Mouth/Smile", kArc, L.lips, {42, 16}, {0, -5}, 0, {0.5f, 0});
+  p.P(h + "/Mouth/Smile", kArc, L.lips, {44, 18}, {0, -5}, 0, {0.5f, 0});
   p.P(h + "/Mouth/Frown", kArc, Alpha(L.lips, 0), {36, 13}, {0, 4}, 180);
   p.P(h + "/Mouth/Oh", kCircle, Alpha(Color::FromHex("#5a1a20"), 0), {16, 20}, {0, 4});
 
   if (L.moustache == "thick") {
-    p.Dome(h + "/Moustache", L.facialHair, {66, 22}, {0, 38});
+    p.Dome(h + "/Moustache", L.beard == "full" ? Shade(L.facialHair, 1.3f) : L.facialHair, {66, 22}, {0, 38});
   } else if (L.moustache == "thin") {
     p.P(h + "/Moustache", kRound, L.facialHair, {46, 7}, {0, 38});
   }
@@ -176,9 +175,9 @@ void HairFront(Painter& p, const Look& L) {
     p.Dome(h + "/Top", L.hair, {148, 54}, {0, -62});
     return;
   }
-  p.Dome(h + "/Top", L.hair, {158, 62}, {0, -64});
-  p.P(h + "/SideL", kRound, L.hair, {16, 40}, {-70, -28});
-  p.P(h + "/SideR", kRound, L.hair, {16, 40}, {70, -28});
+  p.Dome(h + "/Top", L.hair, {158, 56}, {0, -67});
+  p.P(h + "/SideL", kRound, L.hair, {14, 34}, {-69, -32});
+  p.P(h + "/SideR", kRound, L.hair, {14, 34}, {69, -32});
   if (s == "side") {
     p.P(h + "/Sweep", kCircle, L.hair, {96, 40}, {-22, -56}, -12);
   } else if (s == "quiff") {
@@ -260,10 +259,10 @@ void Clothes(Painter& p, const Look& L) {
     for (float y : {110.f, 140.f, 170.f}) p.P(b + "/Button" + std::to_string(int(y)), kCircle, L.accent, {10, 10}, {0, y});
     p.Dome(b + "/Drape", Shade(L.headwear, 0.95f), {170, 74}, {0, 70});
   } else if (o == "vest") {
-    p.P(b + "/VestL", kRound, L.accent, {82, 150}, {-74, 140}, -8);
-    p.P(b + "/VestR", kRound, L.accent, {82, 150}, {74, 140}, 8);
-    p.P(b + "/CollarL", kTriangle, Shade(c, 0.92f), {30, 22}, {-16, 56}, 150);
-    p.P(b + "/CollarR", kTriangle, Shade(c, 0.92f), {30, 22}, {16, 56}, -150);
+    p.P(b + "/VestL", kRound, L.accent, {74, 128}, {-66, 134}, -6);
+    p.P(b + "/VestR", kRound, L.accent, {74, 128}, {66, 134}, 6);
+    p.P(b + "/CollarL", kTriangle, Shade(c, 0.92f), {30, 26}, {-17, 56}, 195);
+    p.P(b + "/CollarR", kTriangle, Shade(c, 0.92f), {30, 26}, {17, 56}, 165);
     for (float y : {110.f, 140.f, 170.f}) p.P(b + "/Button" + std::to_string(int(y)), kCircle, L.trim, {9, 9}, {-34, y});
   } else if (o == "jacket") {
     p.P(b + "/Shirt", kRound, L.accent, {84, 130}, {0, 140});
@@ -276,7 +275,8 @@ void Clothes(Painter& p, const Look& L) {
     p.P(b + "/Tie", kTriangle, L.accent, {24, 90}, {0, 108}, 180);
     p.P(b + "/LapelL", kTriangle, Shade(c, 0.8f), {40, 96}, {-40, 104}, 160);
     p.P(b + "/LapelR", kTriangle, Shade(c, 0.8f), {40, 96}, {40, 104}, -160);
-    p.P(b + "/Pocket", kRound, Color::White(), {24, 8}, {-80, 130}, 0);
+    p.P(b + "/Pocket", kRound, Shade(c, 0.8f), {34, 5}, {-78, 132});
+    p.P(b + "/Kerchief", kTriangle, Color::White(), {20, 12}, {-78, 124});
   } else if (o == "overalls") {
     p.P(b + "/Bib", kRound, L.accent, {130, 100}, {0, 160});
     p.P(b + "/StrapL", kRect, L.accent, {16, 70}, {-52, 92}, -10);
@@ -290,8 +290,8 @@ void Clothes(Painter& p, const Look& L) {
     p.P(b + "/EdgeR", kRound, Shade(c, 0.82f), {10, 130}, {22, 146}, -4);
     for (float y : {120.f, 150.f, 180.f}) p.P(b + "/Button" + std::to_string(int(y)), kCircle, L.trim, {10, 10}, {-28, y});
   } else {  // shirt
-    p.P(b + "/CollarL", kTriangle, L.accent, {34, 26}, {-18, 56}, 150);
-    p.P(b + "/CollarR", kTriangle, L.accent, {34, 26}, {18, 56}, -150);
+    p.P(b + "/CollarL", kTriangle, L.accent, {32, 28}, {-18, 56}, 195);
+    p.P(b + "/CollarR", kTriangle, L.accent, {32, 28}, {18, 56}, 165);
     p.P(b + "/Placket", kRound, Shade(c, 0.88f), {8, 130}, {0, 140});
     for (float y : {100.f, 130.f, 160.f}) p.P(b + "/Button" + std::to_string(int(y)), kCircle, L.accent, {8, 8}, {0, y});
     p.P(b + "/Pocket", kRound, Shade(c, 0.9f), {40, 34}, {-60, 130});
