@@ -5,7 +5,9 @@
 
 #include "engine/AvatarRig.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "narrative/Cast.h"
+#include "narrative/ConversationAvatar.h"
 
 namespace Conversation {
 namespace {
@@ -298,6 +300,31 @@ void Clothes(Painter& p, const Look& L) {
   }
 }
 
+// The conversation player's rig calls, in the cast avatars' own words.
+class CastRig : public eng::Component, public Conversation::AvatarRig {
+ public:
+  eng::Weak<eng::AvatarRig> rig;
+  void SetAnimation(const std::string& track, const std::string& name, bool loop) override {
+    eng::AvatarRig* r = rig.get();
+    if (!r) return;
+    if (track == kTrackMouth) {
+      bool talk = name == "talk" || name == "talking";
+      r->SetAnimation(kTrackMouth, talk ? "talking" : "closed", true);
+      r->SetAnimation(kTrackBody, talk ? "talking" : "idle", true);
+    } else if (track == kTrackBlink) {
+      if (name.empty() || name == "open") {
+        r->StopAuto(kTrackBlink);
+        r->SetAnimation(kTrackBlink, "open", true);
+      } else if (r->NextAutoIn(kTrackBlink) < 0) {
+        StartBlinking(r);
+      }
+    } else {
+      r->SetAnimation(track, name, loop);
+    }
+  }
+  static void StartBlinking(eng::AvatarRig* r) { r->AutoPlay(kTrackBlink, "blink", 2.0f, 5.5f, 0.15f); }
+};
+
 }  // namespace
 
 eng::AvatarRig* BuildAvatar(const std::string& characterId, eng::GameObject* parent) {
@@ -327,8 +354,38 @@ eng::AvatarRig* BuildAvatar(const std::string& characterId, eng::GameObject* par
   for (auto [track, file] : {std::pair{kTrackBody, "Animations/Avatar/Body"}, {kTrackFace, "Animations/Avatar/Face"},
                              {kTrackMouth, "Animations/Avatar/Mouth"}, {kTrackBlink, "Animations/Avatar/Blink"}})
     rig->AddTrack(track, file);
-  rig->AutoPlay(kTrackBlink, "blink", 2.0f, 5.5f, 0.15f);
+  CastRig::StartBlinking(rig);
   return rig;
 }
+
+ConversationAvatar* MakeCastAvatar(const std::string& characterId, eng::GameObject* parent) {
+  auto* g = eng::GameObject::Create("Avatar_" + characterId, parent);
+  auto* rt = g->AddComponent<eng::RectTransform>();
+  rt->Place({0.5f, 1}, {0, 0}, {200, 240});
+  rt->pivot = {0.5f, 1};
+  eng::AvatarRig* rig = BuildAvatar(characterId, g);
+  auto* rrt = rig->gameObject()->GetComponent<eng::RectTransform>();
+  rrt->anchorMin = rrt->anchorMax = rrt->pivot = {0.5f, 1};
+  rrt->SetAnchoredPosition({0, 0});
+  const float fit = 240 / kAvatarHeight;
+  rig->gameObject()->transform.localScale = {fit, fit};
+  auto* bridge = g->AddComponent<CastRig>();
+  bridge->rig = rig;
+  auto* a = g->AddComponent<ConversationAvatar>();
+  a->MyGameObject = g;
+  a->MyRect = rt;
+  a->AvatarSkeletonGraphic = bridge;
+  if (const CastMember* who = Cast::Get().Find(characterId)) {
+    a->CharacterName = who->name;
+    a->TextColor = who->textColor;
+  }
+  // Two more faces by name; the standard ones after them, so a face chosen by mode stays standard.
+  a->Faces = {{FaceMode::Smile, "smile", true}, {FaceMode::Fear, "surprised", true}};
+  for (auto& f : ConversationAvatar::StandardFaces()) a->Faces.push_back(f);
+  g->SetActive(false);
+  return a;
+}
+
+void UseCastAvatars() { ConversationAvatar::SetMaker(MakeCastAvatar); }
 
 }  // namespace Conversation

@@ -30,4 +30,15 @@ inline constexpr float kAvatarWidth = 320, kAvatarHeight = 400;  // design pixel
 // blinking. An unknown id draws a plain stranger, with an error line.
 eng::AvatarRig* BuildAvatar(const std::string& characterId, eng::GameObject* parent);
 
+class ConversationAvatar;
+
+// The conversation player's speaker for a cast member: a 200 x 240 holder (bottom-centred, as the
+// speech boxes place their speakers) with the bust fitted inside, whose rig takes the player's
+// calls: "face" names pass through; "mouth" "talk"/"talking" opens the mouth and lets the body
+// talk, anything else closes it; "blink" with a name keeps the natural blinking on (it never
+// loops a blink), an empty name or "open" stops it. Inactive, like the player's other avatars.
+ConversationAvatar* MakeCastAvatar(const std::string& characterId, eng::GameObject* parent);
+// Makes the conversation player draw the cast this way (ConversationAvatar::SetMaker).
+void UseCastAvatars();
+
 }  // namespace Conversation
