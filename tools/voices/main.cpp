@@ -69,7 +69,11 @@ bool Run(const std::vector<std::string>& args) {
   for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  if (int e = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ); e != 0) {
+    std::cerr << "saffron-voices: cannot run " << args[0] << ": " << std::strerror(e)
+              << (e == ENOENT ? " (run scripts/setup)" : "") << "\n";
+    return false;
+  }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return false;
