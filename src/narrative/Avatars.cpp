@@ -202,13 +202,13 @@ void Headwear(Painter& p, const Look& L) {
     if (L.hasPattern)
       for (float x : {-50.f, -16.f, 18.f, 52.f}) p.P(h + "/Dot" + std::to_string(int(x)), kCircle, L.pattern, {12, 12}, {x, -80});
   } else if (t == "chefhat") {
-    p.P(h + "/Puff", kRect, L.headwear, {110, 50}, {0, -120});
-    p.P(h + "/PuffL", kCircle, L.headwear, {72, 66}, {-40, -132});
-    p.P(h + "/PuffM", kCircle, L.headwear, {80, 76}, {0, -150});
-    p.P(h + "/PuffR", kCircle, L.headwear, {72, 66}, {40, -132});
-    p.P(h + "/Band", kRound, Shade(L.headwear, 0.93f), {150, 34}, {0, -88});
-    p.P(h + "/Pleat1", kRound, Alpha(Shade(L.headwear, 0.82f), 0.8f), {4, 40}, {-24, -128});
-    p.P(h + "/Pleat2", kRound, Alpha(Shade(L.headwear, 0.82f), 0.8f), {4, 40}, {24, -128});
+    p.P(h + "/Puff", kRect, L.headwear, {104, 40}, {0, -108});
+    p.P(h + "/PuffL", kCircle, L.headwear, {66, 58}, {-38, -116});
+    p.P(h + "/PuffM", kCircle, L.headwear, {78, 66}, {0, -130});
+    p.P(h + "/PuffR", kCircle, L.headwear, {66, 58}, {38, -116});
+    p.P(h + "/Band", kRound, Shade(L.headwear, 0.93f), {150, 30}, {0, -86});
+    p.P(h + "/Pleat1", kRound, Alpha(Shade(L.headwear, 0.82f), 0.8f), {4, 30}, {-22, -112});
+    p.P(h + "/Pleat2", kRound, Alpha(Shade(L.headwear, 0.82f), 0.8f), {4, 30}, {22, -112});
   } else if (t == "cap") {
     p.Dome(h + "/Crown", L.headwear, {164, 58}, {0, -78});
     p.P(h + "/Brim", kRound, Shade(L.headwear, 0.8f), {120, 16}, {14, -50});

@@ -69,6 +69,34 @@ TEST(ConversationVoices, WhichLinesAreVoicedAndWhoReadsThem) {
   EXPECT_EQ(VoiceKey(a), VoiceKey(b));
 }
 
+// The cast's voice settings go on espeak-ng's command line: kept to what it takes.
+TEST(ConversationVoices, CastVoiceSettingsAreKeptInRange) {
+  std::vector<std::string> errors;
+  Cast cast = Cast::FromJson(nlohmann::json::parse(R"({"characters": {
+    "loud": {"voice": "fa+m3", "pitch": 400, "speed": 9000},
+    "quiet": {"voice": "fa+f2", "pitch": -5, "speed": 1},
+    "sly": {"voice": "-w/tmp/elsewhere.wav"},
+    "odd": {"voice": "fa m3"},
+    "broken": 7}})"), &errors);
+  struct Case {
+    const char* id;
+    const char* voice;
+    int pitch, speed;
+  } cases[] = {{"loud", "fa+m3", 99, 450}, {"quiet", "fa+f2", 0, 80}, {"sly", "fa", 50, 160}, {"odd", "fa", 50, 160}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const CastMember* m = cast.Find(c.id);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->voice, c.voice);
+    EXPECT_EQ(m->pitch, c.pitch);
+    EXPECT_EQ(m->speed, c.speed);
+  }
+  EXPECT_EQ(cast.Find("broken"), nullptr);
+  EXPECT_EQ(errors.size(), 3u);  // two voice names and the entry that is no record
+  // Nobody to read a line: the plain Persian voice, not a crash.
+  EXPECT_EQ(Cast().VoiceOf("anyone").voice, "fa");
+}
+
 // The build step itself, on a small assets folder: clips appear, and a second run rewrites only
 // what changed (checked by file stamps set back to a fixed past time).
 class VoiceBuild : public ::testing::Test {
