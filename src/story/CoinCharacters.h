@@ -106,8 +106,8 @@ class CoinPoint : public eng::Component {
   bool InReach() const;
 };
 
-// The street's conversation player for the coin characters (the conversation system); empty
-// while the city has none, and then a conversation is skipped.
+// The street's conversation player for the coin characters (the conversation system). With no
+// player, or a conversation file that is missing, the talk is left out and the exchange goes on.
 CoinCharacterConversation PlayCityConversation();
 
 // The crew (by the bakery) and the television (by the grocer's) in the street, environment 0,

@@ -11,6 +11,8 @@
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
+#include "narrative/ConversationData.h"
+#include "narrative/ConversationSystem.h"
 #include "narrative/PersianChar.h"
 #include "story/CityLife.h"
 #include "story/CoinCharacters.h"
@@ -90,7 +92,20 @@ void CoinPoint::Use() {
   if (OnUse) OnUse();
 }
 
-CoinCharacterConversation PlayCityConversation() { return {}; }
+CoinCharacterConversation PlayCityConversation() {
+  return [](const std::string& path, std::function<void(bool)> end) {
+    Conversation::ConversationSystem* player = Conversation::ConversationSystem::Instance();
+    std::shared_ptr<Conversation::ConversationData> data = player ? Conversation::ConversationData::Load(path) : nullptr;
+    if (!data) {
+      // No player in this street, or the file is missing: the exchange goes on without the talk,
+      // so the earnings can still be collected.
+      eng::Log::Info("CoinCharacters: " + path + " is not played");
+      end(true);
+      return;
+    }
+    player->PlayConversation(data, std::move(end));
+  };
+}
 
 // ---- The builder -------------------------------------------------------------------------------
 
