@@ -8,6 +8,7 @@
 #include "core/DataReader.h"
 #include "core/SavedValues.h"
 #include "core/UserData.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneValues.h"
@@ -112,10 +113,26 @@ int OfflineWorker::Earnings(int64_t minutes, int perHour, int cap) {
   return int(std::min<int64_t>(q, cap));
 }
 
-void OfflineWorker::Awake() { _refrence = this; }
+void OfflineWorker::Awake() {
+  _refrence = this;
+  focus_ = eng::Engine::AddFocusListener([this](bool focused) { OnApplicationFocus(focused); });
+}
 
 void OfflineWorker::OnDestroy() {
+  focus_.Disconnect();
   if (_refrence == this) _refrence = nullptr;
+}
+
+void OfflineWorker::OnApplicationFocus(bool focused) {
+  if (!focused || !reckoned_ || coin > 0 || LastTimeInGame() == 0) return;
+  // While the game runs the stamp trails the clock by at most SaveTimeStep; more than that (and a
+  // minute for the rounding) is time the game spent in the background.
+  const int64_t m = AbsenceMinutes();
+  if (m <= int64_t(std::ceil(SaveTimeStep / 60)) + 1) return;
+  eng::Log::Info("TimeOut: " + std::to_string(m));
+  coin = Earnings(m, GetInComeInHour(), GetMaxInCome());
+  eng::Log::Info("Coin: " + std::to_string(coin));
+  if (coin > 0) OnChanged.Invoke();
 }
 
 int OfflineWorker::fake() const {

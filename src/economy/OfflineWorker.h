@@ -118,6 +118,10 @@ class OfflineWorker : public eng::Component {
   // minutes, rounded half to even, at most cap.
   static int Earnings(int64_t minutes, int perHour, int cap);
 
+  // The game came back to the front (a phone resumes it rather than starting it again): with
+  // nothing waiting, time away longer than the stamp can trail is reckoned as at a start.
+  void OnApplicationFocus(bool focused);
+
   // Coin or tier changed (the crew and the shop refresh).
   eng::Signal<> OnChanged;
 
@@ -128,6 +132,7 @@ class OfflineWorker : public eng::Component {
   bool trusted_ = false;
   double skewSeconds_ = 0;  // trusted - device, once trusted time arrived
   int coin = 0;
+  eng::Connection focus_;
   static inline OfflineWorker* _refrence = nullptr;
 };
 
