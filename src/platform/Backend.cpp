@@ -1,6 +1,7 @@
 #include "platform/Backend.h"
 
 #include <ifaddrs.h>
+#include <cctype>
 #include <net/if.h>
 
 #include "engine/Log.h"
@@ -42,6 +43,14 @@ std::string Capped(const nlohmann::json& v, std::size_t max) {
   std::string s = v.is_string() ? v.get<std::string>() : v.is_number() ? v.dump() : "";
   if (s.size() > max) s.resize(max);
   return s;
+}
+
+bool IsToken(const std::string& s, std::size_t max) {
+  if (s.empty() || s.size() > max) return false;
+  for (unsigned char c : s) {
+    if (!std::isalnum(c) && c != '-' && c != '_') return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -121,11 +130,13 @@ void HttpBackend::LoginWithCustomId(const std::string& customId, bool createAcco
   nlohmann::json body = {{"customId", customId}, {"createAccount", createAccount}};
   Call("/backend/login", std::move(body),
        [weak = std::weak_ptr<std::string>(session_)](BackendAnswer& a, const nlohmann::json& j) {
-         const std::string id = j.contains("playerId") ? Capped(j["playerId"], kMaxIdLength) : "";
-         const std::string session = j.contains("session") ? Capped(j["session"], 256) : "";
-         if (id.empty() || session.empty()) {
+         const std::string id = j.contains("playerId") && j["playerId"].is_string() ? j["playerId"].get<std::string>() : "";
+         const std::string session = j.contains("session") && j["session"].is_string() ? j["session"].get<std::string>() : "";
+         // The id is shown to the player and the ticket goes back in every call: both must be
+         // plain tokens, not whatever a broken server sent.
+         if (!IsToken(id, kMaxIdLength) || !IsToken(session, 256)) {
            a.ok = false;
-           a.error = "the login answer has no player id";
+           a.error = "the login answer has no usable player id";
            return;
          }
          a.playerId = id;
