@@ -6,6 +6,7 @@
 #include "menu/Menu.h"
 #include "services/ConnectionServerScene.h"
 #include "restaurant/MarketScene.h"
+#include "story/StoryCity.h"
 #include "tutorial/TutorialScene.h"
 
 namespace saffron {
@@ -24,6 +25,7 @@ void RegisterScenes(const GameOptions& options) {
   market.autoplay = options.autoplay;
   market.buildTutorial = BuildTutorial;
   eng::SceneManager::Register("Market", [market](eng::Scene& scene) { BuildMarketScene(scene, market); });
+  if (options.withStoryCity) eng::SceneManager::Register("Story_City", BuildStoryCity);
 }
 
 }  // namespace saffron
