@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "engine/Engine.h"
 #include "platform/AndroidNative.h"
+#include "economy/OfflineWorker.h"
 #include "services/AndroidBridge.h"
 #include "services/ServicesTexts.h"
 
@@ -202,6 +203,19 @@ TEST_F(OnlineGameTest, TrustedTimeFallsBackToTheCloudFunction) {
   Boot();
   ASSERT_TRUE(StepUntilWall([&] { return IsOnline() && Session()->MyServerTime->TrustedNow(); }));
   EXPECT_EQ(server_.HitsOf("/backend/cloud"), 1);
+}
+
+// The worker's clock moves onto the server's time once the session has it.
+TEST_F(OnlineGameTest, TheWorkerTakesTheServersTime) {
+  ASSERT_TRUE(server_.Start({"--days", "2"}));
+  Boot();
+  Step();
+  OfflineWorker* worker = OfflineWorker::Instance();
+  ASSERT_NE(worker, nullptr);
+  const int32_t deviceMinutes = worker->GetNowTime_InMinutes();
+  ASSERT_TRUE(StepUntilWall([&] { return Session()->MyServerTime->TrustedNow().has_value(); }));
+  Step(2);
+  EXPECT_NEAR(worker->GetNowTime_InMinutes() - deviceMinutes, 2 * 1440, 2);
 }
 
 TEST(TrustedTimeParsing, BodiesAndFunctionResults) {
