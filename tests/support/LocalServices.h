@@ -130,6 +130,7 @@ class LocalServices {
   }
 
   const std::string& url() const { return url_; }
+  const std::string& dir() const { return dir_; }
   const std::string& caFile() const { return caFile_; }
   int port() const { return port_; }
 
