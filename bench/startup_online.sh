@@ -2,9 +2,10 @@
 # Start-up against a server that never answers, beside the same start-up offline.
 #
 # The online run points --services at saffron-services in its "stall" mode: it takes every
-# connection and never answers. Both runs are headless, open the menu and play 8 s of engine time
-# (past the reachability wait and the login request, which then hangs), then quit. The figure is
-# the median wall time of each, and their ratio; the aim is at most 1.2.
+# connection and never answers. Both runs are headless. Two figures: a run that quits on the
+# menu's first frames, and one that goes on for 8 s of engine time (past the reachability wait
+# and the login request, which then hangs). Each is the median wall time of the whole process,
+# online against offline; the aim is at most 1.2.
 #
 #   bench/startup_online.sh [build folder, default build/release]   (RUNS=11 by default)
 set -euo pipefail
@@ -22,17 +23,22 @@ ca="$(sed -n 's/.* ca=\(.*\)/\1/p' "$tmp/svc.out")"
 micros() { local s; s=$(date +%s%N); "$@" >/dev/null 2>&1 || true; echo $(( ($(date +%s%N) - s) / 1000 )); }
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-online=() offline=()
-# One warm-up of each (fills the page cache; the online one also stores the title id, as a
-# player's second start has it).
-micros env SAFFRON_CA_FILE="$ca" "$build/saffron" --headless --data-dir "$tmp/a" --services "$url" --seconds 8 >/dev/null
-micros "$build/saffron" --headless --data-dir "$tmp/b" --seconds 8 >/dev/null
-for _ in $(seq "$runs"); do
-  online+=("$(micros env SAFFRON_CA_FILE="$ca" "$build/saffron" --headless --data-dir "$tmp/a" --services "$url" --seconds 8)")
-  offline+=("$(micros "$build/saffron" --headless --data-dir "$tmp/b" --seconds 8)")
-done
-on="$(median "${online[@]}")"
-off="$(median "${offline[@]}")"
-echo "online, server never answers: ${on} us (median of $runs)"
-echo "offline:                      ${off} us (median of $runs)"
-awk -v a="$on" -v b="$off" 'BEGIN { printf "ratio online/offline: %.2f\n", a / b }'
+# Runs both starts RUNS times in turn (after one warm-up of each, which also stores the title id
+# online, as a player's second start has it) and prints the medians and their ratio.
+compare() {
+  local label="$1"; shift
+  local online=() offline=()
+  micros env SAFFRON_CA_FILE="$ca" "$build/saffron" --headless --data-dir "$tmp/a" --services "$url" "$@" >/dev/null
+  micros env SAFFRON_CA_FILE="$ca" "$build/saffron" --headless --data-dir "$tmp/b" "$@" >/dev/null
+  for _ in $(seq "$runs"); do
+    online+=("$(micros env SAFFRON_CA_FILE="$ca" "$build/saffron" --headless --data-dir "$tmp/a" --services "$url" "$@")")
+    offline+=("$(micros env SAFFRON_CA_FILE="$ca" "$build/saffron" --headless --data-dir "$tmp/b" "$@")")
+  done
+  local on off
+  on="$(median "${online[@]}")"
+  off="$(median "${offline[@]}")"
+  awk -v l="$label" -v a="$on" -v b="$off" -v n="$runs" \
+    'BEGIN { printf "%-34s online %6.1f ms, offline %6.1f ms (medians of %d): %.2fx\n", l, a / 1000, b / 1000, n, a / b }'
+}
+compare "to the menu (3 frames)" --frames 3
+compare "menu + 8 s, login in flight" --seconds 8
