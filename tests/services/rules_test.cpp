@@ -102,12 +102,22 @@ TEST(ServerUpdateVersions, NewerWhenAnyPartIsHigherShorterPaddedWithZeros) {
     bool newer;
   };
   const Row rows[] = {
-      {"1.2", "1.10", true},   {"1.10", "1.2", false}, {"1.2.0", "1.3", true}, {"2.0", "1.5", false},
-      {"1.2", "1.2.1", true},  {"1.2.1", "1.2", false}, {"1.2", "1.2.0", false}, {"1.2", "1.2", false},
-      {"1.2", "", false},      {"1.2", "1.x", false},  {"", "1.0", false},     {"1.2", "1..3", false},
+      {"1.2", "1.10", true},
+      {"1.10", "1.2", false},
+      {"1.2.0", "1.3", true},
+      {"2.0", "1.5", false},
+      {"1.2", "1.2.1", true},
+      {"1.2.1", "1.2", false},
+      {"1.2", "1.2.0", false},
+      {"1.2", "1.2", false},
+      {"1.2", "", false},
+      {"1.2", "1.x", false},
+      {"", "1.0", false},
+      {"1.2", "1..3", false},
       {"1.2", "99999999999999.0", false},
   };
-  for (const Row& r : rows) EXPECT_EQ(ServerUpdate::NewIsHigher(r.current, r.server), r.newer) << r.current << " vs " << r.server;
+  for (const Row& r : rows)
+    EXPECT_EQ(ServerUpdate::NewIsHigher(r.current, r.server), r.newer) << r.current << " vs " << r.server;
 }
 
 TEST_F(OnlineGameTest, UpdateNoticeForcedOptionalOrNone) {
@@ -188,7 +198,7 @@ TEST_F(OnlineGameTest, TrustedTimeIsCachedForAnHourAndNeverTheDeviceClock) {
   ASSERT_TRUE(StepUntilWall([&] { return first.has_value(); }, 5));
   const int64_t device = static_cast<int64_t>(platform::DeviceClock::Now() * 1000);
   EXPECT_NEAR(static_cast<double>(*first - device), 3 * 86400000.0, 60000.0) << "the server's clock, not the device's";
-  mono += 600;  // ten minutes later: from the cache, advanced by the monotonic clock
+  mono += 600;                                  // ten minutes later: from the cache, advanced by the monotonic clock
   platform::DeviceClock::Advance(-86400 * 30);  // moving the device's date changes nothing
   time->GetTime([&](int64_t t) { second = t; }, {});
   StepUntilWall([&] { return second.has_value(); }, 2);

@@ -19,8 +19,8 @@ TEST(ScriptedOnline, LoginShowsThePlayerIdInTheOptions) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string cmd = "cd " + dir.string() + " && SAFFRON_CA_FILE=" + server.caFile() + " " + SAFFRON_EXE +
-                          " --headless --data-dir data --services " + server.url() + " --script " +
-                          SAFFRON_SOURCE_DIR + "/tests/scripts/online_login.script 2>stderr.txt";
+                          " --headless --data-dir data --services " + server.url() + " --script " + SAFFRON_SOURCE_DIR +
+                          "/tests/scripts/online_login.script 2>stderr.txt";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;

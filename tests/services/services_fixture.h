@@ -56,8 +56,8 @@ class OnlineGameTest : public GameTest {
 
   // Every file of the data folder that is not the saves, the lock or the analytics log.
   std::set<std::string> UnexpectedFiles() {
-    static const std::set<std::string> known = {"prefs.db", "prefs.db-wal", "prefs.db-shm", "prefs.db-journal",
-                                                "prefs.lock", "analytics.jsonl"};
+    static const std::set<std::string> known = {"prefs.db",         "prefs.db-wal", "prefs.db-shm",
+                                                "prefs.db-journal", "prefs.lock",   "analytics.jsonl"};
     std::set<std::string> out;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dataDir_)) {
       const std::string rel = std::filesystem::relative(e.path(), dataDir_).string();

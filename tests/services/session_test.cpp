@@ -61,13 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SessionCase{"hostile_login", {"--mode", "hostile@/backend/login"}, SessionCase::Server, false},
                       // Logged in, then the worst title data, cloud answer and time a server can send.
                       SessionCase{"hostile_after_login",
-                                  {"--mode", "hostile@/backend/titledata", "--mode", "hostile@/backend/cloud",
-                                   "--mode", "hostile@/_webservices"},
+                                  {"--mode", "hostile@/backend/titledata", "--mode", "hostile@/backend/cloud", "--mode",
+                                   "hostile@/_webservices"},
                                   SessionCase::Server,
                                   true},
                       SessionCase{"broken_after_login",
-                                  {"--mode", "broken@/backend/titledata", "--mode", "fuzz@/_webservices",
-                                   "--mode", "broken@/backend/cloud"},
+                                  {"--mode", "broken@/backend/titledata", "--mode", "fuzz@/_webservices", "--mode",
+                                   "broken@/backend/cloud"},
                                   SessionCase::Server,
                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -177,7 +177,8 @@ TEST_F(OnlineGameTest, PlayerIdInOptionsAndTheServerStoppedMidRun) {
   platform::Services::SetReachabilityHook({});
   ASSERT_TRUE(server_.Restart());
   ASSERT_TRUE(Tap("ConnectionServer/Error/Inner/Retry"));
-  ASSERT_TRUE(StepUntilWall([&] { return IsOnline() && Scenes::CurrentScene() == SceneEnum::Menu && Find("MenuCanvas"); }));
+  ASSERT_TRUE(
+      StepUntilWall([&] { return IsOnline() && Scenes::CurrentScene() == SceneEnum::Menu && Find("MenuCanvas"); }));
   EXPECT_EQ(Session()->PlayerID, player);
 }
 

@@ -97,7 +97,6 @@ class LocalServices {
     return true;
   }
 
-
  public:
   void Stop() {
     Halt();
