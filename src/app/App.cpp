@@ -2,6 +2,7 @@
 
 #include "platform/Ads.h"
 #include "platform/Backend.h"
+#include "platform/Web.h"
 #include "platform/Clock.h"
 
 #include <chrono>
@@ -165,6 +166,8 @@ int RunApp(int argc, char** argv) {
     status = 1;
   }
 
+  // Requests still waiting (a server that never answered) end here, unanswered.
+  platform::Web::CancelAll();
   eng::Engine::Shutdown();
   eng::Audio::Shutdown();
   eng::Renderer::Shutdown();

@@ -35,7 +35,7 @@ const char* HelpText() {
          "  --screenshot PATH      save a PNG of the last frame when the run ends\n"
          "  --script FILE          play an automation script (tap, hold, drag, key, keydown, keyup,\n"
          "                         type, wait, screenshot, dump, quit, clock, ad)\n"
-         "  --services URL         base address of the online services (none: offline)\n"
+         "  --services URL         https address of the online services (none: offline)\n"
          "  --draw-every-frame     headless: draw every frame (for measuring drawing)\n"
          "  --autoplay             a built-in player plays the restaurant shift\n";
 }
@@ -108,8 +108,9 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
       if (!text(o.script, "a file name")) return std::nullopt;
     } else if (a == "--services") {
       if (!text(o.services, "an address")) return std::nullopt;
-      if (o.services.rfind("https://", 0) != 0 && o.services.rfind("http://", 0) != 0) {
-        error = "--services needs an http or https address, not \"" + o.services + "\"";
+      // The session sends the device id: only over a connection whose certificate is checked.
+      if (o.services.rfind("https://", 0) != 0 || o.services.size() <= 8) {
+        error = "--services needs an https address, not \"" + o.services + "\"";
         return std::nullopt;
       }
     } else if (a == "--frames") {

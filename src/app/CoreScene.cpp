@@ -9,6 +9,7 @@
 #include "menu/MenuBuilders.h"
 #include "services/AndroidBridge.h"
 #include "services/ServerSystem.h"
+#include "services/ServerTime.h"
 #include "economy/CoinSystem.h"
 #include "economy/CoinVisualizer.h"
 #include "economy/Adverts.h"
@@ -92,6 +93,13 @@ void BuildCoreScene(eng::Scene& scene) {
   BuildSaveNotice(root);
   BuildServerSystem(root);
   BuildAndroidBridge();
+  // The worker reckons what waits again by the server's time once the session has it.
+  OfflineWorker::TrustedNow = []() -> std::optional<double> {
+    ServerSystem* server = ServerSystem::Instance();
+    const std::optional<int64_t> ms = server && server->MyServerTime ? server->MyServerTime->TrustedNow() : std::nullopt;
+    if (!ms) return std::nullopt;
+    return static_cast<double>(*ms) / 1000.0;
+  };
 
   core->BlackPageRefrence = BuildBlackPage(root);
 }

@@ -63,8 +63,7 @@ class BackendClient {
   // All title data (no key list). Needs a login.
   virtual void GetTitleData(BackendCallback done) = 0;
   // Runs the cloud function `name` with `parameter` (null for none). Needs a login.
-  virtual void ExecuteCloudFunction(const std::string& name, const nlohmann::json& parameter,
-                                    BackendCallback done) = 0;
+  virtual void ExecuteCloudFunction(const std::string& name, const nlohmann::json& parameter, BackendCallback done) = 0;
   virtual bool IsLoggedIn() const = 0;
 };
 

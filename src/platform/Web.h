@@ -49,7 +49,7 @@ using WebRequestId = std::uint64_t;  // 0 is never a request
 
 class Web {
  public:
-  static constexpr std::size_t kTextCap = std::size_t{256} << 10;    // texts and JSON
+  static constexpr std::size_t kTextCap = std::size_t{256} << 10;   // texts and JSON
   static constexpr std::size_t kPictureCap = std::size_t{4} << 20;  // pictures
 
   static WebRequestId Send(WebRequest request, WebCallback done);
@@ -57,8 +57,7 @@ class Web {
                           std::size_t maxBytes = kTextCap);
   static WebRequestId PostForm(const std::string& url, std::vector<std::pair<std::string, std::string>> form,
                                WebCallback done, double timeoutSeconds = 10);
-  static WebRequestId PostJson(const std::string& url, std::string json, WebCallback done,
-                               double timeoutSeconds = 10);
+  static WebRequestId PostJson(const std::string& url, std::string json, WebCallback done, double timeoutSeconds = 10);
 
   // The request ends now and its callback never runs. False when it had already ended.
   static bool Cancel(WebRequestId id);

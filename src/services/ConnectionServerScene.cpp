@@ -67,7 +67,8 @@ void ConnectionServerScene::onError(int err) {
   if (ConnectingObj) ConnectingObj->SetActive(false);
   if (ErrorPage) ErrorPage->SetActive(true);
   const auto e = static_cast<ServerSystem::Error>(err);
-  uikit::SetText(ErrorText, e == ServerSystem::Error::NoInternet ? svc_texts::kNoInternet : svc_texts::kFailedToConnect);
+  uikit::SetText(ErrorText,
+                 e == ServerSystem::Error::NoInternet ? svc_texts::kNoInternet : svc_texts::kFailedToConnect);
 }
 
 void BuildConnectionServerScene(eng::Scene&) {

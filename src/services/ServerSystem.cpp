@@ -29,8 +29,7 @@ constexpr const char* kTitleIdKey = "BackendTitleID";
 // A title id is a short name of letters, digits, '-' and '_'; anything else is not one of ours.
 bool IsTitleId(const std::string& s) {
   if (s.empty() || s.size() > 64) return false;
-  return std::all_of(s.begin(), s.end(),
-                     [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
+  return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ inline constexpr const char* kForceUpdate2 = ".ﺪﯿﻨﮐ ﯽﻧﺎﺳﺭﺯ�
 // a new update is available for the game
 inline constexpr const char* kNewUpdate1 = ".ﺖﺳﺍ ﺩﻮﺟﻮﻣ ﯼﺯﺎﺑ ﯼﺍﺮﺑ ﺪﯾﺪﺟ ﯽﻧﺎﺳﺭﺯﻭﺮﺑ ﮏﯾ";
 // for a better experience we suggest that you update the game
-inline constexpr const char* kNewUpdate2 = ".ﺪﯿﻨﮐ ﯽﻧﺎﺳﺭﺯﻭﺮﺑ ﺍﺭ ﯼﺯﺎﺑ ﻪﮐ ﻢﯿﻨﮐ‌ﯽﻣ ﺩﺎﻬﻨﺸﯿﭘ ﺮﺘﻬﺑ ﻪﺑﺮﺠﺗ ﯼﺍﺮﺑ";
+inline constexpr const char* kNewUpdate2 =
+    ".ﺪﯿﻨﮐ ﯽﻧﺎﺳﺭﺯﻭﺮﺑ ﺍﺭ ﯼﺯﺎﺑ ﻪﮐ ﻢﯿﻨﮐ‌ﯽﻣ ﺩﺎﻬﻨﺸﯿﭘ ﺮﺘﻬﺑ ﻪﺑﺮﺠﺗ ﯼﺍﺮﺑ";
 
 // connect to the server
 inline constexpr const char* kConnect = "ﺭﻭﺮﺳ ﻪﺑ ﻝﺎﺼﺗﺍ";

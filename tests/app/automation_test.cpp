@@ -222,8 +222,12 @@ TEST(CommandLine, OptionsAndErrors) {
       {{"saffron", "--screenshot", ""}, false},
       {{"saffron", "--scene", ""}, false},
       {{"saffron", "--bogus"}, false},
-      {{"saffron", "--autoplay", "--draw-every-frame", "--data-dir", "/tmp/x", "--services", "http://127.0.0.1:1"},
+      {{"saffron", "--autoplay", "--draw-every-frame", "--data-dir", "/tmp/x", "--services", "https://127.0.0.1:1"},
        true},
+      // The session sends the device id: never in the clear, never to a file or another scheme.
+      {{"saffron", "--services", "http://127.0.0.1:1"}, false},
+      {{"saffron", "--services", "file:///etc"}, false},
+      {{"saffron", "--services", "https://"}, false},
   };
   for (auto& c : cases) {
     std::string err;

@@ -68,10 +68,13 @@ TEST_P(WebExchange, EndsInOneAnswerOfItsClass) {
   std::optional<WebAnswer> answer;
   int calls = 0;
   const auto start = Clock::now();
-  auto id = Web::Get(c.url(*server_), [&](const WebAnswer& a) {
-    ++calls;
-    answer = a;
-  }, 1.0, 64 << 10);
+  auto id = Web::Get(
+      c.url(*server_),
+      [&](const WebAnswer& a) {
+        ++calls;
+        answer = a;
+      },
+      1.0, 64 << 10);
   EXPECT_FALSE(answer) << "answered inside the call";
   Await(id, answer, 5);
   const double took = std::chrono::duration<double>(Clock::now() - start).count();
@@ -125,8 +128,8 @@ TEST_F(WebExchange, AFormPostArrivesAndACancelledRequestNeverAnswers) {
   EXPECT_TRUE(Web::Cancel(cancelled));
   EXPECT_FALSE(Web::Cancel(cancelled));
   std::optional<WebAnswer> answer;
-  auto id = Web::PostForm(server_->url() + "/backend/login", {{"email", "*123#"}},
-                          [&](const WebAnswer& a) { answer = a; });
+  auto id =
+      Web::PostForm(server_->url() + "/backend/login", {{"email", "*123#"}}, [&](const WebAnswer& a) { answer = a; });
   Await(id, answer, 5);
   ASSERT_TRUE(answer);
   // The backend wants JSON: a form is refused with a 400, which is no server failure.

@@ -39,7 +39,26 @@ class LocalServices {
     char tmpl[] = "/tmp/saffron-services-test-XXXXXX";
     if (!mkdtemp(tmpl)) return false;
     dir_ = tmpl;
-    std::vector<std::string> args = {SAFFRON_SERVICES_EXE, "--port", "0", "--dir", dir_};
+    return Spawn(extra, 0);
+  }
+  // Stops the server (the accounts stay) and starts it again on the same port.
+  bool Restart(const std::vector<std::string>& extra = {}) {
+    Halt();
+    return Spawn(extra, port_);
+  }
+  // Stops the server process only: its address now refuses connections.
+  void Halt() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+      pid_ = 0;
+    }
+  }
+
+ private:
+  bool Spawn(const std::vector<std::string>& extra, int port) {
+    std::vector<std::string> args = {SAFFRON_SERVICES_EXE, "--port", std::to_string(port), "--dir", dir_};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -78,13 +97,9 @@ class LocalServices {
     return true;
   }
 
+ public:
   void Stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-      pid_ = 0;
-    }
+    Halt();
     if (!dir_.empty()) {
       std::error_code ec;
       std::filesystem::remove_all(dir_, ec);
@@ -114,6 +129,7 @@ class LocalServices {
   }
 
   const std::string& url() const { return url_; }
+  const std::string& dir() const { return dir_; }
   const std::string& caFile() const { return caFile_; }
   int port() const { return port_; }
 

@@ -15,9 +15,9 @@ struct ModeName {
   Mode mode;
   const char* name;
 };
-constexpr ModeName kModes[] = {{Mode::Normal, "normal"},   {Mode::Slow, "slow"},       {Mode::Stall, "stall"},
-                               {Mode::NotFound, "404"},    {Mode::ServerError, "500"}, {Mode::Huge, "huge"},
-                               {Mode::Broken, "broken"},   {Mode::Fuzz, "fuzz"},       {Mode::Hostile, "hostile"}};
+constexpr ModeName kModes[] = {{Mode::Normal, "normal"}, {Mode::Slow, "slow"},       {Mode::Stall, "stall"},
+                               {Mode::NotFound, "404"},  {Mode::ServerError, "500"}, {Mode::Huge, "huge"},
+                               {Mode::Broken, "broken"}, {Mode::Fuzz, "fuzz"},       {Mode::Hostile, "hostile"}};
 
 std::string RandomHex(std::size_t n) {
   static std::mutex m;
@@ -192,7 +192,8 @@ void AddControlRoutes(httplib::Server& server, State& state) {
       }
       state.modes[j.value("path", std::string())] = m;
     }
-    if (j.contains("timeOffsetMs") && j["timeOffsetMs"].is_number()) state.timeOffsetMs = j["timeOffsetMs"].get<int64_t>();
+    if (j.contains("timeOffsetMs") && j["timeOffsetMs"].is_number())
+      state.timeOffsetMs = j["timeOffsetMs"].get<int64_t>();
     if (j.contains("advanceDays") && j["advanceDays"].is_number()) {
       state.timeOffsetMs += j["advanceDays"].get<int64_t>() * 86400000LL;
     }

@@ -37,11 +37,11 @@ struct State {
   std::map<std::string, std::string> titleData;  // every key the title carries
   int64_t timeOffsetMs = 0;                      // the server's clock, moved by a test
   double slowSeconds = 3;
-  std::map<std::string, Mode> modes;             // path prefix -> mode; "" = every path
-  std::map<std::string, Account> accounts;       // custom id -> account
-  std::map<std::string, int> hits;               // path -> requests seen
+  std::map<std::string, Mode> modes;        // path prefix -> mode; "" = every path
+  std::map<std::string, Account> accounts;  // custom id -> account
+  std::map<std::string, int> hits;          // path -> requests seen
   uint64_t fuzzSeed = 1;
-  std::string accountsFile;                      // kept across runs when set
+  std::string accountsFile;  // kept across runs when set
 
   Mode ModeFor(const std::string& path);  // the longest prefix that matches (call under the lock)
   int64_t NowMs();                        // the server's clock (call under the lock)

@@ -23,7 +23,7 @@ const char* kHelp =
     "saffron-services [options]\n"
     "  --port N              port on 127.0.0.1 (0: any free one; default 8443)\n"
     "  --dir DIR             where the certificate, its key and the accounts go (default: a new\n"
-    "                        folder under the temporary folder)\n"
+    "                        folder under the temporary folder); a folder used before keeps them\n"
     "  --title ID            the backend's title id (default saffron)\n"
     "  --title-data FILE     a JSON object of the title data's keys and string values\n"
     "  --set KEY=VALUE       one title-data key (repeatable)\n"
@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
   const std::string cert = (fs::path(dir) / "ca.pem").string();
   const std::string key = (fs::path(dir) / "key.pem").string();
   std::string error;
-  if (!services::MakeCertificate(cert, key, error)) return Fail(error);
+  // A folder used before keeps its certificate, so a game that trusts it can reconnect after a restart.
+  if (!(fs::exists(cert) && fs::exists(key)) && !services::MakeCertificate(cert, key, error)) return Fail(error);
   fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write, ec);
   state.accountsFile = (fs::path(dir) / "accounts.json").string();
   state.LoadAccounts();
