@@ -54,13 +54,15 @@ class OnlineGameTest : public GameTest {
   bool IsSettled() { return Session() && Session()->CurrentState != ServerSystem::State::Connecting; }
   int Coins() { return CoinSystem::Instance() ? CoinSystem::Instance()->Coin() : -1; }
 
-  // Every file of the data folder that is not the saves, the lock or the analytics log.
+  // Every file of the data folder that is not the saves, the lock, the analytics log or the
+  // promotion's picture caches.
   std::set<std::string> UnexpectedFiles() {
     static const std::set<std::string> known = {"prefs.db",         "prefs.db-wal", "prefs.db-shm",
                                                 "prefs.db-journal", "prefs.lock",   "analytics.jsonl"};
     std::set<std::string> out;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dataDir_)) {
       const std::string rel = std::filesystem::relative(e.path(), dataDir_).string();
+      if (rel.rfind("KovarDelmoAds", 0) == 0) continue;  // the cross-promotion's caches (hashed names)
       if (!known.count(rel)) out.insert(rel);
     }
     return out;
