@@ -5,6 +5,7 @@
 #include "core/MainManager.h"
 #include "core/MainMusic.h"
 #include "core/MathHelper.h"
+#include "economy/MobileShare.h"
 #include "core/MessageBox.h"
 #include "core/UserData.h"
 #include "economy/Adverts.h"
@@ -323,13 +324,18 @@ void CurrencyShop_FreeTab::OnShareClick() {
   const std::string& body = myket ? ShareDescMyket : ShareDesc;
   const std::string& image = myket ? ImageForShareMyket : ImageForShare;
   eng::Weak<CurrencyShop_FreeTab> self(this);
-  platform::Share(image, ShareSubject, body, [self](bool shared) {
+  auto paid = [self](bool shared) {
     if (!shared || UserData::GetBool(kShareKey, false)) return;
     UserData::SetBool(kShareKey, true);
     NecessaryInfo* info = NecessaryInfo::Instance();
     if (CoinSystem* w = CoinSystem::Instance()) w->AddCoin(info ? info->FreeCoin_Share : 100, false);
     if (CurrencyShop_FreeTab* t = self.get()) t->Refresh();
-  });
+  };
+  // Through the game's share sheet (the picture attached as Image.png) when it is there.
+  if (MobileShare* share = MobileShare::Instance())
+    share->Share(image, ShareSubject, body, paid);
+  else
+    platform::Share(image, ShareSubject, body, paid);
 }
 
 // ---- House advert ------------------------------------------------------------------------------
