@@ -28,7 +28,8 @@ inline constexpr const char* kCollect = "ﺵﺮﯿﮕﺑ";
 // به اینترنت وصل نیستی
 inline constexpr const char* kNoInternet = "ﯽﺘﺴﯿﻧ ﻞﺻﻭ ﺖﻧﺮﺘﻨﯾﺍ ﻪﺑ";
 // سرور هدیه‌ها در دسترس نیست
-inline constexpr const char* kServerNotAvailable = "ﺖﺴﯿﻧ ﺱﺮﺘﺳﺩ ﺭﺩ ﺎﻫ‌ﻪﯾﺪﻫ ﺭﻭﺮﺳ";
+inline constexpr const char* kServerNotAvailable =
+    "ﺖﺴﯿﻧ ﺱﺮﺘﺳﺩ ﺭﺩ ﺎﻫ‌ﻪﯾﺪﻫ ﺭﻭﺮﺳ";
 // مشکلی پیش اومد، دوباره امتحان کن
 inline constexpr const char* kGeneralError = "ﻦﮐ ﻥﺎﺤﺘﻣﺍ ﻩﺭﺎﺑﻭﺩ ،ﺪﻣﻭﺍ ﺶﯿﭘ ﯽﻠﮑﺸﻣ";
 // {0} سکه

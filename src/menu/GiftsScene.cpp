@@ -108,13 +108,16 @@ FetchGifts* BuildGiftPhone(GameObject* menuRoot, GameObject* canvas) {
     const int row = i / 3, col = i % 3;
     Rect r{kKeyX + col * (kKeyW + kKeyGap), kKeyY + row * (kKeyH + kKeyGap), kKeyW, kKeyH};
     bool digit = key[0] >= '0' && key[0] <= '9';
-    Button(body, "Key" + std::string(key == "*" ? "Star" : key == "#" ? "Hash" : key), r, PersianDigits(key),
-           digit ? kKeyText : kKeyLetterText, kKeyFill, kInk, [phone, key] { phone->KeypadButton_Click(key); });
+    Button(body,
+           "Key" + std::string(key == "*"   ? "Star"
+                               : key == "#" ? "Hash"
+                                            : key),
+           r, PersianDigits(key), digit ? kKeyText : kKeyLetterText, kKeyFill, kInk,
+           [phone, key] { phone->KeypadButton_Click(key); });
   }
   const float lastRow = kKeyY + 4 * (kKeyH + kKeyGap);
-  Button(body, "BackSpace", {kKeyX, lastRow, kKeyW, kKeyH}, "", 1, kBrick, kCream, [phone] {
-    phone->BackSpaceButton_Click();
-  });
+  Button(body, "BackSpace", {kKeyX, lastRow, kKeyW, kKeyH}, "", 1, kBrick, kCream,
+         [phone] { phone->BackSpaceButton_Click(); });
   Emoji(body->Find("BackSpace"), "Icon", {26, 12, 48, 48}, "⬅️");
   Button(body, "Reset", {kKeyX + kKeyW + kKeyGap, lastRow, kKeyW, kKeyH}, gifttexts::kReset, kKeyLetterText, kBrick,
          kCream, [phone] { phone->ResetButton_Click(); });
@@ -144,7 +147,8 @@ FetchGifts* BuildGiftPhone(GameObject* menuRoot, GameObject* canvas) {
   GameObject* error = Node(card, "Error", {0, 0, kWindowSize.x, kWindowSize.y});
   Emoji(error, "Icon", kStatusIcon, "📵");
   window->errorText = Label(error, "Text", kStatusText, "", kStatusTextSize, kBrick, true);
-  Button(error, "Retry", kRetry, gifttexts::kRetry, kRetryText, kSaffron, kInk, [window] { window->RetryButton_Click(); });
+  Button(error, "Retry", kRetry, gifttexts::kRetry, kRetryText, kSaffron, kInk,
+         [window] { window->RetryButton_Click(); });
   window->errorSectionGameObject = error;
 
   GameObject* none = Node(card, "NoGifts", {0, 0, kWindowSize.x, kWindowSize.y});
@@ -160,9 +164,8 @@ FetchGifts* BuildGiftPhone(GameObject* menuRoot, GameObject* canvas) {
   gift->itemImage = Emoji(giftObj, "Icon", kGiftIcon, "🎁");
   gift->itemNameText = Label(giftObj, "Name", kGiftName, "", kGiftNameText, kDeep, true);
   gift->reasonText = Label(giftObj, "Reason", kGiftReason, "", kGiftReasonText, kInk);
-  Button(giftObj, "Collect", kCollect, gifttexts::kCollect, kCollectText, kSaffron, kInk, [gift] {
-    gift->CollectButton_Click();
-  });
+  Button(giftObj, "Collect", kCollect, gifttexts::kCollect, kCollectText, kSaffron, kInk,
+         [gift] { gift->CollectButton_Click(); });
   window->giftSection = gift;
   phone->giftsWindow = window;
   for (GameObject* g : {waiting, error, none, giftObj}) g->SetActive(false);

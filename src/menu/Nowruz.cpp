@@ -59,7 +59,8 @@ void Nowruz::Start() {
   if (ServerSystem* server = ServerSystem::Instance()) {
     serverFlags_ = server->OnGiftEvent.Connect([this] { Refresh(); });
     // The trusted day may come after the flags: the button follows it.
-    if (server->MyServerTime) trustedTime_ = server->MyServerTime->OnTrustedTime.Connect([this](int64_t) { Refresh(); });
+    if (server->MyServerTime)
+      trustedTime_ = server->MyServerTime->OnTrustedTime.Connect([this](int64_t) { Refresh(); });
   }
   Refresh();
 }

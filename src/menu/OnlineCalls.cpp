@@ -21,9 +21,12 @@ Reply FromWeb(const platform::WebAnswer& a) {
 Transport Real() {
   Transport t;
   t.get = [](const std::string& url, std::size_t maxBytes, Done done) {
-    platform::Web::Get(url, [done](const platform::WebAnswer& a) {
-      if (done) done(FromWeb(a));
-    }, 10, maxBytes);
+    platform::Web::Get(
+        url,
+        [done](const platform::WebAnswer& a) {
+          if (done) done(FromWeb(a));
+        },
+        10, maxBytes);
   };
   t.postForm = [](const std::string& url, const Form& form, Done done) {
     platform::Web::PostForm(url, form, [done](const platform::WebAnswer& a) {

@@ -84,9 +84,12 @@ Description ParseDescription(const std::string& text, const std::string& bundleI
     b.bundle = Field(l, 200);
     if (!next(l)) return d;
     std::string t = servertext::Trim(l);
-    if (t == "0") b.bannerType = BannerInfo::Type::Promote;
-    else if (t == "1") b.bannerType = BannerInfo::Type::ComingSoon;
-    else if (t == "2") b.bannerType = BannerInfo::Type::FreeCoin;
+    if (t == "0")
+      b.bannerType = BannerInfo::Type::Promote;
+    else if (t == "1")
+      b.bannerType = BannerInfo::Type::ComingSoon;
+    else if (t == "2")
+      b.bannerType = BannerInfo::Type::FreeCoin;
     std::string f[12];
     for (auto& s : f) next(s);
     b.repeat = std::max<int32_t>(0, Number(f[0]));
@@ -161,9 +164,7 @@ bool BannerInfo::CanShow() const {
   return true;
 }
 
-int32_t BannerInfo::ShowCount() const {
-  return saved::PlainInt(bannerTitle + "showCount", 0, {0, 1 << 30});
-}
+int32_t BannerInfo::ShowCount() const { return saved::PlainInt(bannerTitle + "showCount", 0, {0, 1 << 30}); }
 
 void BannerInfo::SetShow() {
   platform::PlayerPrefs::SetInt(bannerTitle + "showCount", ShowCount() + 1);
@@ -211,8 +212,8 @@ std::string PromoteSystem::IconFolder() {
 
 void PromoteSystem::Awake() {
   _refrence = this;
-  _orientation = eng::Renderer::LogicalWidth() >= eng::Renderer::LogicalHeight() ? Orientation::Landscape
-                                                                                 : Orientation::Portrait;
+  _orientation =
+      eng::Renderer::LogicalWidth() >= eng::Renderer::LogicalHeight() ? Orientation::Landscape : Orientation::Portrait;
   if (MainManager* m = MainManager::Instance()) _market = m->BuildStore == Stores::Myket ? Market::Myket : Market::Cafe;
 }
 
@@ -265,7 +266,8 @@ void PromoteSystem::FetchGamePosters() {
   pictures_.push_back({banner.getImageUrl(int(_orientation), false), PosterFolder(), banner.bannerTitle, -2});
   pictures_.push_back({banner.imageUrl_topBanner, PosterFolder(), banner.bannerTitle, -1});
   for (size_t i = 0; i < games.size(); ++i)
-    if (Lower(games[i].id) != bundleID) pictures_.push_back({games[i].imageUrl, IconFolder(), games[i].gameTitle, int(i)});
+    if (Lower(games[i].id) != bundleID)
+      pictures_.push_back({games[i].imageUrl, IconFolder(), games[i].gameTitle, int(i)});
   nextPicture_ = 0;
   fetching_ = true;
   NextPicture();
@@ -290,14 +292,14 @@ void PromoteSystem::NextPicture() {
     onlinecalls::Get(
         job.url,
         [self, job, path](const onlinecalls::Reply& r) {
-      PromoteSystem* s = self.get();
-      if (!s) return;
-      if (r.ok()) {
-        s->OnPicture(job, r.body, true);
-      } else {
-        eng::Log::Info("Error fetching file from local disk, game " + job.title + ", image url=" + path +
-                       " , error=" + servertext::Clean(r.error, 200));
-      }
+          PromoteSystem* s = self.get();
+          if (!s) return;
+          if (r.ok()) {
+            s->OnPicture(job, r.body, true);
+          } else {
+            eng::Log::Info("Error fetching file from local disk, game " + job.title + ", image url=" + path +
+                           " , error=" + servertext::Clean(r.error, 200));
+          }
           s->NextPicture();
         },
         onlinecalls::kPictureCap);
@@ -342,7 +344,8 @@ void PromoteSystem::OnPicture(const PictureJob& job, std::string bytes, bool fro
 void PromoteSystem::Finish() {
   fetching_ = false;
   const bool self = banner.bundle == bundleID;
-  eng::Log::Info("banner is " + banner.bundle + " , bundle is : " + bundleID + ", result: " + (self ? "True" : "False"));
+  eng::Log::Info("banner is " + banner.bundle + " , bundle is : " + bundleID +
+                 ", result: " + (self ? "True" : "False"));
   if (self) isBannerReady = false;
   isReady = true;
   OnReady.Invoke();
@@ -440,8 +443,8 @@ void PromoteBanner::ShowBanner(BannerInfo& b, bool top) {
 
 void PromoteBanner::Refresh() {
   if (!_banner || !_buttonText || _banner->bannerType != BannerInfo::Type::FreeCoin) return;
-  _buttonText->text =
-      _banner->IsClaimed() ? std::string(gifttexts::kReceived) : servertext::Shaped(_banner->buttonText, kMaxButtonChars);
+  _buttonText->text = _banner->IsClaimed() ? std::string(gifttexts::kReceived)
+                                           : servertext::Shaped(_banner->buttonText, kMaxButtonChars);
 }
 
 void PromoteBanner::OnClick() {

@@ -36,7 +36,7 @@ constexpr int32_t kMaxRewardCoins = 10000;
 constexpr size_t kMaxTitleChars = 40;
 constexpr size_t kMaxDescChars = 160;
 constexpr size_t kMaxButtonChars = 24;
-constexpr size_t kMaxKeyChars = 48;      // banner title and reward id: prefixes of saved keys
+constexpr size_t kMaxKeyChars = 48;  // banner title and reward id: prefixes of saved keys
 constexpr size_t kMaxGames = 30;
 constexpr size_t kMaxPictureBytes = 2 * 1024 * 1024;
 

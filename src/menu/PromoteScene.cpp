@@ -53,8 +53,9 @@ const Color kCell = Color::FromHex("#F6D9A8");
 
 PromoteBanner* BannerView(GameObject* parent, const std::string& name, Rect picture, Rect desc, int descSize,
                           Rect button, int buttonSize) {
-  GameObject* obj = Node(parent, name, {0, 0, parent->GetComponent<eng::RectTransform>()->sizeDelta.x,
-                                        parent->GetComponent<eng::RectTransform>()->sizeDelta.y});
+  GameObject* obj = Node(parent, name,
+                         {0, 0, parent->GetComponent<eng::RectTransform>()->sizeDelta.x,
+                          parent->GetComponent<eng::RectTransform>()->sizeDelta.y});
   auto* view = obj->AddComponent<PromoteBanner>();
   view->_obj = obj;
   Box(obj, "Frame", {picture.x - 3, picture.y - 3, picture.w + 6, picture.h + 6}, kBrick);
@@ -79,8 +80,8 @@ PromoteBridge* BuildPromoteViews(GameObject* canvas) {
   Cover(bannerPage, "Cover", 0.6f);
   GameObject* bannerCard = Card(bannerPage, "Card", kBannerCard, kCream, kBrick);
   bannerCard->GetComponent<eng::Image>()->raycastTarget = true;
-  PromoteBanner* banner = BannerView(bannerCard, "View", kBannerPicture, kBannerDesc, kBannerDescText, kBannerButton,
-                                     kBannerButtonText);
+  PromoteBanner* banner =
+      BannerView(bannerCard, "View", kBannerPicture, kBannerDesc, kBannerDescText, kBannerButton, kBannerButtonText);
   banner->_obj = bannerPage;
   Button(bannerCard, "Close", kClose, gifttexts::kClose, kCloseText, kBrick, kCream, [banner] { banner->OnClose(); });
   bridge->_bannerObj = bannerPage;
@@ -96,8 +97,8 @@ PromoteBridge* BuildPromoteViews(GameObject* canvas) {
   Label(card, "Title", kStoreTitle, gifttexts::kStoreTitle, kStoreTitleText, kDeep, true);
   Button(card, "Close", kClose, gifttexts::kClose, kCloseText, kBrick, kCream, [store] { store->OnClose(); });
   GameObject* header = Node(card, "Header", kHeader);
-  PromoteBanner* top = BannerView(header, "View", kHeaderPicture, kHeaderDesc, kHeaderDescText, kHeaderButton,
-                                  kHeaderButtonText);
+  PromoteBanner* top =
+      BannerView(header, "View", kHeaderPicture, kHeaderDesc, kHeaderDescText, kHeaderButton, kHeaderButtonText);
   top->descLineChars = 28;
   store->_banner = top;
   GameObject* view = Node(card, "Games", kGrid);

@@ -25,8 +25,10 @@ std::string Clean(std::string_view text, std::size_t maxChars, bool keepLines) {
   for (char32_t c : cps) {
     if (out.size() >= maxChars) break;
     if (c == '\n') {
-      if (keepLines) out.push_back(c);
-      else out.push_back(' ');
+      if (keepLines)
+        out.push_back(c);
+      else
+        out.push_back(' ');
       continue;
     }
     if (c == '\t') {

@@ -34,10 +34,12 @@ TEST(GiftAnswer, ReadsRecordsUpToTenAndStopsAtABrokenOne) {
       {"done with no records", "DONE\n", {}},
       {"not done", "error\n-1\n300\nx\n---\n", {}},
       {"empty", "", {}},
-      {"blanks and case before done", "  Done, 2 gifts\r\n-1\r\n300\r\nfor you\r\n---\r\n702\r\n0\r\n---\r\n",
+      {"blanks and case before done",
+       "  Done, 2 gifts\r\n-1\r\n300\r\nfor you\r\n---\r\n702\r\n0\r\n---\r\n",
        {{-1, 300}, {702, 0}}},
       {"three", Records(3), {{-1, 100}, {-1, 101}, {-1, 102}}},
-      {"twelve keeps ten", Records(12),
+      {"twelve keeps ten",
+       Records(12),
        {{-1, 100}, {-1, 101}, {-1, 102}, {-1, 103}, {-1, 104}, {-1, 105}, {-1, 106}, {-1, 107}, {-1, 108}, {-1, 109}}},
       {"a record without its end line", "done\n-1\n5\n---\n-1\n6\nno end", {{-1, 5}}},
       {"a category that is no number", "done\n-1\n5\n---\nabc\n6\n---\n-1\n7\n---\n", {{-1, 5}}},
@@ -58,8 +60,10 @@ TEST(GiftAnswer, ReadsRecordsUpToTenAndStopsAtABrokenOne) {
 }
 
 TEST(GiftAnswer, ReasonsKeepTheirLinesAndLoseWhatCouldHarmTheScreen) {
-  auto gifts = ParseGifts("done\n-1\n10\nسلام\nنوروز مبارک\n---\n-1\n10\n\x1b[31m\xe2\x80\xae" "evil\xff\n" +
-                          std::string(5000, 'a') + "\n---\n");
+  auto gifts = ParseGifts(
+      "done\n-1\n10\nسلام\nنوروز مبارک\n---\n-1\n10\n\x1b[31m\xe2\x80\xae"
+      "evil\xff\n" +
+      std::string(5000, 'a') + "\n---\n");
   ASSERT_EQ(gifts.size(), 2u);
   EXPECT_EQ(gifts[0].Reason, "سلام\nنوروز مبارک");
   const std::string& hostile = gifts[1].Reason;
@@ -87,7 +91,9 @@ TEST(GiftAnswer, FailuresPickTheirMessage) {
 TEST(GiftPhone, PasteKeepsDigitsOfAnyScriptAsAsciiAndStarAndHash) {
   EXPECT_EQ(DelmoGames::Phone::DialableOf("کد: ۱۲-۳ ab*#٤ 5\t٠"), "123*#450");
   EXPECT_EQ(DelmoGames::Phone::DialableOf("no digits here"), "");
-  EXPECT_EQ(DelmoGames::Phone::DialableOf("\xff\xfe" "7"), "7");
+  EXPECT_EQ(DelmoGames::Phone::DialableOf("\xff\xfe"
+                                          "7"),
+            "7");
 }
 
 class GiftPhoneGame : public testsupport::GameTest {
@@ -141,8 +147,8 @@ TEST_F(GiftPhoneGame, ADialledCodeCollectsItsGiftsOneCardAtATime) {
   ASSERT_TRUE(Find(std::string(kWindow) + "Gift"));
   EXPECT_EQ(Text(std::string(kWindow) + "Gift/Name"), "ﻪﮑﺳ 300");
   // Two reason lines, each shaped on its own.
-  EXPECT_EQ(Text(std::string(kWindow) + "Gift/Reason"), saffron::PersianText("برای تو") + "\n" +
-                                                             saffron::PersianText("با عشق"));
+  EXPECT_EQ(Text(std::string(kWindow) + "Gift/Reason"),
+            saffron::PersianText("برای تو") + "\n" + saffron::PersianText("با عشق"));
   Tap(std::string(kWindow) + "Gift/Collect");
   EXPECT_EQ(Coins(), before + 300);
   ASSERT_TRUE(Find(std::string(kWindow) + "Gift")) << "the second gift shows next";

@@ -41,8 +41,8 @@ struct BannerLines {
   }
 };
 
-std::string Game(const std::string& title, const std::string& id, bool isNew, const std::string& icon,
-                 bool available, const std::string& button) {
+std::string Game(const std::string& title, const std::string& id, bool isNew, const std::string& icon, bool available,
+                 const std::string& button) {
   return title + "\n" + id + "\n" + (isNew ? "1" : "0") + "\n" + icon + "\nhttps://cafebazaar.ir/app/" + id +
          "\nmyket://details?id=" + id + "\n" + (available ? "1" : "0") + "\n" +
          (button.empty() ? "*\n" : button + "\n*\n");
@@ -74,8 +74,8 @@ TEST(PromoteFile, HostileValuesAreBoundedCutAndRefused) {
     std::string reward;
     int32_t paid;
   };
-  for (const Case& c : {Case{"-50", 0}, Case{"99999999999", 0}, Case{"2147483647", 0}, Case{"250", 250},
-                        Case{"ten", 0}}) {
+  for (const Case& c :
+       {Case{"-50", 0}, Case{"99999999999", 0}, Case{"2147483647", 0}, Case{"250", 250}, Case{"ten", 0}}) {
     BannerLines b;
     b.reward = c.reward;
     EXPECT_EQ(ParseDescription(b.Text() + "*\n", "me").banner.rewardCoin, c.paid) << c.reward;
@@ -93,11 +93,11 @@ TEST(PromoteFile, HostileValuesAreBoundedCutAndRefused) {
     const char* url;
     bool opens;
   };
-  for (const Link& l : {Link{"https://cafebazaar.ir/app/x", true}, Link{"bazaar://details?id=x", true},
-                        Link{"myket://details?id=x", true}, Link{"market://details?id=x", true},
-                        Link{"http://plain.example", false}, Link{"javascript:alert(1)", false},
-                        Link{"file:///etc/passwd", false}, Link{"https://a b", false}, Link{"-https://x", false},
-                        Link{"tg://resolve?domain=x", false}, Link{"", false}})
+  for (const Link& l :
+       {Link{"https://cafebazaar.ir/app/x", true}, Link{"bazaar://details?id=x", true},
+        Link{"myket://details?id=x", true}, Link{"market://details?id=x", true}, Link{"http://plain.example", false},
+        Link{"javascript:alert(1)", false}, Link{"file:///etc/passwd", false}, Link{"https://a b", false},
+        Link{"-https://x", false}, Link{"tg://resolve?domain=x", false}, Link{"", false}})
     EXPECT_EQ(servertext::IsSafeLink(l.url), l.opens) << l.url;
   EXPECT_NE(KovarPT::CacheName("https://x/../../etc/passwd"), KovarPT::CacheName("https://x/a.png"));
   EXPECT_EQ(KovarPT::CacheName("https://x/../../etc/passwd").find('/'), std::string::npos);
@@ -263,9 +263,8 @@ TEST_F(PromoteGame, RepeatTimeKeepsTheBannerAwayForItsSeconds) {
 TEST_F(PromoteGame, BrokenPicturesAndAFailedFileLeaveNothingBehind) {
   BannerLines b;
   b.bundle = "ir.saffron.game";  // the banner of this very app
-  web.Serve(kFile, {onlinecalls::Failure::None, b.Text() + "*\n" + Game("x", "ir.x", false, "https://cdn.test/x.png",
-                                                                       true, ""),
-                    ""});
+  web.Serve(kFile, {onlinecalls::Failure::None,
+                    b.Text() + "*\n" + Game("x", "ir.x", false, "https://cdn.test/x.png", true, ""), ""});
   web.Serve(b.landscape, {onlinecalls::Failure::None, "<html>not a picture</html>", ""});
   web.Serve(b.top, {onlinecalls::Failure::None, png, ""});
   web.Serve("https://cdn.test/x.png", {onlinecalls::Failure::Other, "", "HTTP 404"});

@@ -19,7 +19,9 @@ std::map<std::string, std::vector<Gift>>& Codes() {
   static std::map<std::string, std::vector<Gift>> codes = {
       {"1404", {{-1, 500, "عیدی نوروز از طرف سازنده‌های زعفران"}}},
       {"7777",
-       {{-1, 300, "برای اولین سفارش‌هات"}, {702, 0, "یه شاگرد که مغازه رو\nوقتی نیستی بچرخونه"}, {-1, 200, "یه هدیه دیگه!"}}},
+       {{-1, 300, "برای اولین سفارش‌هات"},
+        {702, 0, "یه شاگرد که مغازه رو\nوقتی نیستی بچرخونه"},
+        {-1, 200, "یه هدیه دیگه!"}}},
       {"123*#", {{703, 1, "شاگرد کاربلد، هدیه‌ی تیم زعفران"}}},
   };
   return codes;
@@ -27,7 +29,8 @@ std::map<std::string, std::vector<Gift>>& Codes() {
 
 std::string Records(const std::vector<Gift>& gifts) {
   std::string body = "done\n";
-  for (const Gift& g : gifts) body += std::to_string(g.category) + "\n" + std::to_string(g.item) + "\n" + g.reason + "\n---\n";
+  for (const Gift& g : gifts)
+    body += std::to_string(g.category) + "\n" + std::to_string(g.item) + "\n" + g.reason + "\n---\n";
   return body;
 }
 
@@ -81,8 +84,9 @@ std::string Png(int w, int h, Rgb top, Rgb bottom, Rgb sun, float sunX, float su
     for (int x = 0; x < w; ++x) {
       const float dx = x - sunX * w, dy = y - sunY * h;
       const bool in = std::sqrt(dx * dx + dy * dy) < sunR * h;
-      Rgb c = in ? sun : Rgb{int(top.r + (bottom.r - top.r) * t), int(top.g + (bottom.g - top.g) * t),
-                             int(top.b + (bottom.b - top.b) * t)};
+      Rgb c = in ? sun
+                 : Rgb{int(top.r + (bottom.r - top.r) * t), int(top.g + (bottom.g - top.g) * t),
+                       int(top.b + (bottom.b - top.b) * t)};
       raw += char(c.r);
       raw += char(c.g);
       raw += char(c.b);
@@ -127,17 +131,18 @@ std::string Picture(const std::string& name) {
 
 std::string Description(const std::string& base, bool hostile) {
   if (hostile) {
-    return std::string(5000, 'T') + "\nir.evil\n2\n0\n0\n" + std::string(9000, 'd') + "\x1b\xe2\x80\xae\nclick\n" + base +
-           "/promote/img/../../../../tmp/escape.png\n" + base + "/promote/img/..%2f..%2fx.png\n" + base +
+    return std::string(5000, 'T') + "\nir.evil\n2\n0\n0\n" + std::string(9000, 'd') + "\x1b\xe2\x80\xae\nclick\n" +
+           base + "/promote/img/../../../../tmp/escape.png\n" + base + "/promote/img/..%2f..%2fx.png\n" + base +
            "/promote/img/top.png\njavascript:alert(1)\nfile:///etc/passwd\nhttp://plain.example\n999999999\nevil\n*\n"
-           "بازی\nir.x\n1\n" + base + "/promote/img/kebab.png\njavascript:alert(2)\n-rf\n1\n" + std::string(3000, 'b') +
-           "\n*\n";
+           "بازی\nir.x\n1\n" +
+           base + "/promote/img/kebab.png\njavascript:alert(2)\n-rf\n1\n" + std::string(3000, 'b') + "\n*\n";
   }
   const std::string img = base + "/promote/img/";
   std::string t;
   // The banner: free coins for a look at the maker's new game.
   t += "KebabRush1\nir.delmo.kebab\n2\n0\n300\n";
-  t += "کباب‌پز، بازی تازه‌ی ما اومد! یه هدیه هم برات داریم\n250 سکه بگیر\n";
+  t +=
+      "کباب‌پز، بازی تازه‌ی ما اومد! یه هدیه هم برات داریم\n250 سکه بگیر\n";
   t += img + "banner.png\n" + img + "banner.png\n" + img + "top.png\n";
   t += "https://cafebazaar.ir/app/ir.delmo.kebab\nmyket://details?id=ir.delmo.kebab\nhttps://delmo.example/kebab\n";
   t += "250\nkebab-launch\n*\n";
