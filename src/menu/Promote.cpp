@@ -308,13 +308,24 @@ void PromoteSystem::NextPicture() {
   Finish();
 }
 
+namespace {
+// The size a PNG says it has (its IHDR), before anything decodes it: a small file that unpacks to
+// a vast picture is refused.
+bool FitsOnScreen(const std::string& png) {
+  auto at = [&](size_t i) { return uint32_t(uint8_t(png[i])); };
+  const uint32_t w = at(16) << 24 | at(17) << 16 | at(18) << 8 | at(19);
+  const uint32_t h = at(20) << 24 | at(21) << 16 | at(22) << 8 | at(23);
+  return png.compare(12, 4, "IHDR") == 0 && w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide;
+}
+}  // namespace
+
 void PromoteSystem::OnPicture(const PictureJob& job, std::string bytes, bool fromWeb) {
   const std::string name = CacheName(job.url);
   const std::string path = (fs::path(job.folder) / name).string();
   const std::string key = "promo:" + name;
   // Only a PNG that decodes is kept, shown or cached.
-  const bool png =
-      bytes.size() > 8 && bytes.size() <= kMaxPictureBytes && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+  const bool png = bytes.size() > 24 && bytes.size() <= kMaxPictureBytes &&
+                   bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && FitsOnScreen(bytes);
   bool decoded = png;
   if (png && eng::Renderer::IsInitialized()) {
     eng::Textures::Unload(key);

@@ -39,6 +39,7 @@ constexpr size_t kMaxButtonChars = 24;
 constexpr size_t kMaxKeyChars = 48;  // banner title and reward id: prefixes of saved keys
 constexpr size_t kMaxGames = 30;
 constexpr size_t kMaxPictureBytes = 2 * 1024 * 1024;
+constexpr uint32_t kMaxPictureSide = 2048;  // pixels, either way
 
 class BannerInfo {
  public:

@@ -264,14 +264,21 @@ TEST_F(PromoteGame, BrokenPicturesAndAFailedFileLeaveNothingBehind) {
   BannerLines b;
   b.bundle = "ir.saffron.game";  // the banner of this very app
   web.Serve(kFile, {onlinecalls::Failure::None,
-                    b.Text() + "*\n" + Game("x", "ir.x", false, "https://cdn.test/x.png", true, ""), ""});
+                    b.Text() + "*\n" + Game("v", "ir.v", false, "https://cdn.test/vast.png", true, "") +
+                        Game("x", "ir.x", false, "https://cdn.test/x.png", true, ""),
+                    ""});
   web.Serve(b.landscape, {onlinecalls::Failure::None, "<html>not a picture</html>", ""});
   web.Serve(b.top, {onlinecalls::Failure::None, png, ""});
   web.Serve("https://cdn.test/x.png", {onlinecalls::Failure::Other, "", "HTTP 404"});
+  std::string vast = png;  // a small file whose header claims 100000 x 100000 pixels
+  vast.replace(16, 8, std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8));
+  web.Serve("https://cdn.test/vast.png", {onlinecalls::Failure::None, vast, ""});
   BootMenu();
   EXPECT_FALSE(Find(kBanner + std::string("Picture"))) << "this app is never promoted";
   EXPECT_FALSE(fs::exists(fs::path(dataDir_) / "KovarDelmoAdsPoster" / KovarPT::CacheName(b.landscape)));
-  EXPECT_TRUE(KovarPT::PromoteSystem::Instance()->games[0].image.empty());
+  EXPECT_TRUE(KovarPT::PromoteSystem::Instance()->games[0].image.empty()) << "too big to decode";
+  EXPECT_TRUE(KovarPT::PromoteSystem::Instance()->games[1].image.empty());
+  EXPECT_FALSE(fs::exists(fs::path(dataDir_) / "KovarDelmoAds" / KovarPT::CacheName("https://cdn.test/vast.png")));
 
   // No description file: never ready, no promotion button.
   web.Serve(kFile, {onlinecalls::Failure::NoConnection, "", "could not resolve host"});
