@@ -16,7 +16,7 @@ std::string MobileShare::ImagePath() {
 
 void MobileShare::Send(const std::string& attached, const std::string& subject, const std::string& body,
                        std::function<void(bool)> result) {
-  platform::Share(attached, subject, body, [result](bool shared) {
+  platform::Share(attached, subject, body, [result = std::move(result)](bool shared) {
     if (result) result(shared);
   });
 }
@@ -27,9 +27,9 @@ void MobileShare::Share(const std::string& image, const std::string& subject, co
   if (!image.empty()) {
     const std::string target = ImagePath();
     std::error_code ec;
-    if (std::filesystem::equivalent(image, target, ec)) {
-      attached = target;
-    } else if (std::filesystem::copy_file(image, target, std::filesystem::copy_options::overwrite_existing, ec)) {
+    // Already the file to attach, or copied there.
+    if (std::filesystem::equivalent(image, target, ec) ||
+        std::filesystem::copy_file(image, target, std::filesystem::copy_options::overwrite_existing, ec)) {
       attached = target;
     } else {
       // The text still goes out; only the picture is missing.

@@ -238,10 +238,11 @@ std::string Phone::DialableOf(const std::string& text) {
   eng::utf8::Decode(text, cps);
   std::string out;
   for (char32_t c : cps) {
-    if (int d = DigitValue(c); d >= 0)
+    if (int d = DigitValue(c); d >= 0) {
       out += char('0' + d);
-    else if (c == '*' || c == '#')
+    } else if (c == '*' || c == '#') {
       out += char(c);
+    }
   }
   return out;
 }
@@ -249,10 +250,11 @@ std::string Phone::DialableOf(const std::string& text) {
 std::string Phone::PersianDigits(const std::string& ascii) {
   std::string out;
   for (char c : ascii) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
       eng::utf8::Append(out, char32_t(0x06F0 + (c - '0')));
-    else
+    } else {
       out += c;
+    }
   }
   return out;
 }

@@ -283,8 +283,7 @@ void Menu::OnGiftCollected(int32_t category, int32_t item) {
       // The worker's tier becomes 0 (702) or 1 (703); the grant never lowers a higher tier.
       if (OfflineWorker* w = OfflineWorker::Instance()) w->OnSuccesfullBuy(category - 702);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 void Menu::OnStoreClick() {

@@ -23,13 +23,13 @@ Transport Real() {
   t.get = [](const std::string& url, std::size_t maxBytes, Done done) {
     platform::Web::Get(
         url,
-        [done](const platform::WebAnswer& a) {
+        [done = std::move(done)](const platform::WebAnswer& a) {
           if (done) done(FromWeb(a));
         },
         10, maxBytes);
   };
   t.postForm = [](const std::string& url, const Form& form, Done done) {
-    platform::Web::PostForm(url, form, [done](const platform::WebAnswer& a) {
+    platform::Web::PostForm(url, form, [done = std::move(done)](const platform::WebAnswer& a) {
       if (done) done(FromWeb(a));
     });
   };
@@ -37,7 +37,7 @@ Transport Real() {
 }
 
 void FailLater(Done done) {
-  platform::Web::Defer([done] {
+  platform::Web::Defer([done = std::move(done)] {
     if (done) done({Failure::NoConnection, "", "could not resolve host: no services address"});
   });
 }

@@ -84,12 +84,13 @@ Description ParseDescription(const std::string& text, const std::string& bundleI
     b.bundle = Field(l, 200);
     if (!next(l)) return d;
     std::string t = servertext::Trim(l);
-    if (t == "0")
+    if (t == "0") {
       b.bannerType = BannerInfo::Type::Promote;
-    else if (t == "1")
+    } else if (t == "1") {
       b.bannerType = BannerInfo::Type::ComingSoon;
-    else if (t == "2")
+    } else if (t == "2") {
       b.bannerType = BannerInfo::Type::FreeCoin;
+    }
     std::string f[12];
     for (auto& s : f) next(s);
     b.repeat = std::max<int32_t>(0, Number(f[0]));
@@ -111,7 +112,7 @@ Description ParseDescription(const std::string& text, const std::string& bundleI
     b.rewardID = Field(f[11], kMaxKeyChars);
     std::string sep;
     if (!next(sep)) return d;
-    if (sep.rfind("*", 0) == 0) break;  // any other separator: another banner record follows
+    if (sep.rfind('*', 0) == 0) break;  // any other separator: another banner record follows
   }
   // Game records until the end of the text.
   while (d.games.size() < kMaxGames) {
@@ -132,7 +133,7 @@ Description ParseDescription(const std::string& text, const std::string& bundleI
       if (g.id != bundleID) d.games.push_back(std::move(g));  // the text ends with this game
       break;
     }
-    if (after.rfind("*", 0) != 0) {
+    if (after.rfind('*', 0) != 0) {
       g.buttonText = Field(after, kMaxButtonChars);
       std::string sep;
       next(sep);
@@ -265,9 +266,10 @@ void PromoteSystem::FetchGamePosters() {
   loadedGames.clear();
   pictures_.push_back({banner.getImageUrl(int(_orientation), false), PosterFolder(), banner.bannerTitle, -2});
   pictures_.push_back({banner.imageUrl_topBanner, PosterFolder(), banner.bannerTitle, -1});
-  for (size_t i = 0; i < games.size(); ++i)
+  for (size_t i = 0; i < games.size(); ++i) {
     if (Lower(games[i].id) != bundleID)
       pictures_.push_back({games[i].imageUrl, IconFolder(), games[i].gameTitle, int(i)});
+  }
   nextPicture_ = 0;
   fetching_ = true;
   NextPicture();
@@ -504,7 +506,8 @@ void PromoteStore::initButtons() {
   }
   if (auto* rect = _parent->GetComponent<eng::RectTransform>()) {
     const int lines = std::max<int32_t>(1, _lineCount);
-    rect->sizeDelta = {rect->sizeDelta.x, float(int(_games.size()) / lines + 1) * buttonSizeY};
+    const int rows = int(_games.size()) / lines + 1;  // whole rows, and one more
+    rect->sizeDelta = {rect->sizeDelta.x, float(rows) * buttonSizeY};
   }
 }
 

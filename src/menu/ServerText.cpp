@@ -25,10 +25,7 @@ std::string Clean(std::string_view text, std::size_t maxChars, bool keepLines) {
   for (char32_t c : cps) {
     if (out.size() >= maxChars) break;
     if (c == '\n') {
-      if (keepLines)
-        out.push_back(c);
-      else
-        out.push_back(' ');
+      out.push_back(keepLines ? c : U' ');
       continue;
     }
     if (c == '\t') {
