@@ -134,6 +134,10 @@ void BuildEnvironments(CityBuild& b) {
                                                                                   : Story_EnvBlock::Direction::Left;
         block->Pos = b.Number(q + "Pos", 0);
         g->transform.localPosition = {block->Pos, env.DefaultPos.y};
+        // What stands in the way, if anything does (road works); an opening has no picture.
+        const std::string picture = b.values.Text(q + "Picture", "");
+        const float size = b.Number(q + "Size", 1.5f, 0.1f, 10);
+        if (!picture.empty()) WorldSprite(g, "Picture", picture, {-size * 0.6f, size * 0.5f - 1.3f}, {size, size}, 30);
         g->SetActive(b.values.Flag(q + "Active", false));
       }
     }

@@ -345,7 +345,7 @@ bool Story_Input::canMove() const {
 
 static Story_CharacterMove* Walker() {
   auto* g = Story_GamePlay::Instance();
-  return g ? g->MyCharacter : nullptr;
+  return g ? g->MyCharacter.get() : nullptr;
 }
 
 void Story_Input::OnClickLeft_Down() {

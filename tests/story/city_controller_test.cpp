@@ -198,7 +198,7 @@ TEST_F(CityTest, ThePausePanelLeadsToTheMenu) {
 // The loading page: its default text, its ends, and a show that comes while it closes keeps it up.
 TEST_F(CityTest, TheLoadingPageShowsAndHidesAndSurvivesReentry) {
   OpenCity();
-  Story_BlackLoading* page = Game()->BlackLoading;
+  Story_BlackLoading* page = Game()->BlackLoading.get();
   int shown = 0, hidden = 0;
   page->Show("", [&] { ++shown; });
   EXPECT_EQ(page->LoadingText->text, page->DefaultTextLoading);
