@@ -5,6 +5,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "narrative/StoryData.h"
 #include "story/city_fixture.h"
 
 namespace citytest {
@@ -214,6 +215,28 @@ TEST_F(CityTest, ChangingProfileWrapsAndTheZoomFollows) {
   EXPECT_NEAR(cam->MyCamera->orthographicSize, cam->Profiles[1].Zoom, 0.05f);
   cam->ChangePorfile();
   EXPECT_EQ(cam->CurrentProfile, 0);
+}
+
+}  // namespace
+}  // namespace citytest
+
+namespace citytest {
+namespace {
+
+// A checkpoint with its own x places the character there in whichever place it enters, keeping
+// the place's height.
+TEST_F(CityTest, ACheckpointsOwnXWinsOverTheSpawnPoint) {
+  OpenCity();
+  auto& cp = StoryData::Instance()->Episodes[0].CheckPoints[0];
+  cp.SpawnCustomPos = true;
+  cp.CustomX = 7;
+  Places()->SetEnv(2);
+  Places()->SetEnv(0);
+  EXPECT_FLOAT_EQ(X(), 7);
+  EXPECT_FLOAT_EQ(Walker()->Position().y, -2.2f);
+  cp.SpawnCustomPos = false;
+  Game()->RefreshEnv();
+  EXPECT_FLOAT_EQ(X(), -4) << "back to the street's own default";
 }
 
 }  // namespace
