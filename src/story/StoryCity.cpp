@@ -252,8 +252,11 @@ void BuildScreen(CityBuild& b) {
   b.canvas = canvas;
 
   // The walk controls.
+  // The input component stays awake while the buttons are away, so a key let go then is heard.
+  GameObject* inputHolder = GameObject::Create("Input", canvas);
+  inputHolder->AddComponent<eng::RectTransform>()->Stretch();
+  auto* input = inputHolder->AddComponent<Story_Input>();
   GameObject* controls = Fill(canvas, "Controls");
-  auto* input = controls->AddComponent<Story_Input>();
   input->Controls = controls;
   HoldButton(
       controls, "Left", kWalkLeftPos, "emoji:⬅️", [input] { input->OnClickLeft_Down(); },
