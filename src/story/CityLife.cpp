@@ -44,7 +44,7 @@ constexpr int kStreet = 0;
 constexpr int kRainOrder = 70, kRainShadeOrder = 69, kSplashOrder = 45, kLeafOrder = 65;
 // A bed type no bed has: every shared bed fades out (the place plays its own).
 constexpr auto kNoSharedBed = static_cast<Story_AmbientSfx::OtherType>(-1);
-constexpr eng::Vec2 kMarketButtonPos{-24, 24};  // from the top-right corner
+constexpr eng::Vec2 kMarketButtonPos{-24, 104};  // under the wallet  // from the top-right corner
 constexpr eng::Vec2 kMarketButtonSize{230, 92};
 constexpr int kMarketButtonText = 32;
 
@@ -142,6 +142,17 @@ void BuildSky(Life& l) {
       evening.push_back(Hex(Str(bands[i], "evening"), sr->color));
     }
   }
+  std::vector<Story_Sky::Fade> fades;
+  const json& fs = Node(s, "Fades");
+  for (size_t i = 0; fs.is_array() && i < fs.size(); ++i) {
+    const std::string name = Str(fs[i], "name", "Fade" + std::to_string(i));
+    eng::SpriteRenderer* sr = citylife::BuildItem(root, Node(fs[i], "item"), name);
+    if (!sr) continue;
+    Vec2 a = Pair(fs[i], "alpha", {1, 1});
+    sr->color.a = a.x;
+    fades.push_back({name, a});
+    if (fs[i].value("follow", false)) sr->gameObject()->AddComponent<FollowCameraX>()->rig = l.rig();
+  }
   const json& clouds = Node(s, "Clouds");
   for (size_t i = 0; clouds.is_array() && i < clouds.size(); ++i) {
     GameObject* c = GameObject::Create("Cloud" + std::to_string(i), root);
@@ -153,7 +164,7 @@ void BuildSky(Life& l) {
   sky->LimitX = {lx.x, lx.y};
   sky->LimitY = {ly.x, ly.y};
   sky->Speeds = {sp.x, sp.y};
-  sky->SkyAnimator = root->AddComponent<eng::Animator>(Story_Sky::ChangeController(paths, day, evening));
+  sky->SkyAnimator = root->AddComponent<eng::Animator>(Story_Sky::ChangeController(paths, day, evening, fades));
   if (l.parts.gamePlay) l.parts.gamePlay->_sky = sky;
 }
 
@@ -275,7 +286,7 @@ void BuildPeople(Life& l, GameObject* street) {
     const json& n = npcs[i];
     Vec2 p = Pair(n, "p", {0, feet});
     float h = Num(n, "h", 2.2f);
-    GameObject* g = Figure(people, Str(n, "name", "Npc"), Str(n, "glyph", "🧍"), h, -20, false);
+    GameObject* g = Figure(people, Str(n, "name", "Npc"), Str(n, "glyph", "🧍"), h, int(Num(n, "o", -20)), false);
     g->transform.localPosition = {p.x, p.y - h / 2};
     bool right = n.value("right", true);
     g->transform.localScale = {right ? 1.f : -1.f, 1};
@@ -309,7 +320,8 @@ template <class List>
 void Crossers(GameObject* root, const json& list, int order, List& out) {
   for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
     const json& p = list[i];
-    GameObject* g = Figure(root, "Crosser" + std::to_string(i), Str(p, "glyph", "🚶"), Num(p, "h", 2.2f), order + int(i));
+    GameObject* g = Figure(root, "Crosser" + std::to_string(i), Str(p, "glyph", "🚶"), Num(p, "h", 2.2f), order + int(i),
+                           p.value("left", true));
     auto* anim = g->AddComponent<eng::Animator>(WalkController());
     anim->keepStateOnDisable = true;
     anim->SetBool("Walk", true);
