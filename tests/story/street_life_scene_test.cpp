@@ -5,7 +5,11 @@
 #include "engine/Automation.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/Random.h"
+#include "story/Story_AmbientSfx.h"
 #include "story/Story_EnvManager.h"
+#include "story/Story_MovingCars.h"
+#include "story/Story_Passers.h"
+#include "story/Story_Sky.h"
 #include "story/Story_GamePlay.h"
 #include "support/GameFixture.h"
 
@@ -81,6 +85,43 @@ TEST_F(StreetLifeScene, APasserOrACarIsInViewWithinTwentySeconds) {
     }
   }
   EXPECT_TRUE(seen);
+}
+
+// The pause panel stops the street's life and its sounds together; continuing picks them up again.
+TEST_F(StreetLifeScene, PauseHoldsPeopleCarsTheSkyAndTheBeds) {
+  eng::Random::Seed(4);
+  Boot("Story_City");
+  ASSERT_TRUE(StepUntil([] { return Story_GamePlay::Instance() != nullptr; }, 5));
+  StepSeconds(2);
+  auto* passers = Find("City/Env0/Passers")->GetComponent<Story_Passers>();
+  auto* cars = Find("City/Env0/MovingCars")->GetComponent<Story_MovingCars>();
+  auto* ambient = Find("Ambient")->GetComponent<Story_AmbientSfx>();
+  ASSERT_TRUE(passers && cars && ambient);
+  eng::AudioSource* street = ambient->Others[0].Source;
+  ASSERT_TRUE(street->isPlaying());
+  Story_GamePlay::Instance()->GoSkyCycle();
+  Step();
+  auto* sky = Find("Sky")->GetComponent<Story_Sky>();
+  ASSERT_TRUE(sky->isCycling);
+
+  Story_GamePlay::Instance()->Pause();
+  Step();
+  const float passerT = passers->lerpT, carT = cars->lerpT;
+  const eng::Vec2 cloud = sky->Clouds[0]->transform.localPosition;
+  StepSeconds(6);  // longer than a sky change and a pause between cars
+  EXPECT_EQ(passers->lerpT, passerT);
+  EXPECT_EQ(cars->lerpT, carT);
+  EXPECT_EQ(sky->Clouds[0]->transform.localPosition.x, cloud.x);
+  EXPECT_TRUE(sky->isCycling);
+  EXPECT_TRUE(street->isPaused());
+
+  Story_GamePlay::Instance()->UnPause();
+  StepSeconds(1);
+  EXPECT_TRUE(street->isPlaying());
+  EXPECT_NE(passers->lerpT, passerT);
+  EXPECT_NE(sky->Clouds[0]->transform.localPosition.x, cloud.x);
+  StepSeconds(4);
+  EXPECT_FALSE(sky->isCycling);
 }
 
 }  // namespace

@@ -308,7 +308,7 @@ npcs = [  # standing at their shops; they turn to whoever talks with them
     {"name": "Pharmacist", "glyph": "🧍‍♀️", "p": [-26.9, FEET + 1.1], "h": 2.2, "right": True},
     {"name": "Baker", "glyph": "👨‍🍳", "p": [-20.4, WALL + 1.9], "h": 1.2, "right": False, "o": -189},
     {"name": "TeaMan", "glyph": "🧍‍♂️", "p": [-4.3, FEET + 1.1], "h": 2.2, "right": False},
-    {"name": "Grocer", "glyph": "🧔", "p": [-1.9, WALL + 1.7], "h": 0.9, "right": True, "o": -192},
+    {"name": "Grocer", "glyph": "🧔", "p": [-1.9, WALL + 2.2], "h": 0.9, "right": True, "o": -190},
 ]
 walkers = [  # people who move on with the story
     {"name": "Neighbour_Ahmad", "glyph": "🚶‍♂️", "h": 2.3, "speed": 0.8, "kind": 2,
