@@ -23,7 +23,7 @@ void RegisterScenes(const GameOptions& options) {
   market.autoplay = options.autoplay;
   market.buildTutorial = BuildTutorial;
   eng::SceneManager::Register("Market", [market](eng::Scene& scene) { BuildMarketScene(scene, market); });
-  eng::SceneManager::Register("Story_City", BuildStoryCity);
+  if (options.withStoryCity) eng::SceneManager::Register("Story_City", BuildStoryCity);
 }
 
 }  // namespace saffron

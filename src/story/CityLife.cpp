@@ -44,7 +44,7 @@ constexpr int kStreet = 0;
 constexpr int kRainOrder = 70, kRainShadeOrder = 69, kSplashOrder = 45, kLeafOrder = 65;
 // A bed type no bed has: every shared bed fades out (the place plays its own).
 constexpr auto kNoSharedBed = static_cast<Story_AmbientSfx::OtherType>(-1);
-constexpr eng::Vec2 kMarketButtonPos{-24, 104};  // under the wallet  // from the top-right corner
+constexpr eng::Vec2 kMarketButtonPos{-24, 96};  // from the top-right corner, under the wallet
 constexpr eng::Vec2 kMarketButtonSize{230, 92};
 constexpr int kMarketButtonText = 32;
 

@@ -171,7 +171,8 @@ GameObject* CharacterLook(GameObject* body, const std::string& name, float s, bo
   arm->transform.localPosition = {0, s * 0.22f};
   WorldShape(arm, "Sleeve", {0, -s * 0.14f}, {s * 0.09f, s * 0.3f}, Shade(top, 0.85f), 14, "shape:roundrect");
   WorldShape(arm, "Hand", {0, -s * 0.3f}, {s * 0.08f, s * 0.08f}, skin, 14, "shape:circle");
-  GameObject* head = GameObject::Create("Head", look);
+  // The head rides on the torso, so a lean into the wind or a bob carries it along.
+  GameObject* head = GameObject::Create("Head", torso);
   head->transform.localPosition = {0, s * 0.38f};
   WorldShape(head, "Face", {0, 0}, {s * 0.24f, s * 0.26f}, skin, 15, "shape:circle");
   WorldShape(head, "Hair", {-s * 0.01f, s * 0.09f}, {s * 0.26f, s * 0.12f}, hair, 16, "shape:roundrect");

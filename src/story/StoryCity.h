@@ -6,7 +6,7 @@
 //   City/Env0 .. City/Env3       each place's scenery root (Env0 is the street)
 //   Character/Body               the character's body
 //   CityCanvas/Controls/Left, CityCanvas/Controls/Right, CityCanvas/PauseButton
-//   CityCanvas/Pause/Card/Continue, CityCanvas/Pause/Card/Menu
+//   CityCanvas/Pause/Card/Inner/Continue, CityCanvas/Pause/Card/Inner/Menu
 //   CityCanvas/Loading
 namespace eng {
 class Scene;

@@ -15,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
+#include "narrative/PersianChar.h"
 #include "narrative/StoryData.h"
 #include "narrative/StoryHost.h"
 #include "narrative/StoryOperations.h"
@@ -24,8 +25,8 @@
 #include "story/Story_EnvManager.h"
 
 namespace {
-// "Do you want to go to the shop?", stored shaped.
-const char* kAskMarket = "؟ﻩﺯﺎﻐﻣ ىﺮﺑ ىﺍﻮﺨﯿﻣ";
+// "Do you want to go to the shop?"
+const char* kAskMarket = "می‌خوای بری مغازه؟";
 constexpr int kAmbientStreet = 0;  // Story_AmbientSfx::OtherType::Street
 }  // namespace
 
@@ -295,7 +296,7 @@ void Story_GamePlay::GoSkyCycle() {
 void Story_GamePlay::OnUiClickMarket() {
   MessageBox* box = MessageBox::Instance();
   if (!box) return;
-  box->AskMeessage(kAskMarket, "", [](bool yes) {
+  box->AskMeessage(saffron::PersianText(kAskMarket), "", [](bool yes) {
     if (!yes) return;
     if (auto* m = MainManager::Instance()) m->PlayMarketGame();
   });
@@ -379,7 +380,10 @@ bool Story_Pause::IsShown() const { return Panel && Panel->activeInHierarchy(); 
 void Story_Pause::OnContinueClick() {
   if (auto* g = Story_GamePlay::Instance()) g->UnPause();
 }
-void Story_Pause::OnMenuClick() { Scenes::Load(SceneEnum::Menu, true); }
+void Story_Pause::OnMenuClick() {
+  if (auto* g = Story_GamePlay::Instance()) g->ResumeClock();
+  Scenes::Load(SceneEnum::Menu, true);
+}
 
 // ---------------------------------------------------------------- Story_BlackLoading
 
@@ -389,11 +393,18 @@ void Story_BlackLoading::Show(const std::string& customText, std::function<void(
   hiding_ = false;
   ++shows_;
   if (MyAnimator) MyAnimator->ResetTrigger("Hide");
-  if (Page) {
-    if (Page->activeSelf() && MyAnimator) MyAnimator->Play("Show");  // re-entered mid-close: fade in again
-    Page->SetActive(true);
+  const bool wasUp = Page && Page->activeSelf();
+  if (Page) Page->SetActive(true);  // a fresh page plays its fade-in
+  if (!MyAnimator || !Page) {
+    OnEndShow();
+  } else if (wasUp) {
+    if (MyAnimator->IsInState("Black")) {
+      OnEndShow();  // already black
+    } else if (!MyAnimator->IsInState("FadeIn")) {
+      // Re-entered while closing: fade back in from where the fade-out got to.
+      MyAnimator->Play("FadeIn", std::clamp(1.0f - MyAnimator->NormalizedTime(), 0.0f, 1.0f));
+    }  // mid fade-in: its end runs the new callback
   }
-  if (!MyAnimator) OnEndShow();
 }
 
 void Story_BlackLoading::OnEndShow() {

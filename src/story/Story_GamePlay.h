@@ -92,6 +92,8 @@ class Story_GamePlay : public SceneController {
   void Pause();
   void UnPause();
   bool IsPaused() const { return paused_; }
+  // Lets the clock run again under a still-shown panel (leaving for the menu needs its fade page).
+  void ResumeClock() { SetPaused(false); }
   void CharacterLookAtPoint(eng::Vec2 pos);
 
   // The point protocol.
