@@ -210,10 +210,11 @@ void BuildSideWalk(Life& l, GameObject* street) {
   rain->transform.localPosition = {0, Num(r, "Top", 6.5f)};
   rain->AddComponent<FollowCameraX>()->rig = l.rig();
   auto* drops = rain->AddComponent<eng::ParticleEmitter>(eng::Sprite("shape:rect"));
-  drops->size = {0.04f, 0.42f};
-  drops->color = Hex(Str(r, "Colour"), Color(0.8f, 0.88f, 0.96f, 0.75f));
+  drops->size = {0.05f, 0.45f};
+  drops->color = Hex(Str(r, "Colour"), Color(0.8f, 0.88f, 0.96f, 1));
+  drops->color.a = 0.85f;
   drops->rate = Num(r, "Rate", 140);
-  drops->maxParticles = 400;
+  drops->maxParticles = 500;
   drops->lifetime = {0.7f, 0.85f};
   drops->velocityMin = {-1.6f, -15};
   drops->velocityMax = {-1.0f, -13};
@@ -225,9 +226,9 @@ void BuildSideWalk(Life& l, GameObject* street) {
   GameObject* splashes = GameObject::Create("Splashes", rain);
   splashes->transform.localPosition = {0, feet - rain->transform.localPosition.y + 0.2f};
   auto* sp = splashes->AddComponent<eng::ParticleEmitter>(eng::Sprite("shape:circle"));
-  sp->size = {0.22f, 0.07f};
-  sp->color = Color(0.85f, 0.92f, 1, 0.6f);
-  sp->rate = 45;
+  sp->size = {0.3f, 0.09f};
+  sp->color = Color(0.88f, 0.94f, 1, 0.75f);
+  sp->rate = 80;
   sp->lifetime = {0.2f, 0.3f};
   sp->velocityMin = {0, 0};
   sp->velocityMax = {0, 0.2f};

@@ -308,7 +308,7 @@ npcs = [  # standing at their shops; they turn to whoever talks with them
     {"name": "Pharmacist", "glyph": "🧍‍♀️", "p": [-26.9, FEET + 1.1], "h": 2.2, "right": True},
     {"name": "Baker", "glyph": "👨‍🍳", "p": [-20.4, WALL + 1.9], "h": 1.2, "right": False, "o": -189},
     {"name": "TeaMan", "glyph": "🧍‍♂️", "p": [-4.3, FEET + 1.1], "h": 2.2, "right": False},
-    {"name": "Grocer", "glyph": "🧔", "p": [-1.9, WALL + 2.2], "h": 0.9, "right": True, "o": -190},
+    {"name": "Grocer", "glyph": "🧔", "p": [-0.75, WALL + 1.65], "h": 1.1, "right": True, "o": -192},
 ]
 walkers = [  # people who move on with the story
     {"name": "Neighbour_Ahmad", "glyph": "🚶‍♂️", "h": 2.3, "speed": 0.8, "kind": 2,
@@ -338,7 +338,7 @@ values = {
     "Beds": [{"Type": 0, "Clip": "Sounds/Story/StreetBed", "TargetVolume": 0.45},
              {"Type": 1, "Clip": "Sounds/Story/HomeBed", "TargetVolume": 0.4},
              {"Type": 2, "Clip": "Sounds/Story/OfficeBed", "TargetVolume": 0.4}],
-    "Rain": {"Clip": "Sounds/Story/RainBed", "Volume": 0.5, "Rate": 140, "Box": [40, 0], "Top": 6.5, "Colour": "#CFE3F5"},
+    "Rain": {"Clip": "Sounds/Story/RainBed", "Volume": 0.5, "Rate": 230, "Box": [40, 0], "Top": 6.5, "Colour": "#CFE3F5"},
     "Leaves": {"Rate": 2.2, "Box": [30, 0], "Top": 6.0, "Glyphs": ["🍂", "🍁"]},
     "MarketButton": {"text": shape("رستوران"), "source": "رستوران"},
 }
