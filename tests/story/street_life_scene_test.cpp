@@ -5,6 +5,8 @@
 #include "engine/Automation.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/Random.h"
+#include "narrative/StoryHost.h"
+#include "story/CityLife.h"
 #include "story/Story_AmbientSfx.h"
 #include "story/Story_EnvManager.h"
 #include "story/Story_MovingCars.h"
@@ -122,6 +124,54 @@ TEST_F(StreetLifeScene, PauseHoldsPeopleCarsTheSkyAndTheBeds) {
   EXPECT_NE(sky->Clouds[0]->transform.localPosition.x, cloud.x);
   StepSeconds(4);
   EXPECT_FALSE(sky->isCycling);
+}
+
+// Each place sounds like itself: the shared beds cross-fade to the home's inside Atefeh's house,
+// the dining room and the bazaar loop their own while the shared ones fade out, and the street's
+// bed comes back outside. A conversation's car mute reaches the passing cars.
+TEST_F(StreetLifeScene, EachPlaceHasItsBedAndCarsMuteForTalk) {
+  Boot("Story_City");
+  ASSERT_TRUE(StepUntil([] { return Story_GamePlay::Instance() != nullptr; }, 5));
+  StepSeconds(1.5f);
+  auto* ambient = Find("Ambient")->GetComponent<Story_AmbientSfx>();
+  ASSERT_EQ(ambient->Others.size(), 3u);
+  eng::AudioSource* street = ambient->Others[0].Source;
+  eng::AudioSource* home = ambient->Others[1].Source;
+  EXPECT_NEAR(street->volume, ambient->Others[0].TargetVolume, 1e-4f);
+  Story_EnvManager* em = Story_EnvManager::Instance();
+
+  em->SetEnv(1);
+  StepSeconds(1.2f);
+  EXPECT_FALSE(street->isPlaying());
+  EXPECT_NEAR(home->volume, ambient->Others[1].TargetVolume, 1e-4f);
+
+  em->SetEnv(2);
+  StepSeconds(1.2f);
+  EXPECT_FALSE(home->isPlaying());
+  eng::GameObject* dining = Find("City/Env2/Bed");
+  ASSERT_NE(dining, nullptr);
+  EXPECT_TRUE(dining->GetComponent<eng::AudioSource>()->isPlaying());
+  // The controller asking for "the street" after a side scene, while inside: still the dining room.
+  CityLife_PlayAmbient(ambient, 0);
+  StepSeconds(1.2f);
+  EXPECT_FALSE(street->isPlaying());
+
+  em->SetEnv(0);
+  StepSeconds(1.2f);
+  EXPECT_EQ(Find("City/Env2/Bed"), nullptr);
+  EXPECT_NEAR(street->volume, ambient->Others[0].TargetVolume, 1e-4f);
+
+  auto* cars = Find("City/Env0/MovingCars")->GetComponent<Story_MovingCars>();
+  ASSERT_NE(cars->_sourceSfx, nullptr);
+  cars->_sourceSfx->Play();
+  Step();
+  EXPECT_GT(cars->_sourceSfx->EffectiveVolume(), 0);
+  StoryHost::Get().Mute(true);
+  Step();
+  EXPECT_EQ(cars->_sourceSfx->EffectiveVolume(), 0);
+  StoryHost::Get().Mute(false);
+  Step();
+  EXPECT_GT(cars->_sourceSfx->EffectiveVolume(), 0);
 }
 
 }  // namespace
