@@ -331,35 +331,42 @@ void Crossers(GameObject* root, const json& list, int order, List& out) {
   }
 }
 
-void BuildTraffic(Life& l, GameObject* street) {
-  const json& ps = Node(l.v, "Passers");
-  GameObject* pr = GameObject::Create("Passers", street);
-  pr->transform.localPosition = {0, Num(ps, "Y", -3.25f)};
-  auto* passers = pr->AddComponent<Story_Passers>();
-  passers->Left = Num(ps, "Left", -34);
-  passers->Right = Num(ps, "Right", 34);
-  Crossers(pr, Node(ps, "List"), int(Num(ps, "Order", -30)), passers->Passers);
+std::string Numbered(const char* name, size_t i) { return i == 0 ? name : name + std::to_string(i + 1); }
 
-  const json& cs = Node(l.v, "Cars");
-  GameObject* cr = GameObject::Create("MovingCars", street);
-  cr->transform.localPosition = {0, Num(cs, "Y", -5.05f)};
-  auto* cars = cr->AddComponent<Story_MovingCars>();
-  cars->Left = Num(cs, "Left", -40);
-  cars->Right = Num(cs, "Right", 40);
-  cars->Min = Num(cs, "Min", 1.5f);
-  cars->Max = std::max(cars->Min, Num(cs, "Max", 5));
-  cars->DistanceBeforeCameraPlay = Num(cs, "Distance", 9);
-  cars->_sourceSfx = uikit::Sound(cr, "Sounds/Story/CarPass", "Car");
-  Crossers(cr, Node(cs, "List"), int(Num(cs, "Order", 30)), cars->MovingCars);
-  for (auto& c : cars->MovingCars)  // cars do not bob
-    if (auto* a = c._trasnform->GetComponent<eng::Animator>()) a->SetBool("Walk", false);
-  if (Story_CharacterMove* ch = l.parts.character)
-    cars->CharacterX = [w = eng::Weak<Story_CharacterMove>(ch)](float& x) {
-      Story_CharacterMove* c = w.get();
-      if (!c || !c->MyDriver || !c->MyDriver->MyTransform) return false;
-      x = c->MyDriver->MyTransform->position().x;
-      return true;
-    };
+void BuildTraffic(Life& l, GameObject* street) {
+  const json& streams = Node(l.v, "Passers");
+  for (size_t i = 0; streams.is_array() && i < streams.size(); ++i) {
+    const json& ps = streams[i];
+    GameObject* pr = GameObject::Create(Numbered("Passers", i), street);
+    pr->transform.localPosition = {0, Num(ps, "Y", -3.25f)};
+    auto* passers = pr->AddComponent<Story_Passers>();
+    passers->Left = Num(ps, "Left", -34);
+    passers->Right = Num(ps, "Right", 34);
+    Crossers(pr, Node(ps, "List"), int(Num(ps, "Order", -30)), passers->Passers);
+  }
+  const json& lanes = Node(l.v, "Cars");
+  for (size_t i = 0; lanes.is_array() && i < lanes.size(); ++i) {
+    const json& cs = lanes[i];
+    GameObject* cr = GameObject::Create(Numbered("MovingCars", i), street);
+    cr->transform.localPosition = {0, Num(cs, "Y", -5.05f)};
+    auto* cars = cr->AddComponent<Story_MovingCars>();
+    cars->Left = Num(cs, "Left", -40);
+    cars->Right = Num(cs, "Right", 40);
+    cars->Min = Num(cs, "Min", 1.5f);
+    cars->Max = std::max(cars->Min, Num(cs, "Max", 5));
+    cars->DistanceBeforeCameraPlay = Num(cs, "Distance", 9);
+    cars->_sourceSfx = uikit::Sound(cr, "Sounds/Story/CarPass", "Car");
+    Crossers(cr, Node(cs, "List"), int(Num(cs, "Order", 50)), cars->MovingCars);
+    for (auto& c : cars->MovingCars)  // cars do not bob
+      if (auto* a = c._trasnform->GetComponent<eng::Animator>()) a->SetBool("Walk", false);
+    if (Story_CharacterMove* ch = l.parts.character)
+      cars->CharacterX = [w = eng::Weak<Story_CharacterMove>(ch)](float& x) {
+        Story_CharacterMove* c = w.get();
+        if (!c || !c->MyDriver || !c->MyDriver->MyTransform) return false;
+        x = c->MyDriver->MyTransform->position().x;
+        return true;
+      };
+  }
 }
 
 // Each place's sound: the street and the home share the cross-faded beds; the restaurant's dining

@@ -301,9 +301,12 @@ for i, (name, goods) in enumerate(stalls):
 # ---- people, cars and beds ------------------------------------------------------------------------
 # glyph, speed, height, whether the glyph faces left (those are drawn mirrored: a crossing turns
 # its walkers by scale, positive facing right)
-passers = [("🚶‍♂️", 1.3, 2.3, True), ("🚶‍♀️", 1.2, 2.2, True), ("🏃", 2.6, 2.2, True), ("🚴", 3.4, 2.1, False),
-           ("👨‍🦯", 0.9, 2.3, True), ("🚶", 1.1, 2.1, True)]
-cars = [("🚗", 6.0, 1.5, False), ("🚕", 6.5, 1.5, False), ("🚙", 5.5, 1.6, True), ("🛵", 7.0, 1.2, True), ("🚚", 4.8, 2.0, True)]
+passers = [("🚶‍♂️", 1.3, 2.3, True), ("🚶‍♀️", 1.2, 2.2, True), ("🏃", 2.6, 2.2, True)]
+passers2 = [("🚴", 3.4, 2.1, False), ("👨‍🦯", 0.9, 2.3, True), ("🚶", 1.1, 2.1, True)]
+cars = [("🚗", 6.0, 1.5, False), ("🚕", 6.5, 1.5, False), ("🚙", 5.5, 1.6, True)]
+cars2 = [("🛵", 7.0, 1.2, True), ("🚚", 4.8, 2.0, True), ("🚕", 5.8, 1.5, False)]
+def crossers(lst):
+    return [{"glyph": g, "speed": sp, "h": h, "left": l} for g, sp, h, l in lst]
 npcs = [  # standing at their shops; they turn to whoever talks with them
     {"name": "Pharmacist", "glyph": "🧍‍♀️", "p": [-26.9, FEET + 1.1], "h": 2.2, "right": True},
     {"name": "Baker", "glyph": "👨‍🍳", "p": [-20.4, WALL + 1.9], "h": 1.2, "right": False, "o": -189},
@@ -330,9 +333,11 @@ values = {
         {"Name": "Restaurant", "Layers": [{"Name": "Room", "Ratio": 0, "Items": dining}], "Front": [], "Bed": "Sounds/Story/DiningBed"},
         {"Name": "Bazaar", "Layers": [{"Name": "Room", "Ratio": 0, "Items": bazaar}], "Front": [], "Bed": "Sounds/Story/BazaarBed"},
     ],
-    "Passers": {"Left": -34, "Right": 34, "Y": FEET + 0.25, "Order": -30, "List": [{"glyph": g, "speed": s, "h": h, "left": l} for g, s, h, l in passers]},
-    "Cars": {"Left": -40, "Right": 40, "Y": -5.05, "Order": 30, "Min": 1.5, "Max": 5.0, "Distance": 9,
-             "List": [{"glyph": g, "speed": s, "h": h, "left": l} for g, s, h, l in cars]},
+    # Two streams of passers-by along the back of the pavement, two lanes of cars.
+    "Passers": [{"Left": -34, "Right": 34, "Y": FEET + 0.25, "Order": -30, "List": crossers(passers)},
+                {"Left": -33, "Right": 33, "Y": FEET + 0.35, "Order": -36, "List": crossers(passers2)}],
+    "Cars": [{"Left": -40, "Right": 40, "Y": -5.15, "Order": 52, "Min": 1.5, "Max": 5.0, "Distance": 9, "List": crossers(cars)},
+             {"Left": -40, "Right": 40, "Y": -4.55, "Order": 46, "Min": 3.0, "Max": 8.0, "Distance": 9, "List": crossers(cars2)}],
     "Npcs": npcs,
     "Walkers": walkers,
     "Beds": [{"Type": 0, "Clip": "Sounds/Story/StreetBed", "TargetVolume": 0.45},
