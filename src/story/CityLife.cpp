@@ -333,8 +333,9 @@ void Crossers(GameObject* root, const json& list, int order, List& out) {
 
 std::string Numbered(const char* name, size_t i) { return i == 0 ? name : name + std::to_string(i + 1); }
 
-void BuildTraffic(Life& l, GameObject* street) {
-  const json& streams = Node(l.v, "Passers");
+// The crossings a place asks for: streams of passers-by and lanes of cars.
+void BuildTraffic(Life& l, GameObject* street, const json& env) {
+  const json& streams = Node(env, "Passers");
   for (size_t i = 0; streams.is_array() && i < streams.size(); ++i) {
     const json& ps = streams[i];
     GameObject* pr = GameObject::Create(Numbered("Passers", i), street);
@@ -344,7 +345,7 @@ void BuildTraffic(Life& l, GameObject* street) {
     passers->Right = Num(ps, "Right", 34);
     Crossers(pr, Node(ps, "List"), int(Num(ps, "Order", -30)), passers->Passers);
   }
-  const json& lanes = Node(l.v, "Cars");
+  const json& lanes = Node(env, "Cars");
   for (size_t i = 0; lanes.is_array() && i < lanes.size(); ++i) {
     const json& cs = lanes[i];
     GameObject* cr = GameObject::Create(Numbered("MovingCars", i), street);
@@ -423,11 +424,13 @@ void BuildCityLife(eng::Scene& scene, const CityParts& parts) {
   BuildSky(l);
   const json& envs = Node(v, "Envs");
   for (size_t i = 0; envs.is_array() && i < envs.size(); ++i)
-    if (GameObject* root = l.envRoot(int(i))) BuildLayers(l, int(i), root, envs[i]);
+    if (GameObject* root = l.envRoot(int(i))) {
+      BuildLayers(l, int(i), root, envs[i]);
+      BuildTraffic(l, root, envs[i]);
+    }
   if (GameObject* street = l.envRoot(kStreet)) {
     BuildSideWalk(l, street);
     BuildPeople(l, street);
-    BuildTraffic(l, street);
   }
   BuildLeaves(l);
   BuildBeds(l);

@@ -271,6 +271,10 @@ for cx in (-10.0, -4.0, 4.0, 10.0):
                rect(cx - 1.1, FEET - 0.6, 0.14, 1.0, "#6B4226", -46), rect(cx + 0.96, FEET - 0.6, 0.14, 1.0, "#6B4226", -46),
                rect(cx - 2.0, FEET - 0.6, 0.5, 1.6, "#8B5A2B", -46, "roundrect"), rect(cx + 1.5, FEET - 0.6, 0.5, 1.6, "#8B5A2B", -46, "roundrect"),
                emoji("🍲" if cx < 0 else "🍛", cx - 0.5, FEET + 1.1, 0.55, -43), emoji("🥛", cx + 0.5, FEET + 1.1, 0.45, -43)]
+# Diners behind their plates; one table free for the next guests.
+for cx, pair in ((-10.0, ("👨", "👩")), (-4.0, ("👴", "👵")), (10.0, ("🧔", "👧"))):
+    dining += [emoji(pair[0], cx - 0.65, FEET + 1.6, 1.05, -47), emoji(pair[1], cx + 0.65, FEET + 1.55, 0.95, -47)]
+dining += [emoji("🧑‍🍳", 12.0, WALL + 0.6, 1.3, -189)]
 dining += [rect(10.6, WALL - 0.6, 2.8, 2.0, "#6B4226", -190), rect(10.5, WALL + 1.3, 3.0, 0.2, "#3D2B1F", -189),
            emoji("🫖", 11.3, WALL + 1.8, 0.7, -188), emoji("🧁", 12.3, WALL + 1.7, 0.5, -188)]
 dining += [emoji("🏮", x, WALL + 4.9, 0.6, -188) for x in (-10.5, 6.0, 10.5)]
@@ -303,6 +307,7 @@ for i, (name, goods) in enumerate(stalls):
 # its walkers by scale, positive facing right)
 passers = [("🚶‍♂️", 1.3, 2.3, True), ("🚶‍♀️", 1.2, 2.2, True), ("🏃", 2.6, 2.2, True)]
 passers2 = [("🚴", 3.4, 2.1, False), ("👨‍🦯", 0.9, 2.3, True), ("🚶", 1.1, 2.1, True)]
+shoppers = [("🚶‍♀️", 1.0, 2.2, True), ("🚶‍♂️", 1.1, 2.3, True), ("🚶", 0.9, 2.1, True)]
 cars = [("🚗", 6.0, 1.5, False), ("🚕", 6.5, 1.5, False), ("🚙", 5.5, 1.6, True)]
 cars2 = [("🛵", 7.0, 1.2, True), ("🚚", 4.8, 2.0, True), ("🚕", 5.8, 1.5, False)]
 def crossers(lst):
@@ -321,6 +326,12 @@ walkers = [  # people who move on with the story
      "positions": [{"X": -21.8, "Event": "E01_Intro_Cinematic_End"}, {"X": -0.6, "Event": "E01_Neighbour_Mina_End"}]},
 ]
 
+# Two streams of passers-by along the back of the pavement, two lanes of cars.
+street_passers = [{"Left": -34, "Right": 34, "Y": FEET + 0.25, "Order": -30, "List": crossers(passers)},
+                  {"Left": -33, "Right": 33, "Y": FEET + 0.35, "Order": -36, "List": crossers(passers2)}]
+street_cars = [{"Left": -40, "Right": 40, "Y": -5.15, "Order": 52, "Min": 1.5, "Max": 5.0, "Distance": 9, "List": crossers(cars)},
+               {"Left": -40, "Right": 40, "Y": -4.55, "Order": 46, "Min": 3.0, "Max": 8.0, "Distance": 9, "List": crossers(cars2)}]
+
 values = {
     "Layout": {"Feet": FEET, "Wall": WALL},
     "Sky": {"Bands": sky_bands, "Fades": sky_fades, "Clouds": clouds, "LimitX": [-13, 13], "LimitY": [9.5, 17.5], "Speeds": [5, 11]},
@@ -328,16 +339,12 @@ values = {
         {"Name": "Street", "Layers": [{"Name": "Mountains", "Ratio": -0.75, "Items": far},
                                       {"Name": "Skyline", "Ratio": -0.5, "Items": skyline},
                                       {"Name": "Street", "Ratio": 0, "Items": street}],
-         "Front": front, "Bed": "Street"},
+         "Front": front, "Bed": "Street", "Passers": street_passers, "Cars": street_cars},
         {"Name": "KhoneAtefeh", "Layers": [{"Name": "Room", "Ratio": 0, "Items": home}], "Front": [], "Bed": "KhoneAtefeh"},
         {"Name": "Restaurant", "Layers": [{"Name": "Room", "Ratio": 0, "Items": dining}], "Front": [], "Bed": "Sounds/Story/DiningBed"},
-        {"Name": "Bazaar", "Layers": [{"Name": "Room", "Ratio": 0, "Items": bazaar}], "Front": [], "Bed": "Sounds/Story/BazaarBed"},
+        {"Name": "Bazaar", "Layers": [{"Name": "Room", "Ratio": 0, "Items": bazaar}], "Front": [], "Bed": "Sounds/Story/BazaarBed",
+     "Passers": [{"Left": -24, "Right": 24, "Y": FEET + 0.3, "Order": -40, "List": crossers(shoppers)}]},
     ],
-    # Two streams of passers-by along the back of the pavement, two lanes of cars.
-    "Passers": [{"Left": -34, "Right": 34, "Y": FEET + 0.25, "Order": -30, "List": crossers(passers)},
-                {"Left": -33, "Right": 33, "Y": FEET + 0.35, "Order": -36, "List": crossers(passers2)}],
-    "Cars": [{"Left": -40, "Right": 40, "Y": -5.15, "Order": 52, "Min": 1.5, "Max": 5.0, "Distance": 9, "List": crossers(cars)},
-             {"Left": -40, "Right": 40, "Y": -4.55, "Order": 46, "Min": 3.0, "Max": 8.0, "Distance": 9, "List": crossers(cars2)}],
     "Npcs": npcs,
     "Walkers": walkers,
     "Beds": [{"Type": 0, "Clip": "Sounds/Story/StreetBed", "TargetVolume": 0.45},
