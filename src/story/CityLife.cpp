@@ -146,11 +146,17 @@ void BuildSky(Life& l) {
   const json& fs = Node(s, "Fades");
   for (size_t i = 0; fs.is_array() && i < fs.size(); ++i) {
     const std::string name = Str(fs[i], "name", "Fade" + std::to_string(i));
-    eng::SpriteRenderer* sr = citylife::BuildItem(root, Node(fs[i], "item"), name);
+    const std::string group = Str(fs[i], "parent");
+    GameObject* parent = root;
+    if (!group.empty()) {
+      parent = root->Find(group, true);
+      if (!parent) parent = GameObject::Create(group, root);
+    }
+    eng::SpriteRenderer* sr = citylife::BuildItem(parent, Node(fs[i], "item"), name);
     if (!sr) continue;
     Vec2 a = Pair(fs[i], "alpha", {1, 1});
     sr->color.a = a.x;
-    fades.push_back({name, a});
+    fades.push_back({group.empty() ? name : group + "/" + name, a});
     if (fs[i].value("follow", false)) sr->gameObject()->AddComponent<FollowCameraX>()->rig = l.rig();
   }
   const json& clouds = Node(s, "Clouds");
@@ -459,6 +465,9 @@ void CityLife_PlayAmbient(Story_AmbientSfx* ambient, int otherType) {
 
 void CityLife_OnChangeEnv(MarketButton* button, int env) {
   if (button) button->Instance_OnChangeEnv(env);
+  // The street's lamps glow in the sky's evening, only over the street.
+  if (Story_GamePlay* g = Story_GamePlay::Instance(); g && g->_sky)
+    if (GameObject* lights = g->_sky->gameObject()->Find("StreetLights", true)) lights->SetActive(env == kStreet);
   if (Story_GamePlay* g = Story_GamePlay::Instance())
     if (g->Ambient) CityLife_PlayAmbient(g->Ambient, int(Story_AmbientSfx::OtherType::Street));
 }

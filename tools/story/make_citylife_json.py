@@ -65,6 +65,10 @@ sky_fades = [  # by day, by evening
     {"name": "Star2", "item": emoji("✨", -8, 13.4, 0.5, -270), "alpha": [0, 0.8]},
     {"name": "Dusk", "item": box(0, 2, 40, 30, "#3A2A6A", 68), "alpha": [0, 0.22], "follow": True},
 ]
+LAMPS = (-28.5, -17.5, -2.0, 12.0, 29.0)  # the street's lamp posts (x), their heads glow by evening
+for i, x in enumerate(LAMPS):
+    sky_fades.append({"name": "Glow%d" % i, "parent": "StreetLights", "item": box(x, WALL - 1.2 + 4.6, 2.4, 2.4, "#FFE8A3", 43, "circle"),
+                      "alpha": [0, 0.45]})
 clouds = []
 for i, (x, y, s) in enumerate([(-12, 10.5, 3.2), (-4, 13.5, 2.4), (5, 11.2, 3.6), (11, 15.8, 2.2), (-9, 16.5, 2.8),
                                (2, 4.0, 2.6), (-9, 3.6, 2.0), (12, 3.8, 2.3), (-15, 3.9, 2.4), (17, 4.1, 2.0)]):
@@ -223,7 +227,7 @@ def lamp(x):
 def tree(x, e="🌳", s=4.2):
     return {"name": "Tree", "p": [x, WALL - 1.2], "zone": [2.0, 5.0], "items": [
         rect(-0.2, 0, 0.4, 2.0, "#6B4226", 40), emoji(e, 0, 2.5, s, 41), rect(-0.7, -0.05, 1.4, 0.2, "#5A4A48", 42)]}
-for x in (-28.5, -17.5, -2.0, 12.0, 29.0):
+for x in LAMPS:
     front.append(lamp(x))
 for x, e in ((-23.0, "🌳"), (-9.0, "🌲"), (1.2, "🌳"), (18.6, "🌳")):
     front.append(tree(x, e, 4.2 if e == "🌳" else 3.8))
