@@ -134,6 +134,10 @@ void BuildEnvironments(CityBuild& b) {
                                                                                   : Story_EnvBlock::Direction::Left;
         block->Pos = b.Number(q + "Pos", 0);
         g->transform.localPosition = {block->Pos, env.DefaultPos.y};
+        // What stands in the way, if anything does (road works); an opening has no picture.
+        const std::string picture = b.values.Text(q + "Picture", "");
+        const float size = b.Number(q + "Size", 1.5f, 0.1f, 10);
+        if (!picture.empty()) WorldSprite(g, "Picture", picture, {-size * 0.6f, size * 0.5f - 1.3f}, {size, size}, 30);
         g->SetActive(b.values.Flag(q + "Active", false));
       }
     }
@@ -248,8 +252,11 @@ void BuildScreen(CityBuild& b) {
   b.canvas = canvas;
 
   // The walk controls.
+  // The input component stays awake while the buttons are away, so a key let go then is heard.
+  GameObject* inputHolder = GameObject::Create("Input", canvas);
+  inputHolder->AddComponent<eng::RectTransform>()->Stretch();
+  auto* input = inputHolder->AddComponent<Story_Input>();
   GameObject* controls = Fill(canvas, "Controls");
-  auto* input = controls->AddComponent<Story_Input>();
   input->Controls = controls;
   HoldButton(
       controls, "Left", kWalkLeftPos, "emoji:⬅️", [input] { input->OnClickLeft_Down(); },
