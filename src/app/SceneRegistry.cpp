@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "menu/Menu.h"
+#include "narrative/Avatars.h"
 #include "restaurant/MarketScene.h"
 #include "story/Story_ConversatonTest.h"
 #include "tutorial/TutorialScene.h"
@@ -17,6 +18,7 @@ const GameOptions& CurrentGameOptions() { return g_options; }
 
 void RegisterScenes(const GameOptions& options) {
   g_options = options;
+  Conversation::UseCastAvatars();
   eng::SceneManager::Register("Core", BuildCoreScene);
   eng::SceneManager::Register("Menu", BuildMenuScene);
   MarketOptions market;
