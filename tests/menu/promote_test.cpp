@@ -2,6 +2,7 @@
 // store page on the real menu against fake services (pictures cached under hashed names).
 #include <gtest/gtest.h>
 #include <SDL.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -107,11 +108,13 @@ TEST(PromoteFile, HostileValuesAreBoundedCutAndRefused) {
 std::string PngBytes() {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 80, 30, 255));
-  const std::string file = "/tmp/saffron-promote-test.png";
+  const std::string file = "/tmp/saffron-promote-test-" + std::to_string(::getpid()) + ".png";
   EXPECT_TRUE(eng::image::SavePNG(s, file));
   SDL_FreeSurface(s);
   std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  fs::remove(file);
+  return bytes;
 }
 
 class PromoteGame : public testsupport::GameTest {
