@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -254,7 +255,8 @@ TEST(PersianInput, ArbitraryBytesGiveValidText) {
 
 // The command-line tool, run on a real pipe.
 std::string RunShape(const std::string& args, const std::string& input) {
-  const std::string path = testing::TempDir() + "shape_input.txt";
+  // Per process: other test runs on the machine use the same temporary folder.
+  const std::string path = testing::TempDir() + "shape_input_" + std::to_string(::getpid()) + ".txt";
   std::ofstream(path, std::ios::binary) << input;
   const std::string cmd = std::string("\"") + SAFFRON_SHAPE_EXE + "\" " + args + " < \"" + path + "\"";
   FILE* pipe = popen(cmd.c_str(), "r");
