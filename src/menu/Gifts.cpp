@@ -303,8 +303,13 @@ void Phone::CloseButton_Click() {
   Deactivate();
 }
 
+void Phone::ShowPaste(bool shown) {
+  if (pasteButtonGameObject) pasteButtonGameObject->SetActive(shown);
+  if (pasteHintObj) pasteHintObj->SetActive(!shown);
+}
+
 void Phone::PasteButton_Click() {
-  if (pasteButtonGameObject) pasteButtonGameObject->SetActive(false);
+  ShowPaste(false);
   code += DialableOf(platform::GetClipboardText());
   Show();
 }
@@ -321,13 +326,13 @@ void Phone::Update() {
   touchTime += eng::Time::unscaledDeltaTime;
   if (touchTime >= kPasteHold) {
     isTouching = false;
-    if (pasteButtonGameObject) pasteButtonGameObject->SetActive(true);
+    ShowPaste(true);
   }
 }
 
 void Phone::ActivatePhone() {
   if (giftsWindow) giftsWindow->Deactivate();
-  if (pasteButtonGameObject) pasteButtonGameObject->SetActive(false);
+  ShowPaste(false);
   isTouching = false;
   if (myGameObject) myGameObject->SetActive(true);
   Show();

@@ -127,6 +127,7 @@ class Phone : public eng::Component {
   eng::AudioSource* dialButtonSoundEffect = nullptr;
   GiftsWindow* giftsWindow = nullptr;
   eng::GameObject* pasteButtonGameObject = nullptr;
+  eng::GameObject* pasteHintObj = nullptr;  // "hold to paste": hidden while the paste button shows
   static inline eng::Signal<int32_t, int32_t> OnCollected;
   float touchTime = 0;
   bool isTouching = false;
@@ -155,6 +156,7 @@ class Phone : public eng::Component {
  private:
   void Tone();
   void Show();
+  void ShowPaste(bool shown);
 };
 
 class FetchGifts : public eng::Component {

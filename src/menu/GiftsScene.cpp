@@ -95,7 +95,9 @@ FetchGifts* BuildGiftPhone(GameObject* menuRoot, GameObject* canvas) {
   listener->onUp.AddListener([phone](const eng::PointerEvent&) { phone->ScreenText_Detouched(); });
   Label(screen->gameObject(), "Hint", kScreenHint, gifttexts::kDialHint, kScreenHintText, Color::FromHex("#5B6B4E"));
   phone->screenText = Label(screen->gameObject(), "Code", kScreenCode, "", kScreenCodeText, kInk, true);
-  Label(body, "PasteHint", kPasteHintRect, gifttexts::kPasteHint, kPasteHintText, Color::FromHex("#BFAF98"));
+  phone->pasteHintObj =
+      Label(body, "PasteHint", kPasteHintRect, gifttexts::kPasteHint, kPasteHintText, Color::FromHex("#BFAF98"))
+          ->gameObject();
   phone->pasteButtonGameObject =
       Button(body, "Paste", kPasteButton, gifttexts::kPaste, kPasteText, kSaffron, kInk, [phone] {
         phone->PasteButton_Click();
