@@ -8,6 +8,7 @@
 #include "core/DataReader.h"
 #include "core/SavedValues.h"
 #include "core/UserData.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneValues.h"
@@ -34,6 +35,7 @@ OfflineWorkerDB OfflineWorkerDB::FromJson(const std::string& assetName, const vo
   const auto& root = *static_cast<const nlohmann::json*>(json);
   OfflineWorkerDB db;
   datareader::Where where{assetName, "Tiers"};
+  datareader::ReadFloat(root, "StreetX", db.StreetX, {assetName, "root"}, -1000);
   if (const nlohmann::json* list = datareader::FindList(root, "Tiers", where)) {
     int i = 0;
     for (const nlohmann::json& item : *list) {
@@ -51,6 +53,16 @@ OfflineWorkerDB OfflineWorkerDB::FromJson(const std::string& assetName, const vo
       datareader::ReadString(item, "Figure", t.Figure, at);
       datareader::ReadStrings(item, "NormalPay", t.NormalPay, at);
       datareader::ReadStrings(item, "LongTimePay", t.LongTimePay, at);
+      if (const nlohmann::json* street = datareader::FindList(item, "Street", at)) {
+        for (const nlohmann::json& f : *street) {
+          if (!f.is_object()) continue;
+          OfflineWorkerTier::StreetFigure fig;
+          datareader::ReadString(f, "Glyph", fig.Glyph, at);
+          datareader::ReadFloat(f, "Height", fig.Height, at, 0.1f);
+          datareader::ReadFloat(f, "X", fig.X, at, -10);
+          if (!fig.Glyph.empty()) t.Street.push_back(fig);
+        }
+      }
       std::string currency = "Gem";
       datareader::ReadString(item, "BuyWithCurrency", currency, at);
       if (currency == "Coin")
@@ -101,10 +113,26 @@ int OfflineWorker::Earnings(int64_t minutes, int perHour, int cap) {
   return int(std::min<int64_t>(q, cap));
 }
 
-void OfflineWorker::Awake() { _refrence = this; }
+void OfflineWorker::Awake() {
+  _refrence = this;
+  focus_ = eng::Engine::AddFocusListener([this](bool focused) { OnApplicationFocus(focused); });
+}
 
 void OfflineWorker::OnDestroy() {
+  focus_.Disconnect();
   if (_refrence == this) _refrence = nullptr;
+}
+
+void OfflineWorker::OnApplicationFocus(bool focused) {
+  if (!focused || !reckoned_ || coin > 0 || LastTimeInGame() == 0) return;
+  // While the game runs the stamp trails the clock by at most SaveTimeStep; more than that (and a
+  // minute for the rounding) is time the game spent in the background.
+  const int64_t m = AbsenceMinutes();
+  if (m <= int64_t(std::ceil(SaveTimeStep / 60)) + 1) return;
+  eng::Log::Info("TimeOut: " + std::to_string(m));
+  coin = Earnings(m, GetInComeInHour(), GetMaxInCome());
+  eng::Log::Info("Coin: " + std::to_string(coin));
+  if (coin > 0) OnChanged.Invoke();
 }
 
 int OfflineWorker::fake() const {

@@ -32,6 +32,11 @@
 
 // One tier of the worker: what it earns, what it costs in the shop and how the crew looks.
 struct OfflineWorkerTier {
+  struct StreetFigure {  // one of the crew in the street
+    std::string Glyph;
+    float Height = 2;
+    float X = 0;  // from the crew's place
+  };
   std::string FarsiName;         // shaped, for the shop and the crew's sign
   std::string FarsiNameLogical;  // the same in logical order, for conversations
   int InComeInHour = 0;
@@ -41,11 +46,13 @@ struct OfflineWorkerTier {
   std::string Figure;  // the crew's picture (an emoji of the UI kit until the street has art)
   // The crew's collection conversations (resource paths); LongTimePay when the cap was reached.
   std::vector<std::string> NormalPay, LongTimePay;
+  std::vector<StreetFigure> Street;
 };
 
 class OfflineWorkerDB {
  public:
   std::vector<OfflineWorkerTier> Tiers;
+  float StreetX = 0;  // where the crew stands in the street
 
   static OfflineWorkerDB& Instance();
   static OfflineWorkerDB FromJson(const std::string& assetName, const void* json);
@@ -111,6 +118,10 @@ class OfflineWorker : public eng::Component {
   // minutes, rounded half to even, at most cap.
   static int Earnings(int64_t minutes, int perHour, int cap);
 
+  // The game came back to the front (a phone resumes it rather than starting it again): with
+  // nothing waiting, time away longer than the stamp can trail is reckoned as at a start.
+  void OnApplicationFocus(bool focused);
+
   // Coin or tier changed (the crew and the shop refresh).
   eng::Signal<> OnChanged;
 
@@ -121,6 +132,7 @@ class OfflineWorker : public eng::Component {
   bool trusted_ = false;
   double skewSeconds_ = 0;  // trusted - device, once trusted time arrived
   int coin = 0;
+  eng::Connection focus_;
   static inline OfflineWorker* _refrence = nullptr;
 };
 

@@ -89,6 +89,7 @@ void CurrencyShop_WorkerTab::Refresh() {
   const int tier = w ? w->WorkerIndex() : 0;
   if (const OfflineWorkerTier* t = TierAt(tier)) {
     if (CrewName) CrewName->text = t->FarsiName;
+    if (CrewIcon && !t->Figure.empty()) CrewIcon->sprite = eng::Sprite("emoji:" + t->Figure);
     if (CrewDetail) CrewDetail->text = RateAndCap(*t);
   }
   const int coin = w ? w->Coin() : 0;
@@ -125,7 +126,7 @@ CurrencyShop_WorkerTab* BuildWorkerTab(GameObject* page) {
   RightLabel(crew, "Yours", {640, 6, 190, 36}, workertexts::kYourCrew, 24, kDeep);
   tab->CrewName = RightLabel(crew, "Name", {330, 34, 500, 40}, first ? first->FarsiName : "", 32, kInk, true);
   tab->CrewDetail = RightLabel(crew, "Detail", {330, 70, 500, 30}, "", 22, kDeep);
-  Emoji(crew, "Icon", {846, 22, 60, 60}, "👷");
+  tab->CrewIcon = Emoji(crew, "Icon", {846, 22, 60, 60}, first && !first->Figure.empty() ? first->Figure : "👷");
   auto* collect = Button(crew, "Collect", {20, 18, 290, 68}, "", 1, kSaffron, kInk, [tab] { tab->OnCollectClick(); });
   tab->CollectObj = collect->gameObject();
   tab->CollectText = Label(tab->CollectObj, "Caption2", {8, 0, 230, 68}, "", 28, kInk, true);

@@ -9,6 +9,7 @@
 #include "engine/Signal.h"
 
 namespace eng {
+class Image;
 class Text;
 }
 
@@ -29,6 +30,7 @@ class UI_WorkerTier_Item : public eng::Component {
 
 class CurrencyShop_WorkerTab : public eng::Component {
  public:
+  eng::Image* CrewIcon = nullptr;
   eng::Text* CrewName = nullptr;
   eng::Text* CrewDetail = nullptr;
   eng::GameObject* CollectObj = nullptr;

@@ -4,9 +4,9 @@
 // with saffron-shape after editing one. "*" is replaced by a number at run time.
 namespace workertexts {
 
-// The collection, as the game has always asked it.
-// درآمد شما * سکه است. آیا میخواهید با / دیدن یک ویدیو کوتاه آن را دوبرابر کنید؟
-inline constexpr const char* kDoubleLine1 = "ﺎﺑ ﺪﯿﻫﺍﻮﺨﯿﻣ ﺎﯾﺁ .ﺖﺳﺍ ﻪﻜﺳ * ﺎﻤﺷ ﺪﻣﺁﺭﺩ";
+// The collection, as the game has always asked it (with the non-joiner after "می").
+// درآمد شما * سکه است. آیا می‌خواهید با / دیدن یک ویدیو کوتاه آن را دوبرابر کنید؟
+inline constexpr const char* kDoubleLine1 = "ﺎﺑ ﺪﯿﻫﺍﻮﺧ‌ﯽﻣ ﺎﯾﺁ .ﺖﺳﺍ ﻪﻜﺳ * ﺎﻤﺷ ﺪﻣﺁﺭﺩ";
 inline constexpr const char* kDoubleLine2 = "؟ﺪﯿﻨﻛ ﺮﺑﺍﺮﺑﻭﺩ ﺍﺭ ﻥﺁ ﻩﺎﺗﻮﻛ ﻮﯾﺪﯾﻭ ﻚﯾ ﻥﺪﯾﺩ";
 // درآمد شما * سکه است.
 inline constexpr const char* kIncome = ".ﺖﺳﺍ ﻪﻜﺳ * ﺎﻤﺷ ﺪﻣﺁﺭﺩ";

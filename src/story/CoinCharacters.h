@@ -25,6 +25,7 @@
 namespace eng {
 class Animator;
 }
+struct CityParts;
 
 // Plays a conversation by its path; onEnd(true) when it ended, false when it was refused.
 using CoinCharacterConversation = std::function<void(const std::string& path, std::function<void(bool)> onEnd)>;
@@ -89,3 +90,26 @@ class TvMan : public eng::Component {
   void Play(const std::string& path, std::function<void()> then);
   bool busy_ = false;
 };
+
+// A place in the street the player uses by walking up to it: while the character stands within
+// Radius of it (and may move), its button shows on the street's screen; a tap runs OnUse. The
+// point's own object being inactive (a collection with nothing waiting) hides it.
+class CoinPoint : public eng::Component {
+ public:
+  float Radius = 2.2f;
+  eng::Weak<eng::GameObject> Prompt;  // the screen button (on the street's canvas, which may go first)
+  std::function<void()> OnUse;
+
+  void Update() override;
+  void OnDisable() override;
+  void Use();
+  bool InReach() const;
+};
+
+// The street's conversation player for the coin characters (the conversation system). With no
+// player, or a conversation file that is missing, the talk is left out and the exchange goes on.
+CoinCharacterConversation PlayCityConversation();
+
+// The crew (by the bakery) and the television (by the grocer's) in the street, environment 0,
+// from assets/DataBases/OfflineWorker.json and TvMan.json. Called by the city's builder.
+void BuildCoinCharacters(const CityParts& parts);

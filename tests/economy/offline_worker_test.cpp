@@ -194,6 +194,23 @@ TEST_F(OfflineWorkerTest, TrustedTimeEarlierThanTheStampClearsTheOffer) {
   EXPECT_EQ(w->LastTimeInGame(), int32_t(platform::LocalMinutesSinceYearOne(platform::DeviceClock::Now() - 4 * 3600)));
 }
 
+// A phone resumes the game instead of starting it: hours in the background pay like an absence;
+// a short switch away, or earnings already waiting, change nothing.
+TEST_F(OfflineWorkerTest, HoursInTheBackgroundPayLikeAnAbsence) {
+  OfflineWorker* w = Run();
+  platform::DeviceClock::Advance(60);
+  w->OnApplicationFocus(true);
+  EXPECT_EQ(w->Coin(), 0) << "a minute away is play";
+  platform::DeviceClock::Advance(3 * 3600);
+  w->OnApplicationFocus(false);
+  EXPECT_EQ(w->Coin(), 0);
+  w->OnApplicationFocus(true);
+  EXPECT_EQ(w->Coin(), 362);
+  platform::DeviceClock::Advance(3600);
+  w->OnApplicationFocus(true);
+  EXPECT_EQ(w->Coin(), 362) << "waiting earnings are not reckoned twice";
+}
+
 TEST_F(OfflineWorkerTest, TiersAreClampedAndNeverLowered) {
   Run();
   UserData::SetInt(OfflineWorker::kTierKey, 7);

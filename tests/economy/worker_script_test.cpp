@@ -14,10 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs the game headless on `data` with a script from tests/scripts; the last dump line.
-nlohmann::json RunScript(const fs::path& data, const std::string& script, const fs::path& cwd, int status = 0) {
+nlohmann::json RunScript(const fs::path& data, const std::string& script, const fs::path& cwd, int status = 0,
+                         const std::string& scene = "") {
   std::string cmd = "cd " + cwd.string() + " && " + std::string(SAFFRON_EXE) + " --headless --data-dir " +
-                    data.string() + " --script " + std::string(SAFFRON_SOURCE_DIR) + "/tests/scripts/" + script +
-                    " 2>/dev/null";
+                    data.string() + (scene.empty() ? "" : " --scene " + scene) + " --script " +
+                    std::string(SAFFRON_SOURCE_DIR) + "/tests/scripts/" + script + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   EXPECT_NE(p, nullptr);
   if (!p) return {};
@@ -63,6 +64,29 @@ TEST(WorkerScript, AbsenceMadeByAClockLineIsCollectedOnce) {
   // Once more at once: nothing waits (the collect button is not there: a script error), and the
   // wallet keeps what it had.
   dump = RunScript(dir / "data", "worker_collect.script", dir, 1);
+  coins = Object(dump, "Core/CoinSystem/Bar/CoinBoard/Number");
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->value("text", ""), shown);
+  fs::remove_all(dir);
+}
+
+// The same in the street: the crew by the bakery offers the earnings, and collecting them credits
+// the wallet once.
+TEST(WorkerScript, TheCrewInTheStreetPaysTheAbsenceOnce) {
+  fs::path dir = fs::temp_directory_path() / ("saffron-crew-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  RunScript(dir / "data", "worker_away.script", dir);
+  nlohmann::json dump = RunScript(dir / "data", "worker_street.script", dir, 0, "Story_City");
+  const nlohmann::json* coins = Object(dump, "Core/CoinSystem/Bar/CoinBoard/Number");
+  ASSERT_NE(coins, nullptr);
+  const std::string shown = coins->value("text", "");
+  EXPECT_TRUE(shown == "1,360" || shown == "1,362") << shown;
+  const nlohmann::json* point = Object(dump, "City/Env0/Crew/GiveCoin0");
+  ASSERT_NE(point, nullptr);
+  EXPECT_FALSE(point->value("active", true)) << "the collection point hides after the payout";
+  // Straight back: the crew has nothing to offer (the button is not there) and pays nothing.
+  dump = RunScript(dir / "data", "worker_street.script", dir, 1, "Story_City");
   coins = Object(dump, "Core/CoinSystem/Bar/CoinBoard/Number");
   ASSERT_NE(coins, nullptr);
   EXPECT_EQ(coins->value("text", ""), shown);

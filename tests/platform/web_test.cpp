@@ -34,6 +34,8 @@ struct Case {
   const char* messageHas;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 std::string TimeUrl(const testsupport::LocalServices& s) { return s.url() + "/_webservices/currenttime.php"; }
 std::string ClosedUrl(const testsupport::LocalServices&) {
   return "https://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/x";

@@ -19,6 +19,8 @@ struct SessionCase {
   bool online;  // how the boot connection ends
 };
 
+void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
+
 class SessionOutcome : public OnlineGameTest, public ::testing::WithParamInterface<SessionCase> {};
 
 TEST_P(SessionOutcome, SettlesWithNothingMintedOrWritten) {

@@ -19,6 +19,11 @@
 #include "platform/Ads.h"
 #include "platform/Clock.h"
 #include "story/CoinCharacters.h"
+#include "core/DataReader.h"
+#include "engine/Log.h"
+#include "narrative/Cast.h"
+#include "narrative/ConversationData.h"
+#include "support/EngineFixture.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -303,6 +308,41 @@ TEST_F(CoinCharacters, PickingAvoidsTheLastConversation) {
   }
   tv->draw = nullptr;
   for (int i = 0; i < 50; ++i) EXPECT_EQ(tv->getRandom(0, 2), 1) << "the first pick of two never takes the first";
+}
+
+// Every conversation the crew and the television name loads, has lines, is spoken by the cast
+// and has its voices.
+class CoinCharacterData : public testsupport::EngineTest {};
+
+TEST_F(CoinCharacterData, EveryConversationLoadsWithKnownSpeakersAndVoices) {
+  std::vector<std::string> paths;
+  const OfflineWorkerDB& db = OfflineWorkerDB::Instance();
+  ASSERT_GE(db.Tiers.size(), 2u);
+  for (const OfflineWorkerTier& t : db.Tiers) {
+    EXPECT_FALSE(t.NormalPay.empty());
+    EXPECT_FALSE(t.LongTimePay.empty());
+    EXPECT_FALSE(t.Street.empty());
+    paths.insert(paths.end(), t.NormalPay.begin(), t.NormalPay.end());
+    paths.insert(paths.end(), t.LongTimePay.begin(), t.LongTimePay.end());
+  }
+  nlohmann::json tv = datareader::LoadObject("DataBases/TvMan");
+  for (const char* key : {"AvailableCons", "NotAvailableCons", "FullCons", "NotFullCons"}) {
+    ASSERT_TRUE(tv[key].is_array()) << key;
+    for (const auto& p : tv[key]) paths.push_back(p.get<std::string>());
+  }
+  paths.push_back(tv["FirstTimeCon"].get<std::string>());
+  eng::Log::ResetErrorCount();
+  for (const std::string& path : paths) {
+    auto data = Conversation::ConversationData::Load(path);
+    ASSERT_NE(data, nullptr) << path;
+    EXPECT_FALSE(data->Dialogues.empty()) << path;
+    for (const std::string& who : data->Avatars) EXPECT_NE(Conversation::Cast::Get().Find(who), nullptr) << path << ": " << who;
+    for (size_t i = 0; i < data->Dialogues.size(); ++i)
+      if (data->Dialogues[i].IsAudible) {
+        EXPECT_NE(data->Dialogues[i].AudioClip, nullptr) << path << " line " << i;
+      }
+  }
+  EXPECT_EQ(eng::Log::ErrorCount(), 0);
 }
 
 }  // namespace
