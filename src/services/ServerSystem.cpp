@@ -58,6 +58,7 @@ void ServerSystem::Start() {
 void ServerSystem::Update() { platform::Web::Poll(); }
 
 void ServerSystem::OnDestroy() {
+  alive_.reset();
   if (_refrence == this) _refrence = nullptr;
 }
 
@@ -128,16 +129,17 @@ void ServerSystem::ConnectToBackend() {
   platform::BackendClient& backend = platform::Backend();
   backend.SetTitleId(title);
   // The device id is the account's key: it goes to the backend and nowhere else (never the log).
-  backend.LoginWithCustomId(platform::DeviceUniqueId(), true, [this](const platform::BackendAnswer& a) {
-    if (_refrence != this) return;
-    if (a.ok) {
-      PlayerID = a.playerId;
-      Finish(true, Error::FailedToConnect);
-    } else {
-      eng::Log::Info("ServerSystem: login failed: " + a.error);
-      Finish(false, Error::FailedToConnect);
-    }
-  });
+  backend.LoginWithCustomId(platform::DeviceUniqueId(), true,
+                            [this, alive = std::weak_ptr<int>(alive_)](const platform::BackendAnswer& a) {
+                              if (alive.expired()) return;
+                              if (a.ok) {
+                                PlayerID = a.playerId;
+                                Finish(true, Error::FailedToConnect);
+                              } else {
+                                eng::Log::Info("ServerSystem: login failed: " + a.error);
+                                Finish(false, Error::FailedToConnect);
+                              }
+                            });
 }
 
 void ServerSystem::Finish(bool ok, Error err) {
@@ -193,8 +195,8 @@ std::vector<std::string> ServerSystem::GiftFlags(const std::map<std::string, std
 
 void ServerSystem::CheckForGifts() {
   if (CurrentState != State::Online) return;
-  platform::Backend().GetTitleData([this](const platform::BackendAnswer& a) {
-    if (_refrence != this) return;
+  platform::Backend().GetTitleData([this, alive = std::weak_ptr<int>(alive_)](const platform::BackendAnswer& a) {
+    if (alive.expired()) return;
     if (!a.ok) {
       eng::Log::Info("Got error getting titleData:" + a.error);
       return;
