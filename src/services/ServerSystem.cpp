@@ -112,7 +112,8 @@ void ServerSystem::_connect() {
 
 void ServerSystem::GetRemoteConfig() {
   std::string id = platform::Analytics::GetRemoteConfig("CServer");
-  if (id.empty()) id = BackUpTitleID;
+  // A remote value that is no title id is as good as none.
+  if (id.empty() || !IsTitleId(id)) id = BackUpTitleID;
   if (!IsTitleId(id)) {
     // Nothing usable from either: there is no title to log in to.
     eng::Log::Error("ServerSystem: no title id to log in with");
