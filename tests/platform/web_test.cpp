@@ -104,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"500", "500", TimeUrl, WebError::ServerNotAvailable, ""},
                       Case{"stalled", "stall", TimeUrl, WebError::Other, "timeout"},
                       Case{"over the cap", "huge", TimeUrl, WebError::Other, "larger than"},
-                      Case{"broken body", "broken", TimeUrl, WebError::None, ""}),
+                      Case{"broken body", "broken", TimeUrl, WebError::None, ""},
+                      // The layer hands damaged bodies on as they came: judging them is the reader's job.
+                      Case{"fuzzed body", "fuzz", TimeUrl, WebError::None, ""}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (auto& ch : n) {
