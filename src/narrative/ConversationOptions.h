@@ -15,3 +15,14 @@ struct ConversationOptions {
 };
 
 }  // namespace Conversation
+
+namespace eng {
+class GameObject;
+struct Rect;
+}  // namespace eng
+
+namespace Conversation {
+// The two option rows (typing speed as three choices, auto-advance as a switch) in `r` of an
+// options card; they save as they change.
+void BuildOptionRows(eng::GameObject* card, eng::Rect r);
+}  // namespace Conversation

@@ -135,6 +135,10 @@ void BuildEnvironments(CityBuild& b) {
                                                                                   : Story_EnvBlock::Direction::Left;
         block->Pos = b.Number(q + "Pos", 0);
         g->transform.localPosition = {block->Pos, env.DefaultPos.y};
+        // What stands in the way, if anything does (road works); an opening has no picture.
+        const std::string picture = b.values.Text(q + "Picture", "");
+        const float size = b.Number(q + "Size", 1.5f, 0.1f, 10);
+        if (!picture.empty()) WorldSprite(g, "Picture", picture, {-size * 0.6f, size * 0.5f - 1.3f}, {size, size}, 30);
         g->SetActive(b.values.Flag(q + "Active", false));
       }
     }
@@ -142,6 +146,14 @@ void BuildEnvironments(CityBuild& b) {
     WorldShape(root, "Floor", {(limit->LeftLimit + limit->RightLimit) / 2, floorY - 2},
                {limit->RightLimit - limit->LeftLimit + 4, 4}, b.values.Colour(p + "FloorColour", Rgb(0x8A, 0x7F, 0x74)),
                -50);
+    // Past the camera limits (seen only in a place narrower than the view) stands a dark wall,
+    // not the sky.
+    const Color outside = b.values.Colour(p + "OutsideColour", Rgb(0x3B, 0x2A, 0x20));
+    for (int side = 0; side < 2; ++side) {
+      const float edge = side ? limit->RightLimit : limit->LeftLimit;
+      WorldShape(root, side ? "OutsideRight" : "OutsideLeft", {edge + (side ? 10.f : -10.f), 0}, {20, 40}, outside,
+                 -40);
+    }
     b.envs->Envs.push_back(std::move(env));
     b.envRoots.push_back(root);
   }
@@ -172,7 +184,8 @@ GameObject* CharacterLook(GameObject* body, const std::string& name, float s, bo
   arm->transform.localPosition = {0, s * 0.22f};
   WorldShape(arm, "Sleeve", {0, -s * 0.14f}, {s * 0.09f, s * 0.3f}, Shade(top, 0.85f), 14, "shape:roundrect");
   WorldShape(arm, "Hand", {0, -s * 0.3f}, {s * 0.08f, s * 0.08f}, skin, 14, "shape:circle");
-  GameObject* head = GameObject::Create("Head", look);
+  // The head rides on the torso, so a lean into the wind or a bob carries it along.
+  GameObject* head = GameObject::Create("Head", torso);
   head->transform.localPosition = {0, s * 0.38f};
   WorldShape(head, "Face", {0, 0}, {s * 0.24f, s * 0.26f}, skin, 15, "shape:circle");
   WorldShape(head, "Hair", {-s * 0.01f, s * 0.09f}, {s * 0.26f, s * 0.12f}, hair, 16, "shape:roundrect");
@@ -248,8 +261,11 @@ void BuildScreen(CityBuild& b) {
   b.canvas = canvas;
 
   // The walk controls.
+  // The input component stays awake while the buttons are away, so a key let go then is heard.
+  GameObject* inputHolder = GameObject::Create("Input", canvas);
+  inputHolder->AddComponent<eng::RectTransform>()->Stretch();
+  auto* input = inputHolder->AddComponent<Story_Input>();
   GameObject* controls = Fill(canvas, "Controls");
-  auto* input = controls->AddComponent<Story_Input>();
   input->Controls = controls;
   HoldButton(
       controls, "Left", kWalkLeftPos, "emoji:⬅️", [input] { input->OnClickLeft_Down(); },

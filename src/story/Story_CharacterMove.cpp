@@ -133,7 +133,7 @@ void Story_CharacterMove::PlayFootStep() {
 
 void Story_CharacterMove::Update() {
   if (!MyDriver || !MyDriver->MyTransform) return;
-  eng::GameObject* body = MyDriver->MyTransform;
+  eng::GameObject* body = MyDriver->MyTransform.get();
   const float x = body->position().x;
   float d = MyDriver->StepValue * eng::Time::deltaTime;
   // An auto-walk never steps past its target, whatever the frame's length.

@@ -22,7 +22,7 @@ class CharacterBase : public eng::Component {
     eng::Animator* Animator = nullptr;
   };
 
-  eng::GameObject* MyTransform = nullptr;  // the body: what moves and mirrors
+  eng::Weak<eng::GameObject> MyTransform;  // the body: what moves and mirrors
   std::vector<Avatar> Avatars;
   int CurrentAvatar = 0;
   float StepValue = 3;  // world units per second

@@ -44,7 +44,7 @@ void BuildConversationTestScene(eng::Scene& scene) {
   for (int i = 0; i < 6; ++i) uikit::Emoji(back, "Goods", {256.f + i * 66, 300, 60, 60}, goods[i]);
   uikit::Box(back, "Door", {780, 260, 200, 340}, Rgb(0x6E, 0x44, 0x2C), "roundrect");
   uikit::Box(back, "Sign", {430, 60, 420, 80}, Rgb(0x3D, 0x2B, 0x1F), "roundrect");
-  uikit::Label(back, "SignText", {430, 60, 420, 80}, saffron::PersianChar::ScreenPersianText("بقالی آقا رضا"), 40,
+  uikit::Label(back, "SignText", {430, 60, 420, 80}, saffron::PersianChar::ScreenPersianText("بقالی آقا رحیم"), 40,
                Rgb(0xFF, 0xD1, 0x66), true);
   uikit::Box(back, "Pavement", {0, 600, 1280, 120}, Rgb(0x8C, 0x86, 0x7E));
 

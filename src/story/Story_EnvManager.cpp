@@ -38,7 +38,7 @@ void Story_EnvManager::Update() {
 
 Story_Env* Story_EnvManager::GetEnv() const {
   if (CurrentEnv < 0 || CurrentEnv >= int(Envs.size())) return nullptr;
-  return Envs[CurrentEnv].Limit;
+  return Envs[CurrentEnv].Limit.get();
 }
 
 void Story_EnvManager::SetEnv(int n) {
@@ -53,7 +53,7 @@ void Story_EnvManager::SetEnv(int n) {
     if (Envs[i].Obj) Envs[i].Obj->SetActive(i == n);
   if (Leafs) Leafs->SetActive(Envs[n].IsLeaf);
   Story_GamePlay* game = Story_GamePlay::Instance();
-  Story_CharacterMove* character = game ? game->MyCharacter : nullptr;
+  Story_CharacterMove* character = game ? game->MyCharacter.get() : nullptr;
   if (character) {
     if (character->MyDriver) character->MyDriver->SetAvatar(Envs[n].AvatarIndex);
     character->RefreshEnv();

@@ -23,8 +23,8 @@ class Story_EnvManager : public eng::Component {
       eng::Vec2 Pos;
     };
     std::string Name;
-    eng::GameObject* Obj = nullptr;
-    Story_Env* Limit = nullptr;
+    eng::Weak<eng::GameObject> Obj;
+    eng::Weak<Story_Env> Limit;
     eng::Vec2 DefaultPos;
     bool IsLeaf = false;
     int AvatarIndex = 0;

@@ -60,14 +60,16 @@ class Story_GamePlay : public SceneController {
   enum class CharacterState : int { Freeze = 0, Free = 1 };
   enum class WindType : int { None = 0, Right = 1, Left = 2 };
 
-  Story_CharacterMove* MyCharacter = nullptr;
-  Story_Camera* MyCamera = nullptr;
-  Story_Input* _input = nullptr;
-  Story_Pause* _pause = nullptr;
-  Story_BlackLoading* BlackLoading = nullptr;
+  // Weak: on the way out of the scene the parts go in any order, and a block or a conversation
+  // ending then must not reach one that is already gone.
+  eng::Weak<Story_CharacterMove> MyCharacter;
+  eng::Weak<Story_Camera> MyCamera;
+  eng::Weak<Story_Input> _input;
+  eng::Weak<Story_Pause> _pause;
+  eng::Weak<Story_BlackLoading> BlackLoading;
   Story_Sky* _sky = nullptr;           // set by BuildCityLife
   Story_AmbientSfx* Ambient = nullptr;  // set by BuildCityLife
-  eng::GameObject* ShopPage = nullptr;  // the coin purchase page (hidden at start)
+  eng::Weak<eng::GameObject> ShopPage;  // the coin purchase page (hidden at start)
   std::vector<CharacterState> lastCharacterState;
   CharacterState CurrentChracterState = CharacterState::Free;
   eng::Vec2 DefaultSpawnPos{0, -2.2f};

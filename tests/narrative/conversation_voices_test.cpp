@@ -190,9 +190,12 @@ TEST_F(VoiceBuild, MakesEveryVoicedLineThenOnlyWhatChanged) {
 
 TEST_F(VoiceBuild, ABrokenFileIsReportedAndTheRestStillVoiced) {
   Write("src/DataBases/Conversations/Broken.json", "{\"Dialogues\": [");
+  // A question set beside the conversations is no conversation and no problem.
+  Write("src/DataBases/Conversations/Ask.json", R"({"ID": "Ask", "Questions": [{"QuestionTitleCode": "چی؟", "Data": "x"}]})");
   std::string out = Build();
   EXPECT_EQ(status_, 0) << out;
   EXPECT_NE(out.find("Broken.json is not JSON"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Ask"), std::string::npos) << out;
   EXPECT_NE(out.find("3 voiced lines, 3 made"), std::string::npos) << out;
 }
 

@@ -2,6 +2,10 @@
 // real pause, the loading page, the environment's volume, the weather.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/AudioMixer.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -17,6 +21,17 @@ namespace {
 using State = Story_GamePlay::CharacterState;
 
 bool ControlsShown(Story_GamePlay* g) { return !g->_input->IsHide; }
+
+// Where everything in the street's places stands (people, cars, clouds, leaves...).
+std::vector<std::pair<float, float>> Poses() {
+  std::vector<std::pair<float, float>> out;
+  std::function<void(eng::GameObject*)> walk = [&](eng::GameObject* g) {
+    out.emplace_back(g->transform.localPosition.x, g->transform.localPosition.y);
+    for (auto* ch : g->children()) walk(ch);
+  };
+  if (auto* city = eng::Automation::FindPath("City")) walk(city);
+  return out;
+}
 
 TEST_F(CityTest, TheFreezeStackRestoresTheStateOnlyAfterTheLastUnfreeze) {
   OpenCity();
@@ -119,6 +134,34 @@ TEST_F(CityTest, TheSkyChangeLeavesTheControlsToTheFreezeAndThePause) {
   EXPECT_TRUE(ControlsShown(g));
 }
 
+// C turns the camera to the sky for the change and back after 4.5 s; a second C during the change
+// neither restarts nor shortens it.
+TEST_F(CityTest, TheSkyChangeRunsOnceAtATime) {
+  OpenCity();
+  Story_GamePlay* g = Game();
+  Press("c");
+  EXPECT_TRUE(g->IsSkyCycling());
+  EXPECT_EQ(Cam()->GetTargetKind(), Story_Camera::Target::Sky);
+  EXPECT_FALSE(ControlsShown(g));
+  EXPECT_TRUE(g->CanMove()) << "the character is not frozen";
+  StepSeconds(2);
+  Press("c");
+  EXPECT_EQ(Cam()->GetTargetKind(), Story_Camera::Target::Sky);
+  StepSeconds(2);
+  EXPECT_TRUE(g->IsSkyCycling()) << "not ended early";
+  ASSERT_TRUE(StepUntil([&] { return !g->IsSkyCycling(); }, 1.5f)) << "nor made longer";
+  EXPECT_EQ(Cam()->GetTargetKind(), Story_Camera::Target::Character);
+  EXPECT_TRUE(ControlsShown(g));
+  // Paused during the change: the controls wait for the resume.
+  Press("c");
+  Press("escape");
+  StepSeconds(6);
+  EXPECT_FALSE(ControlsShown(g));
+  Press("escape");
+  ASSERT_TRUE(StepUntil([&] { return !g->IsSkyCycling(); }, 5));
+  EXPECT_TRUE(ControlsShown(g));
+}
+
 TEST_F(CityTest, TheEnvironmentVolumeRunsFromSilenceToItsMaximum) {
   OpenCity();
   struct Case {
@@ -164,8 +207,10 @@ TEST_F(CityTest, ThePauseStopsTheStreetAndTheResumeStartsItAgain) {
     EXPECT_TRUE(Find("CityCanvas/Pause/Card/Inner/Continue"));
     EXPECT_FALSE(Find("CityCanvas/Controls"));
     const float x = X();
+    const auto street = Poses();
     StepSeconds(2);
     EXPECT_EQ(X(), x);
+    EXPECT_TRUE(Poses() == street) << "people, cars and scenery stand still";
     EXPECT_EQ(delayed, 0);
     EXPECT_EQ(invoked, 0);
     EXPECT_TRUE(source->isPaused());
@@ -181,6 +226,7 @@ TEST_F(CityTest, ThePauseStopsTheStreetAndTheResumeStartsItAgain) {
     EXPECT_EQ(delayed, 1);
     EXPECT_EQ(invoked, 1);
     EXPECT_GT(X(), x);
+    EXPECT_FALSE(Poses() == street) << "the street moves again";
     eng::Input::InjectKey("right", false);
     Step();
   }
@@ -198,7 +244,7 @@ TEST_F(CityTest, ThePausePanelLeadsToTheMenu) {
 // The loading page: its default text, its ends, and a show that comes while it closes keeps it up.
 TEST_F(CityTest, TheLoadingPageShowsAndHidesAndSurvivesReentry) {
   OpenCity();
-  Story_BlackLoading* page = Game()->BlackLoading;
+  Story_BlackLoading* page = Game()->BlackLoading.get();
   int shown = 0, hidden = 0;
   page->Show("", [&] { ++shown; });
   EXPECT_EQ(page->LoadingText->text, page->DefaultTextLoading);
@@ -226,6 +272,48 @@ TEST_F(CityTest, TheWeatherIsRolledAtStartAndAnnounced) {
   EXPECT_GE(int(Game()->CurrentTypeWind), 0);
   EXPECT_LE(int(Game()->CurrentTypeWind), 2);
   EXPECT_EQ(Walker()->isWind, Game()->CurrentTypeWind != Story_GamePlay::WindType::None);
+}
+
+}  // namespace
+}  // namespace citytest
+
+namespace citytest {
+namespace {
+
+// A key or button let go while the controls are away (paused, frozen) still stops the walk.
+TEST_F(CityTest, AReleaseWhileTheControlsAreAwayStopsTheWalk) {
+  OpenCity();
+  Story_GamePlay* g = Game();
+  for (int frozen = 0; frozen < 2; ++frozen) {
+    SCOPED_TRACE(frozen ? "frozen" : "paused");
+    eng::Input::InjectKey("right", true);
+    StepSeconds(0.3f);
+    ASSERT_TRUE(Walker()->goRight);
+    if (frozen)
+      g->FreezeCharacter();
+    else
+      Press("escape");
+    Key("right", false);
+    if (frozen)
+      g->UnFreeze();
+    else
+      Press("escape");
+    const float x = X();
+    StepSeconds(1);
+    EXPECT_FALSE(Walker()->goRight);
+    EXPECT_FLOAT_EQ(X(), x);
+  }
+  // The same with the on-screen button held as the pause comes.
+  PressDown("CityCanvas/Controls/Right");
+  StepSeconds(0.3f);
+  ASSERT_TRUE(Walker()->goRight);
+  Press("escape");
+  eng::Input::InjectPointer(eng::PointerPhase::Up, 0, 0);
+  Step();
+  Press("escape");
+  const float x = X();
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(X(), x);
 }
 
 }  // namespace

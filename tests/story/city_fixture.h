@@ -25,9 +25,9 @@ class CityTest : public testsupport::GameTest {
     StepSeconds(1.5f);
   }
   Story_GamePlay* Game() { return Story_GamePlay::Instance(); }
-  Story_CharacterMove* Walker() { return Game()->MyCharacter; }
+  Story_CharacterMove* Walker() { return Game()->MyCharacter.get(); }
   Story_EnvManager* Places() { return Story_EnvManager::Instance(); }
-  Story_Camera* Cam() { return Game()->MyCamera; }
+  Story_Camera* Cam() { return Game()->MyCamera.get(); }
   float X() { return Walker()->Position().x; }
   bool Walking() { return Walker()->MyDriver->MyAnimator()->GetBool("Walk"); }
   void Key(const std::string& key, bool down) {

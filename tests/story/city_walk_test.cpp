@@ -5,6 +5,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "narrative/StoryData.h"
 #include "story/city_fixture.h"
 
 namespace citytest {
@@ -120,7 +121,7 @@ TEST_F(CityTest, SpawnPointsAreChosenByThePreviousEnvironment) {
   struct Case {
     int from, to;
     float x;  // from Story_City.json
-  } cases[] = {{2, 0, 6}, {1, 0, -14}, {3, 0, 24}, {0, 0, -4}, {0, 1, -5}, {0, 3, -17}, {2, 1, -5}};
+  } cases[] = {{2, 0, 6}, {1, 0, -14}, {3, 0, 24}, {0, 0, -2.8f}, {0, 1, -5}, {0, 3, -17}, {2, 1, -5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
     Places()->SetEnv(c.from);
@@ -214,6 +215,28 @@ TEST_F(CityTest, ChangingProfileWrapsAndTheZoomFollows) {
   EXPECT_NEAR(cam->MyCamera->orthographicSize, cam->Profiles[1].Zoom, 0.05f);
   cam->ChangePorfile();
   EXPECT_EQ(cam->CurrentProfile, 0);
+}
+
+}  // namespace
+}  // namespace citytest
+
+namespace citytest {
+namespace {
+
+// A checkpoint with its own x places the character there in whichever place it enters, keeping
+// the place's height.
+TEST_F(CityTest, ACheckpointsOwnXWinsOverTheSpawnPoint) {
+  OpenCity();
+  auto& cp = StoryData::Instance()->Episodes[0].CheckPoints[0];
+  cp.SpawnCustomPos = true;
+  cp.CustomX = 7;
+  Places()->SetEnv(2);
+  Places()->SetEnv(0);
+  EXPECT_FLOAT_EQ(X(), 7);
+  EXPECT_FLOAT_EQ(Walker()->Position().y, -2.2f);
+  cp.SpawnCustomPos = false;
+  Game()->RefreshEnv();
+  EXPECT_FLOAT_EQ(X(), -2.8f) << "back to the street's own default";
 }
 
 }  // namespace

@@ -23,6 +23,9 @@
 #include "engine/Log.h"
 #include "narrative/Cast.h"
 #include "narrative/ConversationData.h"
+#include "narrative/ConversationSystem.h"
+#include "engine/Canvas.h"
+#include "engine/RectTransform.h"
 #include "support/EngineFixture.h"
 #include "support/GameFixture.h"
 
@@ -206,6 +209,34 @@ TEST_F(CoinCharacters, CollectingPaysOnceByTheAnswerAndTheAdvert) {
     freezes_ = unfreezes_ = 0;
     Restart();
   }
+}
+
+// With the conversation layer in the scene the crew's talk really plays, and the offer waits for
+// its end.
+TEST_F(CoinCharacters, TheCrewsTalkPlaysBeforeTheOffer) {
+  BootAway(180);
+  auto* canvas = eng::GameObject::Create("Canvas");
+  canvas->AddComponent<eng::Canvas>()->sortOrder = 10;
+  canvas->AddComponent<eng::RectTransform>()->Stretch();
+  Conversation::BuildConversationLayer(canvas);
+  Adapter(AdShowResult::Showed);
+  FootBoys* crew = MakeCrew();
+  crew->ConPacks[0] = {{"DataBases/Conversations/FootBoys_T0_Normal_0"}, {"DataBases/Conversations/FootBoys_T0_Long_0"}};
+  crew->PlayConversation = PlayCityConversation();
+  auto* talk = Conversation::ConversationSystem::Instance();
+  ASSERT_NE(talk, nullptr);
+  const int before = Coins();
+  crew->OnGetCoinClick();
+  StepSeconds(1);
+  EXPECT_TRUE(talk->IsPlaying);
+  EXPECT_EQ(talk->_currentData->ID, "FootBoys_T0_Normal_0");
+  EXPECT_FALSE(Box()->IsShowing()) << "no offer during the talk";
+  talk->Skip();
+  ASSERT_TRUE(StepUntil([&] { return Box()->IsShowing(); }, 5));
+  Box()->OnYesClick();
+  Step();
+  EXPECT_EQ(Coins() - before, 360);
+  EXPECT_EQ(freezes_, unfreezes_) << "the city is free again";
 }
 
 TEST_F(CoinCharacters, ARefusedConversationPaysNothingAndFreesThePlayer) {

@@ -173,6 +173,8 @@ int main(int argc, char** argv) {
       warn(rel + " " + err + "; its lines are not voiced");
       continue;
     }
+    // Question sets live beside the conversations; their answers are conversations of their own.
+    if (j->is_object() && !j->contains("Dialogues") && j->contains("Questions")) continue;
     std::vector<std::string> errors;
     auto lines = Conversation::VoicedLines(*j, f.stem().string(), cast, &errors);
     for (auto& e : errors) warn(rel + ": " + e);
