@@ -39,6 +39,9 @@ TEST_P(SessionOutcome, SettlesWithNothingMintedOrWritten) {
     EXPECT_EQ(Session()->PlayerID.size(), 16u);
     // Title data and the trusted time follow the login (or fail quietly).
     StepUntilWall([&] { return Session()->GiftUpdated && platform::Web::Pending() == 0; }, 5);
+    // No case switches a gift on: a hostile "Nowruz" that is a list of ones is no "1".
+    EXPECT_TRUE(Session()->Gifts.empty()) << c.name;
+    EXPECT_LE(platform::Analytics::GetRemoteConfig("CServer").size(), platform::HttpBackend::kMaxValueLength);
   } else {
     EXPECT_TRUE(Session()->PlayerID.empty());
     EXPECT_TRUE(Session()->Gifts.empty());
