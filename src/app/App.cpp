@@ -136,6 +136,7 @@ int RunApp(int argc, char** argv) {
   game.servicesUrl = opt.services;
   // Nothing waits on it: the session connects in the background once Core is up.
   platform::Services::SetBaseUrl(opt.services);
+  if (platform::Services::IsConfigured()) platform::Web::Prepare();
   RegisterScenes(game);
 
   WireAutomation();

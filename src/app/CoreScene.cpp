@@ -100,6 +100,13 @@ void BuildCoreScene(eng::Scene& scene) {
     if (!ms) return std::nullopt;
     return static_cast<double>(*ms) / 1000.0;
   };
+  // The daily advert count turns with the server's day (Iran time) once the session has it.
+  AdTiming::TrustedDay = []() -> std::optional<int32_t> {
+    ServerSystem* server = ServerSystem::Instance();
+    const std::optional<int64_t> ms = server && server->MyServerTime ? server->MyServerTime->TrustedNow() : std::nullopt;
+    if (!ms) return std::nullopt;
+    return ServerTime::IranDay(*ms);
+  };
 
   core->BlackPageRefrence = BuildBlackPage(root);
 }

@@ -121,9 +121,9 @@ constexpr Rect kConversationOptions{40, 290, 620, 170};  // typing speed and aut
 constexpr Rect kOptionsCredits{170, 470, 360, 86};
 constexpr int kOptionsCreditsText = 34;
 constexpr Rect kOptionsCreditsIcon{24, 18, 50, 50};
-constexpr Rect kOptionsConnect{220, 562, 260, 36};
-constexpr int kOptionsConnectText = 22;
-constexpr Rect kVersion{20, 606, 660, 40};
+constexpr Rect kVersion{20, 590, 660, 40};
+constexpr Rect kOptionsConnect{220, 626, 260, 30};  // under the version line, while not online
+constexpr int kOptionsConnectText = 20;
 constexpr int kVersionText = 20;
 
 Rect Moved(Rect r, Vec2 by) { return {r.x + by.x, r.y + by.y, r.w, r.h}; }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -50,8 +51,14 @@ WebState& State() {
   return s;
 }
 
+std::thread& Preparing() {
+  static std::thread t;
+  return t;
+}
+
 CURLM* Multi() {
   WebState& s = State();
+  if (Preparing().joinable()) Preparing().join();
   if (!s.multi) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     s.multi = curl_multi_init();
@@ -238,6 +245,7 @@ bool Web::Cancel(WebRequestId id) {
 }
 
 void Web::CancelAll() {
+  if (Preparing().joinable()) Preparing().join();
   WebState& s = State();
   for (auto& [id, t] : s.live) Release(*t);
   s.live.clear();
@@ -275,6 +283,15 @@ void Web::Poll() {
   for (auto& [cb, a] : ended) {
     if (cb) cb(a);
   }
+}
+
+void Web::Prepare() {
+  if (State().multi || Preparing().joinable()) return;
+  // curl and its TLS library start up here, off the main thread; the first request joins it.
+  Preparing() = std::thread([] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    State().multi = curl_multi_init();
+  });
 }
 
 void Web::Defer(std::function<void()> fn) { State().deferred.push_back(std::move(fn)); }

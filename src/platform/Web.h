@@ -65,6 +65,9 @@ class Web {
 
   // Advances every request and runs the callbacks of those that ended (and the deferred calls).
   static void Poll();
+  // Starts curl and its TLS library on a thread of their own, so the first request does not pay
+  // for them on the main thread. Optional; the first request waits for it if it is still running.
+  static void Prepare();
   // Runs fn at the next Poll: for answers that are known at once but must not arrive inside the call.
   static void Defer(std::function<void()> fn);
   // Requests started and not yet answered.

@@ -18,6 +18,7 @@ constexpr eng::Vec2 kCardSize{620, 320};
 constexpr Rect kMessage{30, 60, 560, 90};
 constexpr Rect kRetry{330, 200, 240, 80};
 constexpr Rect kBack{50, 200, 240, 80};
+constexpr Rect kBackWhileWaiting{40, 230, 180, 60};
 constexpr int kMessageSize = 36;
 constexpr int kButtonSize = 34;
 }  // namespace
@@ -82,6 +83,9 @@ void BuildConnectionServerScene(eng::Scene&) {
   GameObject* connecting = uikit::Card(root, "Connecting", kCardSize, uikit::palette::kCream, uikit::palette::kBrick);
   uikit::Label(connecting, "Text", kMessage, svc_texts::kConnecting, kMessageSize, uikit::palette::kInk, true);
   uikit::Emoji(connecting, "Icon", Rect{270, 170, 80, 80}, "📡");
+  // Nobody waits on a slow server: the menu is one tap away while connecting too.
+  uikit::Button(connecting, "Back", kBackWhileWaiting, svc_texts::kBack, kButtonSize - 6, uikit::palette::kBrick,
+                uikit::palette::kCream, [] { Scenes::Load(SceneEnum::Menu, true); });
   page->ConnectingObj = connecting->parent();
 
   GameObject* error = uikit::Card(root, "Error", kCardSize, uikit::palette::kCream, uikit::palette::kBrick);

@@ -58,6 +58,7 @@ void ServerSystem::Start() {
 void ServerSystem::Update() { platform::Web::Poll(); }
 
 void ServerSystem::OnDestroy() {
+  alive_.reset();
   if (_refrence == this) _refrence = nullptr;
 }
 
@@ -111,7 +112,8 @@ void ServerSystem::_connect() {
 
 void ServerSystem::GetRemoteConfig() {
   std::string id = platform::Analytics::GetRemoteConfig("CServer");
-  if (id.empty()) id = BackUpTitleID;
+  // A remote value that is no title id is as good as none.
+  if (id.empty() || !IsTitleId(id)) id = BackUpTitleID;
   if (!IsTitleId(id)) {
     // Nothing usable from either: there is no title to log in to.
     eng::Log::Error("ServerSystem: no title id to log in with");
@@ -128,16 +130,17 @@ void ServerSystem::ConnectToBackend() {
   platform::BackendClient& backend = platform::Backend();
   backend.SetTitleId(title);
   // The device id is the account's key: it goes to the backend and nowhere else (never the log).
-  backend.LoginWithCustomId(platform::DeviceUniqueId(), true, [this](const platform::BackendAnswer& a) {
-    if (_refrence != this) return;
-    if (a.ok) {
-      PlayerID = a.playerId;
-      Finish(true, Error::FailedToConnect);
-    } else {
-      eng::Log::Info("ServerSystem: login failed: " + a.error);
-      Finish(false, Error::FailedToConnect);
-    }
-  });
+  backend.LoginWithCustomId(platform::DeviceUniqueId(), true,
+                            [this, alive = std::weak_ptr<int>(alive_)](const platform::BackendAnswer& a) {
+                              if (alive.expired()) return;
+                              if (a.ok) {
+                                PlayerID = a.playerId;
+                                Finish(true, Error::FailedToConnect);
+                              } else {
+                                eng::Log::Info("ServerSystem: login failed: " + a.error);
+                                Finish(false, Error::FailedToConnect);
+                              }
+                            });
 }
 
 void ServerSystem::Finish(bool ok, Error err) {
@@ -193,8 +196,8 @@ std::vector<std::string> ServerSystem::GiftFlags(const std::map<std::string, std
 
 void ServerSystem::CheckForGifts() {
   if (CurrentState != State::Online) return;
-  platform::Backend().GetTitleData([this](const platform::BackendAnswer& a) {
-    if (_refrence != this) return;
+  platform::Backend().GetTitleData([this, alive = std::weak_ptr<int>(alive_)](const platform::BackendAnswer& a) {
+    if (alive.expired()) return;
     if (!a.ok) {
       eng::Log::Info("Got error getting titleData:" + a.error);
       return;

@@ -12,6 +12,7 @@
 // All of it runs on the main thread; answers arrive from platform::Web::Poll, which Update calls.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ class ServerSystem : public eng::Component {
   void Finish(bool ok, Error err);
   void Connect_OnSucces();
   void Connect_OnError(Error err);
+  // Answers in flight hold a weak copy: a session gone meanwhile (a restart) is never called.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   bool updateAsked_ = false;
   bool optionalOffered_ = false;
   std::vector<std::function<void()>> waitingSucces_;

@@ -34,6 +34,8 @@ struct Case {
   const char* messageHas;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 std::string TimeUrl(const testsupport::LocalServices& s) { return s.url() + "/_webservices/currenttime.php"; }
 std::string ClosedUrl(const testsupport::LocalServices&) {
   return "https://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/x";
@@ -102,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"500", "500", TimeUrl, WebError::ServerNotAvailable, ""},
                       Case{"stalled", "stall", TimeUrl, WebError::Other, "timeout"},
                       Case{"over the cap", "huge", TimeUrl, WebError::Other, "larger than"},
-                      Case{"broken body", "broken", TimeUrl, WebError::None, ""}),
+                      Case{"broken body", "broken", TimeUrl, WebError::None, ""},
+                      // The layer hands damaged bodies on as they came: judging them is the reader's job.
+                      Case{"fuzzed body", "fuzz", TimeUrl, WebError::None, ""}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (auto& ch : n) {

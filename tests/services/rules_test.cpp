@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "engine/Engine.h"
 #include "platform/AndroidNative.h"
+#include "economy/Adverts.h"
 #include "economy/OfflineWorker.h"
 #include "services/AndroidBridge.h"
 #include "services/ServicesTexts.h"
@@ -215,8 +216,9 @@ TEST_F(OnlineGameTest, TrustedTimeFallsBackToTheCloudFunction) {
   EXPECT_EQ(server_.HitsOf("/backend/cloud"), 1);
 }
 
-// The worker's clock moves onto the server's time once the session has it.
-TEST_F(OnlineGameTest, TheWorkerTakesTheServersTime) {
+// The worker's clock and the daily advert count move onto the server's time once the session
+// has it.
+TEST_F(OnlineGameTest, TheWorkerAndTheAdvertDayTakeTheServersTime) {
   ASSERT_TRUE(server_.Start({"--days", "2"}));
   Boot();
   Step();
@@ -226,6 +228,9 @@ TEST_F(OnlineGameTest, TheWorkerTakesTheServersTime) {
   ASSERT_TRUE(StepUntilWall([&] { return Session()->MyServerTime->TrustedNow().has_value(); }));
   Step(2);
   EXPECT_NEAR(worker->GetNowTime_InMinutes() - deviceMinutes, 2 * 1440, 2);
+  ASSERT_NE(AdTiming::Instance(), nullptr);
+  EXPECT_EQ(AdTiming::Instance()->Today(), ServerTime::IranDay(*Session()->MyServerTime->TrustedNow()));
+  EXPECT_GE(AdTiming::Instance()->Today() - platform::DeviceClock::Today(), 1);  // two days on, whatever the zone
 }
 
 TEST(TrustedTimeParsing, BodiesAndFunctionResults) {

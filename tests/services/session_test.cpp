@@ -19,6 +19,8 @@ struct SessionCase {
   bool online;  // how the boot connection ends
 };
 
+void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
+
 class SessionOutcome : public OnlineGameTest, public ::testing::WithParamInterface<SessionCase> {};
 
 TEST_P(SessionOutcome, SettlesWithNothingMintedOrWritten) {
@@ -37,6 +39,9 @@ TEST_P(SessionOutcome, SettlesWithNothingMintedOrWritten) {
     EXPECT_EQ(Session()->PlayerID.size(), 16u);
     // Title data and the trusted time follow the login (or fail quietly).
     StepUntilWall([&] { return Session()->GiftUpdated && platform::Web::Pending() == 0; }, 5);
+    // No case switches a gift on: a hostile "Nowruz" that is a list of ones is no "1".
+    EXPECT_TRUE(Session()->Gifts.empty()) << c.name;
+    EXPECT_LE(platform::Analytics::GetRemoteConfig("CServer").size(), platform::HttpBackend::kMaxValueLength);
   } else {
     EXPECT_TRUE(Session()->PlayerID.empty());
     EXPECT_TRUE(Session()->Gifts.empty());
@@ -173,10 +178,20 @@ TEST_F(OnlineGameTest, PlayerIdInOptionsAndTheServerStoppedMidRun) {
   ASSERT_TRUE(StepUntilWall([&] { return Find("ConnectionServer/Error") != nullptr; }));
   EXPECT_EQ(text("ConnectionServer/Error/Inner/Text"), svc_texts::kNoInternet);
 
-  // The server is back: retry logs in as the same player and opens the menu.
+  // A server that takes the connection and never answers: the page waits, and back is one tap.
   platform::Services::SetReachabilityHook({});
-  ASSERT_TRUE(server_.Restart());
+  ASSERT_TRUE(server_.Restart({"--mode", "stall"}));
   ASSERT_TRUE(Tap("ConnectionServer/Error/Inner/Retry"));
+  StepSeconds(2);
+  ASSERT_NE(Find("ConnectionServer/Connecting"), nullptr);
+  ASSERT_TRUE(Tap("ConnectionServer/Connecting/Inner/Back"));
+  ASSERT_TRUE(StepUntilWall([&] { return Scenes::CurrentScene() == SceneEnum::Menu && Find("MenuCanvas"); }));
+  // The server is back (the stalled attempt ends as its connection drops): connecting again
+  // logs in as the same player and opens the menu.
+  ASSERT_TRUE(server_.Restart());
+  ASSERT_TRUE(StepUntilWall([&] { return IsSettled(); }, 5));
+  openOptions();
+  ASSERT_TRUE(Tap(card + "Connect"));
   ASSERT_TRUE(
       StepUntilWall([&] { return IsOnline() && Scenes::CurrentScene() == SceneEnum::Menu && Find("MenuCanvas"); }));
   EXPECT_EQ(Session()->PlayerID, player);
