@@ -34,11 +34,6 @@ int32_t Nowruz::DayOfYear(int32_t daysSinceEpoch) {
 int32_t Nowruz::Today() {
   std::optional<int32_t> trusted;
   if (AdTiming::TrustedDay) trusted = AdTiming::TrustedDay();
-  if (!trusted) {
-    if (ServerSystem* server = ServerSystem::Instance(); server && server->MyServerTime) {
-      if (auto ms = server->MyServerTime->TrustedNow()) trusted = ServerTime::IranDay(*ms);
-    }
-  }
   return DayOfYear(trusted ? *trusted : platform::DeviceClock::Today());
 }
 

@@ -38,7 +38,8 @@ class Nowruz : public eng::Component {
   static void set_gcf(int32_t count);
   static int32_t lgcf();
   static void set_lgcf(int32_t day);
-  // Today's day of the year (1..366), by the trusted day when known.
+  // Today's day of the year (1..366), by the trusted day when known (AdTiming::TrustedDay, which
+  // the Core scene fills from the session's trusted time).
   static int32_t Today();
   // The day of the year (1..366) of a day counted from 1970-01-01.
   static int32_t DayOfYear(int32_t daysSinceEpoch);

@@ -55,6 +55,13 @@ class NowruzGame : public testsupport::GameTest {
     BootMenu();
   }
   bool ButtonShown() { return Find(kButton) != nullptr; }
+  // The trusted time arrives with this day (the Core scene's own hook is replaced, as its
+  // trusted time would report it).
+  void TrustServerDay(int day) {
+    AdTiming::TrustedDay = [day] { return std::optional<int32_t>(day); };
+    Nowruz::GiftFlagsRead().Invoke();
+    Step();
+  }
   int Coins() { return CoinSystem::Instance()->Coin(); }
   static constexpr const char* kButton = "MenuCanvas/Rooms/SecondRoom/Nowruz/Eydi";
   std::optional<std::vector<std::string>> flags = std::vector<std::string>{"EidyOffer", "Nowruz"};
@@ -90,13 +97,13 @@ TEST_F(NowruzGame, PaysOncePerDayByTheTrustedDayAndBeforeTheMessageCloses) {
   EXPECT_FALSE(ButtonShown());
 
   // The server says it is still day 80: moving the phone's clock a day on pays nothing.
-  AdTiming::TrustedDay = [] { return std::optional<int32_t>(kNewYear2027 + 79); };
   platform::DeviceClock::SetFixed(Noon(kNewYear2027 + 80));
   Rerun();
+  TrustServerDay(kNewYear2027 + 79);
   EXPECT_FALSE(ButtonShown());
   // The server's next day.
-  AdTiming::TrustedDay = [] { return std::optional<int32_t>(kNewYear2027 + 80); };
   Rerun();
+  TrustServerDay(kNewYear2027 + 80);
   ASSERT_TRUE(ButtonShown());
   Tap(kButton);
   // A second press on the same day (a double tap landing in one frame) finds nothing to pay.
