@@ -174,7 +174,7 @@ void BuildSky(Life& l) {
   if (l.parts.gamePlay) l.parts.gamePlay->_sky = sky;
 }
 
-void BuildLayers(Life& l, int env, GameObject* root, const json& e) {
+void BuildLayers(Life& l, GameObject* root, const json& e) {
   const json& layers = Node(e, "Layers");
   for (size_t i = 0; layers.is_array() && i < layers.size(); ++i) {
     const json& layer = layers[i];
@@ -204,7 +204,6 @@ void BuildLayers(Life& l, int env, GameObject* root, const json& e) {
     auto* fo = g->AddComponent<Story_FrontObjects>();
     fo->_animator = g->AddComponent<eng::Animator>(Story_FrontObjects::FadeController(partPaths));
   }
-  (void)env;
 }
 
 void BuildSideWalk(Life& l, GameObject* street) {
@@ -431,7 +430,7 @@ void BuildCityLife(eng::Scene& scene, const CityParts& parts) {
   const json& envs = Node(v, "Envs");
   for (size_t i = 0; envs.is_array() && i < envs.size(); ++i)
     if (GameObject* root = l.envRoot(int(i))) {
-      BuildLayers(l, int(i), root, envs[i]);
+      BuildLayers(l, root, envs[i]);
       BuildTraffic(l, root, envs[i]);
     }
   if (GameObject* street = l.envRoot(kStreet)) {

@@ -40,6 +40,14 @@ class CityLifeTest : public testsupport::EngineTest {
     ASSERT_TRUE(eng::SceneManager::LoadSceneNow("Life"));
     Step();
   }
+  template <class Pred>
+  bool StepUntil(Pred pred, float seconds) {
+    for (int i = 0; i < int(seconds * 30); ++i) {
+      if (pred()) return true;
+      Step();
+    }
+    return pred();
+  }
   EventManager* events = nullptr;
 };
 
@@ -211,6 +219,14 @@ TEST_F(CityLifeTest, CarsSoundNearTheCharacterAndPauseWithTheGame) {
   Story_MovingCars::MuteCars(false);
   Step();
   EXPECT_GT(sfx->EffectiveVolume(), 0);
+
+  // The street hidden between two cars (an interior visit) and shown again: traffic comes back.
+  ASSERT_TRUE(StepUntil([&] { return cars->Waiting(); }, 3));
+  cars->gameObject()->SetActive(false);
+  StepSeconds(3);
+  cars->gameObject()->SetActive(true);
+  ASSERT_TRUE(StepUntil([&] { return !cars->Waiting(); }, 1.5f));
+  ASSERT_TRUE(StepUntil([&] { return sfx->isPlaying(); }, 1.5f));
 
   eng::Time::timeScale = 0;
   float x = cars->MovingCars[0]._trasnform->transform.localPosition.x;
