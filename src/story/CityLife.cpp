@@ -410,10 +410,13 @@ void BuildMarketButton(Life& l) {
   const std::string caption = Str(Node(l.v, "MarketButton"), "text");
   GameObject* holder = GameObject::Create("MarketButton", l.parts.canvas);
   auto* mb = holder->AddComponent<MarketButton>();
-  eng::Button* b = uikit::Button(l.parts.canvas, "MarketDoor", {1, 0}, kMarketButtonPos, kMarketButtonSize, uikit::palette::kSaffron,
-                                 caption, kMarketButtonText, [] {
-                                   if (auto* g = Story_GamePlay::Instance()) g->OnUiClickMarket();
-                                 }, uikit::palette::kInk);
+  eng::Button* b = uikit::Button(
+      l.parts.canvas, "MarketDoor", {1, 0}, kMarketButtonPos, kMarketButtonSize, uikit::palette::kSaffron, caption,
+      kMarketButtonText,
+      [] {
+        if (auto* g = Story_GamePlay::Instance()) g->OnUiClickMarket();
+      },
+      uikit::palette::kInk);
   uikit::Emoji(b->gameObject(), "Icon", {14, 18, 56, 56}, "🍳");
   if (GameObject* cap = b->gameObject()->Find("Caption", true))
     if (auto* rt = cap->GetComponent<eng::RectTransform>()) rt->Place({0, 0}, {70, 0}, {150, kMarketButtonSize.y});
