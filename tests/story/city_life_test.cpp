@@ -17,6 +17,7 @@
 #include "story/Story_AmbientSfx.h"
 #include "story/Story_FrontObjects.h"
 #include "story/Story_MovingCars.h"
+#include "story/NpcNotice.h"
 #include "story/Story_NPC.h"
 #include "story/Story_NPC_Move.h"
 #include "story/Story_NPC_Move2.h"
@@ -71,6 +72,43 @@ TEST_F(CityLifeTest, NpcTurnsToTheCharacterAndBackExactly) {
   EXPECT_FLOAT_EQ(t.localScale.y, 0.8f);
   npc->LookNormal();
   EXPECT_FLOAT_EQ(t.localScale.x, 0.8f);
+}
+
+// A shopkeeper turns to the character while it is near, follows it round, and turns back to their
+// own facing when it leaves, also when a conversation turned them in between.
+TEST_F(CityLifeTest, ShopkeeperNoticesTheCharacterNearby) {
+  Story_NPC* npc = nullptr;
+  NpcNotice* notice = nullptr;
+  float x = 20;
+  Open([&] {
+    auto* g = GameObject::Create("Baker");
+    g->transform.localPosition = {5, 0};
+    g->transform.localScale = {-1, 1};
+    npc = g->AddComponent<Story_NPC>();
+    notice = g->AddComponent<NpcNotice>();
+    notice->npc = npc;
+    notice->CharacterX = [&](float& out) {
+      out = x;
+      return true;
+    };
+  });
+  float& sx = npc->gameObject()->transform.localScale.x;
+  Step();
+  EXPECT_EQ(sx, -1);
+  x = 7;  // to the right, near
+  Step();
+  EXPECT_EQ(sx, 1);
+  x = 3;  // walked round to the left
+  Step();
+  EXPECT_EQ(sx, -1);
+  npc->LookAtPlayer(8);  // a conversation turns them
+  x = 7.4f;
+  Step();
+  EXPECT_EQ(sx, 1);
+  x = 12;  // gone: back to their own facing
+  Step();
+  EXPECT_FALSE(notice->Noticing());
+  EXPECT_EQ(sx, -1);
 }
 
 // The person stands at the last listed position whose event the story has, walks one position on

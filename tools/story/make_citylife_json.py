@@ -317,9 +317,11 @@ cars2 = [("🛵", 7.0, 1.2, True), ("🚚", 4.8, 2.0, True), ("🚕", 5.8, 1.5, 
 def crossers(lst):
     return [{"glyph": g, "speed": sp, "h": h, "left": l} for g, sp, h, l in lst]
 npcs = [  # standing at their shops; they turn to whoever talks with them
-    {"name": "Pharmacist", "glyph": "🧍‍♀️", "p": [-26.9, FEET + 1.1], "h": 2.2, "right": True},
+    {"name": "Pharmacist", "look": {"skin": "#E8B98E", "scarf": "#2F4858", "top": "#F4F4F0", "trousers": "#3B4257"},
+     "p": [-26.9, FEET + 0.25], "h": 2.3, "right": True},
     {"name": "Baker", "glyph": "👨‍🍳", "p": [-20.4, WALL + 1.9], "h": 1.2, "right": False, "o": -189},
-    {"name": "TeaMan", "glyph": "🧍‍♂️", "p": [-4.3, FEET + 1.1], "h": 2.2, "right": False},
+    {"name": "TeaMan", "look": {"skin": "#D9A47A", "hair": "#B8B8B8", "top": "#6B4226", "trousers": "#2B2B2B", "apron": "#F1E3C8"},
+     "p": [-4.3, FEET + 0.25], "h": 2.4, "right": False},
     {"name": "Grocer", "glyph": "🧔", "p": [-0.75, WALL + 1.65], "h": 1.1, "right": True, "o": -192},
 ]
 walkers = [  # people who move on with the story
