@@ -69,7 +69,8 @@ void BuildOldLook(GameObject* set, float counterTopY, float shelfY) {
   WorldShape(set, "Shelf", {3.2f, shelfY - 0.55f}, {21.6f, 0.22f}, kWood, -50);
   WorldSprite(set, "Clock", "emoji:🕰️", {13.2f, 3.9f}, {1.1f, 1.1f}, -90);
   WorldSprite(set, "Plant", "emoji:🪴", {14.0f, -2.3f}, {1.3f, 1.3f}, -30);
-  WorldSprite(set, "Calendar", "emoji:📅", {-2.6f, 3.3f}, {0.9f, 0.9f}, -90);
+  // Right of the patience box while the camera rests at the kitchen's left end.
+  WorldSprite(set, "Calendar", "emoji:📅", {-1.0f, 3.3f}, {0.9f, 0.9f}, -90);
 }
 
 // A Persian arch (a pointed top over a panel), built from shapes.
