@@ -292,7 +292,7 @@ void BuildSideWalk(Life& l, GameObject* street) {
   // The grey of a rainy day over everything in the street.
   auto* shade = GameObject::Create("Shade", rain)->AddComponent<eng::SpriteRenderer>(eng::Sprite("shape:rect"));
   shade->gameObject()->transform.localPosition = {0, -rain->transform.localPosition.y};
-  shade->size = {40, 30};
+  shade->size = {40, 50};
   shade->color = Color(0.35f, 0.4f, 0.5f, 0.22f);
   shade->sortingOrder = kRainShadeOrder;
   if (eng::AudioSource* bed = uikit::Sound(rain, Str(r, "Clip", "Sounds/Story/RainBed"))) {

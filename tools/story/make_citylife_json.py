@@ -63,7 +63,7 @@ sky_fades = [  # by day, by evening
     {"name": "Star0", "item": emoji("✨", -2, 17.5, 0.6, -270), "alpha": [0, 0.9]},
     {"name": "Star1", "item": emoji("✨", 8, 14.2, 0.5, -270), "alpha": [0, 0.8]},
     {"name": "Star2", "item": emoji("✨", -8, 13.4, 0.5, -270), "alpha": [0, 0.8]},
-    {"name": "Dusk", "item": box(0, 2, 40, 30, "#3A2A6A", 68), "alpha": [0, 0.22], "follow": True},
+    {"name": "Dusk", "item": box(0, 4, 40, 44, "#3A2A6A", 68), "alpha": [0, 0.22], "follow": True},
 ]
 LAMPS = (-28.5, -17.5, -2.0, 12.0, 29.0)  # the street's lamp posts (x), their heads glow by evening
 for i, x in enumerate(LAMPS):
