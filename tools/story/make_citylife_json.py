@@ -213,6 +213,17 @@ for cx in (19.2, 28.9):
     street += window(cx, WALL + 1.0, 2.4, 2.6, "#7F3424", "#FFE5A8", -195)
 street += [emoji("🧺", 18.8, WALL + 1.6, 0.7, -190), emoji("🌶️", 19.6, WALL + 1.6, 0.55, -190), emoji("🧶", 28.5, WALL + 1.6, 0.6, -190),
            emoji("🏺", 29.3, WALL + 1.7, 0.7, -190), emoji("🏮", 24.0, WALL + 4.0, 0.7, -192)]
+# On the roofs: water coolers, a dish, pigeons — every Tehran roof has some.
+def cooler(cx, base):
+    out = [rect(cx - 0.55, base, 1.1, 0.8, "#B9C0C7", -203), rect(cx - 0.6, base + 0.8, 1.2, 0.1, "#8F979E", -202)]
+    for k in range(4):
+        out.append(rect(cx - 0.45 + k * 0.25, base + 0.12, 0.12, 0.55, "#98A0A8", -202))
+    return out
+street += cooler(-22.6, WALL + 4.65) + cooler(-8.2, WALL + 4.85) + cooler(28.5, WALL + 4.05)
+street += [emoji("📡", -15.8, WALL + 5.95, 0.9, -203), emoji("🕊️", 12.6, WALL + 4.7, 0.55, -202),
+           emoji("🕊️", 13.3, WALL + 4.72, 0.5, -202, flip=True), rect(3.0, WALL + 5.65, 0.08, 1.4, "#6B6B6B", -203),
+           rect(3.08, WALL + 6.6, 0.9, 0.2, "#239F40", -203), rect(3.08, WALL + 6.4, 0.9, 0.2, "#FFFFFF", -203),
+           rect(3.08, WALL + 6.2, 0.9, 0.2, "#DA0000", -203)]
 # Ends of the street: plain walls carry on past the camera's limits.
 street += shopfront(-46, 15.0, 4.0, "#D8C3A5", "#A67C52", -205) + shopfront(31.0, 15.0, 4.0, "#D8C3A5", "#A67C52", -205)
 street += [emoji("🚦", -31.6, WALL + 0.9, 1.2, -186), emoji("🚏", 16.6, WALL + 1.0, 1.4, -186), emoji("🗑️", -10.6, WALL + 0.35, 0.6, -186),
