@@ -83,6 +83,23 @@ class FollowCameraX : public eng::Component {
   int ExecutionOrder() const override { return 100; }  // after the camera has moved
 };
 
+// Umbrellas up on a rainy visit: shows its objects exactly while it rains, like the sidewalk.
+class RainGear : public eng::Component {
+ public:
+  std::vector<GameObject*> gear;
+  void Start() override {
+    Story_GamePlay* g = Story_GamePlay::Instance();
+    Show(g && g->IsRaining);
+    if (g) rain_ = g->AddOnChangeRain([this](bool on) { Show(on); });
+  }
+
+ private:
+  void Show(bool on) {
+    for (GameObject* o : gear) o->SetActive(on);
+  }
+  eng::Connection rain_;
+};
+
 // A gentle bob while "Walk" is on: the figure's child "Figure" rises and dips each step.
 std::shared_ptr<eng::AnimatorController> WalkController() {
   static std::shared_ptr<eng::AnimatorController> c = [] {
@@ -376,13 +393,27 @@ void BuildPeople(Life& l, GameObject* street) {
   }
 }
 
-// Fills a crossing's list with mirrored glyph figures walking at their own speed.
+// Fills a crossing's list with mirrored glyph figures walking at their own speed; walkers that
+// carry an umbrella open it when it rains.
 template <class List>
 void Crossers(GameObject* root, const json& list, int order, List& out) {
+  RainGear* gear = nullptr;
   for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
     const json& p = list[i];
-    GameObject* g = Figure(root, "Crosser" + std::to_string(i), Str(p, "glyph", "🚶"), Num(p, "h", 2.2f), order + int(i),
-                           p.value("left", true));
+    const float h = Num(p, "h", 2.2f);
+    GameObject* g =
+        Figure(root, "Crosser" + std::to_string(i), Str(p, "glyph", "🚶"), h, order + int(i), p.value("left", true));
+    if (p.value("umbrella", false)) {
+      if (!gear) gear = root->AddComponent<RainGear>();
+      auto* u = citylife::BuildItem(
+          g->Find("Figure", true),
+          json{{"k", "emoji"}, {"e", "☂️"}, {"p", {0.12f * h, 1.0f * h}}, {"s", {0, 0.55f * h}}}, "Umbrella");
+      if (u) {
+        u->sortingOrder = order + int(i);
+        u->gameObject()->SetActive(false);
+        gear->gear.push_back(u->gameObject());
+      }
+    }
     auto* anim = g->AddComponent<eng::Animator>(WalkController());
     anim->keepStateOnDisable = true;
     anim->SetBool("Walk", true);

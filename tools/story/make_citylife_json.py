@@ -325,8 +325,8 @@ passers2 = [("🚴", 3.4, 2.1, False), ("👨‍🦯", 0.9, 2.3, True), ("🚶",
 shoppers = [("🚶‍♀️", 1.0, 2.2, True), ("🚶‍♂️", 1.1, 2.3, True), ("🚶", 0.9, 2.1, True)]
 cars = [("🚗", 6.0, 1.5, False), ("🚕", 6.5, 1.5, False), ("🚙", 5.5, 1.6, True)]
 cars2 = [("🛵", 7.0, 1.2, True), ("🚚", 4.8, 2.0, True), ("🚕", 5.8, 1.5, False)]
-def crossers(lst):
-    return [{"glyph": g, "speed": sp, "h": h, "left": l} for g, sp, h, l in lst]
+def crossers(lst, umbrellas=False):  # people on foot open an umbrella when it rains
+    return [{"glyph": g, "speed": sp, "h": h, "left": l, "umbrella": umbrellas and g not in ("🚴",)} for g, sp, h, l in lst]
 npcs = [  # standing at their shops; they turn to whoever talks with them
     {"name": "Pharmacist", "look": {"skin": "#E8B98E", "scarf": "#2F4858", "top": "#F4F4F0", "trousers": "#3B4257"},
      "p": [-26.9, FEET + 0.25], "h": 2.3, "right": True},
@@ -344,8 +344,8 @@ walkers = [  # people who move on with the story
 ]
 
 # Two streams of passers-by along the back of the pavement, two lanes of cars.
-street_passers = [{"Left": -34, "Right": 34, "Y": FEET + 0.25, "Order": -30, "List": crossers(passers)},
-                  {"Left": -33, "Right": 33, "Y": FEET + 0.35, "Order": -36, "List": crossers(passers2)}]
+street_passers = [{"Left": -34, "Right": 34, "Y": FEET + 0.25, "Order": -30, "List": crossers(passers, True)},
+                  {"Left": -33, "Right": 33, "Y": FEET + 0.35, "Order": -36, "List": crossers(passers2, True)}]
 street_cars = [{"Left": -40, "Right": 40, "Y": -5.15, "Order": 52, "Min": 1.5, "Max": 5.0, "Distance": 9, "List": crossers(cars)},
                {"Left": -40, "Right": 40, "Y": -4.55, "Order": 46, "Min": 3.0, "Max": 8.0, "Distance": 9, "List": crossers(cars2)}]
 
