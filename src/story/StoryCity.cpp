@@ -22,6 +22,7 @@
 #include "narrative/PersianChar.h"
 #include "narrative/StoryData.h"
 #include "story/CityLife.h"
+#include "story/CoinCharacters.h"
 #include "story/Story_Camera.h"
 #include "story/Story_CharacterMove.h"
 #include "story/Story_EnvManager.h"
@@ -341,7 +342,8 @@ void BuildStoryCity(eng::Scene& scene) {
   parts.gamePlay = b.game;
   parts.envManager = b.envs;
   BuildCityLife(scene, parts);
-  // The pages cover whatever the life put on the screen (the restaurant door).
+  BuildCoinCharacters(parts);
+  // The pages cover whatever the life put on the screen (the restaurant door, the crew's offers).
   for (const char* page : {"Pause", "Loading", "BlackPage"})
     if (GameObject* g = b.canvas->Find(page, true)) g->SetAsLastSibling();
   GameEvents::BuildEventTriggers(scene);
