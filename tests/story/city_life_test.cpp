@@ -17,6 +17,7 @@
 #include "story/Story_AmbientSfx.h"
 #include "story/Story_FrontObjects.h"
 #include "story/Story_MovingCars.h"
+#include "story/NpcNotice.h"
 #include "story/Story_NPC.h"
 #include "story/Story_NPC_Move.h"
 #include "story/Story_NPC_Move2.h"
@@ -39,6 +40,14 @@ class CityLifeTest : public testsupport::EngineTest {
     });
     ASSERT_TRUE(eng::SceneManager::LoadSceneNow("Life"));
     Step();
+  }
+  template <class Pred>
+  bool StepUntil(Pred pred, float seconds) {
+    for (int i = 0; i < int(seconds * 30); ++i) {
+      if (pred()) return true;
+      Step();
+    }
+    return pred();
   }
   EventManager* events = nullptr;
 };
@@ -63,6 +72,43 @@ TEST_F(CityLifeTest, NpcTurnsToTheCharacterAndBackExactly) {
   EXPECT_FLOAT_EQ(t.localScale.y, 0.8f);
   npc->LookNormal();
   EXPECT_FLOAT_EQ(t.localScale.x, 0.8f);
+}
+
+// A shopkeeper turns to the character while it is near, follows it round, and turns back to their
+// own facing when it leaves, also when a conversation turned them in between.
+TEST_F(CityLifeTest, ShopkeeperNoticesTheCharacterNearby) {
+  Story_NPC* npc = nullptr;
+  NpcNotice* notice = nullptr;
+  float x = 20;
+  Open([&] {
+    auto* g = GameObject::Create("Baker");
+    g->transform.localPosition = {5, 0};
+    g->transform.localScale = {-1, 1};
+    npc = g->AddComponent<Story_NPC>();
+    notice = g->AddComponent<NpcNotice>();
+    notice->npc = npc;
+    notice->CharacterX = [&](float& out) {
+      out = x;
+      return true;
+    };
+  });
+  float& sx = npc->gameObject()->transform.localScale.x;
+  Step();
+  EXPECT_EQ(sx, -1);
+  x = 7;  // to the right, near
+  Step();
+  EXPECT_EQ(sx, 1);
+  x = 3;  // walked round to the left
+  Step();
+  EXPECT_EQ(sx, -1);
+  npc->LookAtPlayer(8);  // a conversation turns them
+  x = 7.4f;
+  Step();
+  EXPECT_EQ(sx, 1);
+  x = 12;  // gone: back to their own facing
+  Step();
+  EXPECT_FALSE(notice->Noticing());
+  EXPECT_EQ(sx, -1);
 }
 
 // The person stands at the last listed position whose event the story has, walks one position on
@@ -211,6 +257,14 @@ TEST_F(CityLifeTest, CarsSoundNearTheCharacterAndPauseWithTheGame) {
   Story_MovingCars::MuteCars(false);
   Step();
   EXPECT_GT(sfx->EffectiveVolume(), 0);
+
+  // The street hidden between two cars (an interior visit) and shown again: traffic comes back.
+  ASSERT_TRUE(StepUntil([&] { return cars->Waiting(); }, 3));
+  cars->gameObject()->SetActive(false);
+  StepSeconds(3);
+  cars->gameObject()->SetActive(true);
+  ASSERT_TRUE(StepUntil([&] { return !cars->Waiting(); }, 1.5f));
+  ASSERT_TRUE(StepUntil([&] { return sfx->isPlaying(); }, 1.5f));
 
   eng::Time::timeScale = 0;
   float x = cars->MovingCars[0]._trasnform->transform.localPosition.x;
