@@ -31,4 +31,14 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/audio.stamp
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/audio.stamp
   DEPENDS ${_recipes} ${CMAKE_SOURCE_DIR}/tools/build_audio.sh ${CMAKE_BINARY_DIR}/assets.stamp VERBATIM)
 
-add_custom_target(saffron_assets ALL DEPENDS ${_font_outputs} ${CMAKE_BINARY_DIR}/assets.stamp ${CMAKE_BINARY_DIR}/audio.stamp)
+# Conversation voices: tools/voices reads every conversation and the cast and makes each voiced
+# line's clip, only for lines whose text or voice settings changed since the last build.
+file(GLOB_RECURSE _conversations CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/DataBases/Conversations/*.json)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/voices.stamp
+  COMMAND saffron-voices ${CMAKE_SOURCE_DIR}/assets ${SAFFRON_ASSET_DIR} ${CMAKE_BINARY_DIR}/voices.cache.json
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/voices.stamp
+  DEPENDS ${_conversations} ${CMAKE_SOURCE_DIR}/assets/DataBases/Cast.json saffron-voices
+          ${CMAKE_BINARY_DIR}/assets.stamp VERBATIM)
+
+add_custom_target(saffron_assets ALL DEPENDS ${_font_outputs} ${CMAKE_BINARY_DIR}/assets.stamp ${CMAKE_BINARY_DIR}/audio.stamp
+  ${CMAKE_BINARY_DIR}/voices.stamp)

@@ -4,8 +4,10 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "menu/Menu.h"
+#include "narrative/Avatars.h"
 #include "restaurant/MarketScene.h"
 #include "story/StoryCity.h"
+#include "story/Story_ConversatonTest.h"
 #include "tutorial/TutorialScene.h"
 
 namespace saffron {
@@ -17,11 +19,13 @@ const GameOptions& CurrentGameOptions() { return g_options; }
 
 void RegisterScenes(const GameOptions& options) {
   g_options = options;
+  Conversation::UseCastAvatars();
   eng::SceneManager::Register("Core", BuildCoreScene);
   eng::SceneManager::Register("Menu", BuildMenuScene);
   MarketOptions market;
   market.autoplay = options.autoplay;
   market.buildTutorial = BuildTutorial;
+  eng::SceneManager::Register("ConversationTest", BuildConversationTestScene);  // development
   eng::SceneManager::Register("Market", [market](eng::Scene& scene) { BuildMarketScene(scene, market); });
   if (options.withStoryCity) eng::SceneManager::Register("Story_City", BuildStoryCity);
 }

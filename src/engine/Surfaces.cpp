@@ -13,8 +13,9 @@ inline Uint32* Row(SDL_Surface* s, int y) {
 }
 
 // Coverage of each pixel by `inside(x, y)` (unit square coordinates 0..1), as white. Only pixels
-// whose corners disagree are on an edge and get 4x4 samples; the shapes are convex, so a pixel
-// with all four corners on one side is wholly inside or outside.
+// whose corners disagree are on an edge and get 4x4 samples; a pixel with all four corners on one
+// side is taken as wholly inside or outside, which holds for every shape here (none has a feature
+// thinner than a pixel at this size).
 template <class Inside>
 SDL_Surface* Rasterize(int w, int h, Inside inside) {
   SDL_Surface* s = New(w, h);
@@ -120,6 +121,20 @@ SDL_Surface* MakeShape(const std::string& name) {
     });
   if (name == "triangle")  // pointing up
     return Rasterize(256, 256, [](float x, float y) { return std::abs(x - .5f) <= y * .5f; });
+  // Flat top, round bottom: an open mouth, a cap's crown turned over.
+  if (name == "halfcircle")
+    return Rasterize(256, 128, [](float x, float y) { return (x - .5f) * (x - .5f) * 4 + y * y <= 1; });
+  // The lower rim of a half-circle, a band: a smile, a frown turned over, a moustache.
+  if (name == "arc")
+    return Rasterize(256, 128, [](float x, float y) {
+      float dx = x - .5f;
+      return dx * dx * 4 + y * y <= 1 && dx * dx / (.36f * .36f) + y * y / (.58f * .58f) >= 1;
+    });
+  if (name == "ring")  // a thin circle: spectacles, a button's rim
+    return Rasterize(256, 256, [](float x, float y) {
+      float d = (x - .5f) * (x - .5f) + (y - .5f) * (y - .5f);
+      return d <= .25f && d >= .41f * .41f;
+    });
   return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "core/MainManager.h"
 #include "core/UiKit.h"
 #include "menu/Menu.h"
+#include "narrative/ConversationOptions.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -110,13 +111,14 @@ constexpr Rect kCreditsClose{24, 24, 160, 60};
 constexpr int kCreditsCloseText = 28;
 // The options: two switches, the credits button, the version line.
 constexpr float kPageDim = 0.6f;  // the cover behind the episode list and the options
-constexpr Rect kOptionsCard{340, 100, 600, 520};
-constexpr Rect kMusicSwitch{90, 110, 420, 76};
-constexpr Rect kDialogueSwitch{90, 200, 420, 76};
-constexpr Rect kOptionsCredits{120, 310, 360, 86};
+constexpr Rect kOptionsCard{290, 30, 700, 660};
+constexpr Rect kMusicSwitch{140, 110, 420, 76};
+constexpr Rect kDialogueSwitch{140, 200, 420, 76};
+constexpr Rect kConversationOptions{40, 290, 620, 170};  // typing speed and auto-advance
+constexpr Rect kOptionsCredits{170, 470, 360, 86};
 constexpr int kOptionsCreditsText = 34;
 constexpr Rect kOptionsCreditsIcon{24, 18, 50, 50};
-constexpr Rect kVersion{20, 440, 560, 40};
+constexpr Rect kVersion{20, 590, 660, 40};
 constexpr int kVersionText = 20;
 
 Rect Moved(Rect r, Vec2 by) { return {r.x + by.x, r.y + by.y, r.w, r.h}; }
@@ -343,6 +345,7 @@ Menu_Options* BuildOptions(GameObject* canvas, const eng::Scene& scene, CreditsW
       Switch(card, "Music", kMusicSwitch, tx("Music"), [options](bool) { options->OnMusicToggleClick(); });
   options->_dialogueToggle =
       Switch(card, "Dialogue", kDialogueSwitch, tx("Dialogue"), [options](bool) { options->OnDialoguesToggleClick(); });
+  Conversation::BuildOptionRows(card, kConversationOptions);
   auto* b = Button(card, "Credits", kOptionsCredits, tx("Credits"), kOptionsCreditsText, kSaffron, kInk,
                    [options] { options->OnCreditsClick(); });
   Emoji(b->gameObject(), "Icon", kOptionsCreditsIcon, "📜");

@@ -22,6 +22,7 @@
 #include "narrative/PersianChar.h"
 #include "narrative/StoryData.h"
 #include "story/CityLife.h"
+#include "story/CoinCharacters.h"
 #include "story/Story_Camera.h"
 #include "story/Story_CharacterMove.h"
 #include "story/Story_EnvManager.h"
@@ -266,13 +267,17 @@ void BuildScreen(CityBuild& b) {
   auto* input = inputHolder->AddComponent<Story_Input>();
   GameObject* controls = Fill(canvas, "Controls");
   input->Controls = controls;
+  // The buttons slide down off the screen while hidden; on unscaled time, so they also go when
+  // the pause stops the clock.
+  input->ControlsAnimator = controls->AddComponent<eng::Animator>("Animations/StoryControls");
+  input->ControlsAnimator->updateMode = eng::Animator::UpdateMode::UnscaledTime;
   HoldButton(
       controls, "Left", kWalkLeftPos, "emoji:⬅️", [input] { input->OnClickLeft_Down(); },
       [input] { input->OnClickLeft_Up(); });
   HoldButton(
       controls, "Right", kWalkRightPos, "emoji:➡️", [input] { input->OnClickRight_Down(); },
       [input] { input->OnClickRight_Up(); });
-  Button(controls, "PauseButton", {0, 0}, kPausePos, kPauseSize, Smoked(0.6f), "II", kPauseText, [] {
+  Button(canvas, "PauseButton", {0, 0}, kPausePos, kPauseSize, Smoked(0.6f), "II", kPauseText, [] {
     if (auto* g = Story_GamePlay::Instance()) g->Pause();
   });
   b.game->_input = input;
@@ -337,5 +342,9 @@ void BuildStoryCity(eng::Scene& scene) {
   parts.gamePlay = b.game;
   parts.envManager = b.envs;
   BuildCityLife(scene, parts);
+  BuildCoinCharacters(parts);
+  // The pages cover whatever the life put on the screen (the restaurant door, the crew's offers).
+  for (const char* page : {"Pause", "Loading", "BlackPage"})
+    if (GameObject* g = b.canvas->Find(page, true)) g->SetAsLastSibling();
   GameEvents::BuildEventTriggers(scene);
 }

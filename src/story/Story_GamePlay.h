@@ -140,7 +140,7 @@ class Story_GamePlay : public SceneController {
 class Story_Input : public eng::Component {
  public:
   eng::Animator* ControlsAnimator = nullptr;  // bool "Hide" slides the controls away
-  eng::GameObject* Controls = nullptr;        // shown exactly while !IsHide (without an animator)
+  eng::GameObject* Controls = nullptr;        // without an animator: shown exactly while !IsHide
   bool IsHide = false;
 
   void Hide();

@@ -44,6 +44,12 @@ class CityTest : public testsupport::GameTest {
     Key(key, true);
     Key(key, false);
   }
+  // The walk buttons are on screen (they slide off while hidden).
+  bool ControlsOnScreen() {
+    eng::GameObject* g = Find("CityCanvas/Controls/Right");
+    auto p = g ? eng::Automation::ScreenPointOf(g) : std::nullopt;
+    return p && p->x >= 0 && p->x <= 1280 && p->y >= 0 && p->y <= 720;
+  }
   // Presses an on-screen button down without releasing it.
   void PressDown(const std::string& path) {
     auto* g = Find(path);
