@@ -286,6 +286,8 @@ for cx in (-10.0, -4.0, 4.0, 10.0):
                rect(cx - 1.1, FEET - 0.6, 0.14, 1.0, "#6B4226", -46), rect(cx + 0.96, FEET - 0.6, 0.14, 1.0, "#6B4226", -46),
                rect(cx - 2.0, FEET - 0.6, 0.5, 1.6, "#8B5A2B", -46, "roundrect"), rect(cx + 1.5, FEET - 0.6, 0.5, 1.6, "#8B5A2B", -46, "roundrect"),
                emoji("🍲" if cx < 0 else "🍛", cx - 0.5, FEET + 1.1, 0.55, -43), emoji("🥛", cx + 0.5, FEET + 1.1, 0.45, -43)]
+dining += board(6.0, WALL + 3.4, 2.6, 1.0, "#FFF3DC", "#7F3424", -190)
+dining += [sign("نوش جان", 6.0, WALL + 3.4, 0.55, "#7F3424", -188), emoji("🖼️", 0, WALL + 3.3, 1.4, -190)]
 # Diners behind their plates; one table free for the next guests.
 for cx, pair in ((-10.0, ("👨", "👩")), (-4.0, ("👴", "👵")), (10.0, ("🧔", "👧"))):
     dining += [emoji(pair[0], cx - 0.65, FEET + 1.6, 1.05, -47), emoji(pair[1], cx + 0.65, FEET + 1.55, 0.95, -47)]
