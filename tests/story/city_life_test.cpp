@@ -323,9 +323,14 @@ TEST_F(CityLifeTest, BedsCrossFadeAndRestart) {
 
 TEST_F(CityLifeTest, SkyCycleRacesCloudsInTheirBandAndARestartRunsItsFullLength) {
   Story_Sky* sky = nullptr;
+  eng::SpriteRenderer* band = nullptr;
+  const eng::Color day = eng::Color::FromHex("#6BB0E6"), evening = eng::Color::FromHex("#C2566A");
   Open([&] {
     auto* g = GameObject::Create("Sky");
     sky = g->AddComponent<Story_Sky>();
+    band = GameObject::Create("Band", g)->AddComponent<eng::SpriteRenderer>(eng::Sprite("shape:rect"));
+    band->color = day;
+    sky->SkyAnimator = g->AddComponent<eng::Animator>(Story_Sky::ChangeController({"Band"}, {day}, {evening}));
     sky->LimitX = {-5, 5};
     sky->LimitY = {2, 3};
     sky->Speeds = {20, 30};  // fast enough to leave the band on the right within the cycle
@@ -358,6 +363,12 @@ TEST_F(CityLifeTest, SkyCycleRacesCloudsInTheirBandAndARestartRunsItsFullLength)
   EXPECT_FALSE(sky->isCycling);
   EXPECT_TRUE(sky->CloudSpeeds.empty());
   EXPECT_EQ(ends, 10);
+  StepSeconds(1);  // the restart's change: evening now, and it stays
+  EXPECT_NEAR(band->color.b, evening.b, 1e-3f);
+  sky->StartCycle({});  // the next change goes back to day
+  StepSeconds(5);
+  EXPECT_NEAR(band->color.r, day.r, 1e-3f);
+  EXPECT_NEAR(band->color.b, day.b, 1e-3f);
 }
 
 TEST_F(CityLifeTest, ForegroundFadesWhileThePlayerIsBehindIt) {

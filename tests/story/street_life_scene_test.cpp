@@ -127,7 +127,7 @@ TEST_F(StreetLifeScene, PauseHoldsPeopleCarsTheSkyAndTheBeds) {
   EXPECT_FALSE(sky->isCycling);
 }
 
-// Each place sounds like itself, and the restaurant's door button is the street's only: the shared beds cross-fade to
+// Each place sounds like itself, and the restaurant's door button and the leaves are the street's: the shared beds cross-fade to
 // the home's inside Atefeh's house, the dining room and the bazaar loop their own while the shared ones fade out, and
 // the street's bed comes back outside. A conversation's car mute reaches the passing cars.
 TEST_F(StreetLifeScene, EachPlaceHasItsBedAndCarsMuteForTalk) {
@@ -142,9 +142,11 @@ TEST_F(StreetLifeScene, EachPlaceHasItsBedAndCarsMuteForTalk) {
   Story_EnvManager* em = Story_EnvManager::Instance();
 
   ASSERT_NE(Find("CityCanvas/MarketDoor"), nullptr) << "the restaurant's door button shows in the street";
+  ASSERT_NE(Find("City/Leafs"), nullptr) << "leaves fall in the street";
   em->SetEnv(1);
   StepSeconds(1.2f);
   EXPECT_EQ(Find("CityCanvas/MarketDoor"), nullptr);
+  EXPECT_EQ(Find("City/Leafs"), nullptr);
   EXPECT_FALSE(street->isPlaying());
   EXPECT_NEAR(home->volume, ambient->Others[1].TargetVolume, 1e-4f);
 

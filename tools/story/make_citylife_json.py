@@ -172,7 +172,7 @@ for x in (-9.6, -4.2):
 # Grocer: a striped awning over crates of fruit.
 street += shopfront(-3.6, 5.6, 4.1, "#D9A066", "#8E5B3A")
 street += board(-0.8, WALL + 3.4, 4.4, 0.9, "#FFF3DC", "#8E5B3A", -190)
-street += [sign("بقالی و میوه", -0.8, WALL + 3.4, 0.6, "#5A2E1A", -188)]
+street += [sign("میوه و تره‌بار", -0.8, WALL + 3.4, 0.6, "#5A2E1A", -188)]
 street += awning(-3.6, 5.6, WALL + 2.7, "#E63946", "#FFF3DC", -189)
 street += [rect(-3.3, WALL, 5.0, 2.6, "#4A3323", -195)]
 street += [rect(-3.1, WALL + 0.2, 2.2, 0.9, "#B5835A", -193), rect(-0.6, WALL + 0.2, 2.0, 0.9, "#B5835A", -193)]
@@ -305,7 +305,7 @@ for x in range(-21, 22, 6):  # arch centres, over the stalls
 for x in range(-24, 25, 6):  # brick pillars between the arches
     bazaar += [rect(x - 0.4, WALL - 0.1, 0.8, 7.6, "#8E5B3A", -196), rect(x - 0.55, WALL + 4.4, 1.1, 0.3, "#6B4226", -195)]
 stalls = [("عطاری", ["🌶️", "🧄", "🌿", "🫚"]), ("فرش‌فروشی", ["🧶", "🪡", "🧵", "🧶"]), ("ظروف مسی", ["🏺", "🫖", "🥘", "🍯"]),
-          ("ادویه", ["🌰", "🫘", "🥜", "🌶️"]), ("پارچه", ["🧣", "🧵", "👗", "🧣"]), ("خشکبار", ["🥜", "🌰", "🍇", "🫘"])]
+          ("ادویه", ["🌰", "🫘", "🥜", "🌶️"]), ("پارچه‌فروشی", ["🧣", "🧵", "👗", "🧣"]), ("خشکبار", ["🥜", "🌰", "🍇", "🫘"])]
 for i, (name, goods) in enumerate(stalls):
     cx = -15 + i * 6
     bazaar += [rect(cx - 2.2, WALL, 4.4, 3.2, "#5A3A22", -194), rect(cx - 2.0, WALL + 0.2, 4.0, 1.0, "#8B5A2B", -193)]
