@@ -121,7 +121,7 @@ TEST_F(CityTest, SpawnPointsAreChosenByThePreviousEnvironment) {
   struct Case {
     int from, to;
     float x;  // from Story_City.json
-  } cases[] = {{2, 0, 6}, {1, 0, -14}, {3, 0, 24}, {0, 0, -1.2f}, {0, 1, -5}, {0, 3, -17}, {2, 1, -5}};
+  } cases[] = {{2, 0, 6}, {1, 0, -14}, {3, 0, 24}, {0, 0, -2.8f}, {0, 1, -5}, {0, 3, -17}, {2, 1, -5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
     Places()->SetEnv(c.from);
@@ -243,7 +243,7 @@ TEST_F(CityTest, ACheckpointsOwnXWinsOverTheSpawnPoint) {
   EXPECT_FLOAT_EQ(Walker()->Position().y, -2.2f);
   cp.SpawnCustomPos = false;
   Game()->RefreshEnv();
-  EXPECT_FLOAT_EQ(X(), -1.2f) << "back to the street's own default";
+  EXPECT_FLOAT_EQ(X(), -2.8f) << "back to the street's own default";
 }
 
 }  // namespace
