@@ -49,29 +49,11 @@ constexpr eng::Vec2 kMarketButtonPos{-24, 96};  // from the top-right corner, un
 constexpr eng::Vec2 kMarketButtonSize{230, 92};
 constexpr int kMarketButtonText = 32;
 
-float Num(const json& j, const char* key, float def) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<float>() : def;
-}
-Vec2 Pair(const json& j, const char* key, Vec2 def) {
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) return def;
-  return {(*it)[0].get<float>(), (*it)[1].get<float>()};
-}
-std::string Str(const json& j, const char* key, const std::string& def = "") {
-  auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : def;
-}
-const json& Node(const json& j, const char* key) {
-  static const json empty = json::object();
-  auto it = j.find(key);
-  return it != j.end() ? *it : empty;
-}
-Color Hex(const std::string& s, Color def) {
-  Color c = def;
-  eng::ParseHexColour(s, c);
-  return c;
-}
+using citylife::Hex;
+using citylife::Node;
+using citylife::Num;
+using citylife::Pair;
+using citylife::Str;
 
 // Keeps an effect over the part of the street the camera shows (rain, leaves, the rain's shade).
 class FollowCameraX : public eng::Component {
