@@ -213,7 +213,8 @@ void BuildCharacter(CityBuild& b) {
   auto* move = root->AddComponent<Story_CharacterMove>();
   move->MyDriver = driver;
   move->_sfxSource = Sound(body, "", "Environment");
-  for (int i = 1; i <= 4; ++i) move->FootStetpSfxs.push_back(eng::AudioClip::Load("Sounds/Character/FootStep" + std::to_string(i)));
+  for (int i = 1; i <= 4; ++i)
+    move->FootStetpSfxs.push_back(eng::AudioClip::Load("Sounds/Character/FootStep" + std::to_string(i)));
   b.character = move;
   b.game->MyCharacter = move;
 }
@@ -234,7 +235,8 @@ void BuildCamera(CityBuild& b) {
   if (auto* list = eng::SceneValueNode(b.scene, "Camera/Profiles"); list && list->is_array())
     for (size_t i = 0; i < list->size(); ++i) {
       const std::string q = "Camera/Profiles/" + std::to_string(i) + "/";
-      follow->Profiles.push_back({b.Vector(q + "Offset", {0, 0}), b.Number(q + "Zoom", cam->orthographicSize, 0.5f, 50)});
+      follow->Profiles.push_back(
+          {b.Vector(q + "Offset", {0, 0}), b.Number(q + "Zoom", cam->orthographicSize, 0.5f, 50)});
     }
   if (follow->Profiles.empty()) follow->Profiles.push_back({{0, 0}, cam->orthographicSize});
   GameObject* sky = GameObject::Create("SkyPos");
@@ -290,7 +292,8 @@ void BuildScreen(CityBuild& b) {
   Cover(panel, "Dim", 0.6f);
   GameObject* card = Card(panel, "Card", kPauseCardSize, kCream, kBrick);
   Label(card, "Title", kPauseTitle, Fa("بازی متوقف شد"), kPauseTitleText, kInk, true);
-  Button(card, "Continue", kPauseContinue, Fa("ادامه"), kPauseButtonText, kSaffron, kInk, [pause] { pause->OnContinueClick(); });
+  Button(card, "Continue", kPauseContinue, Fa("ادامه"), kPauseButtonText, kSaffron, kInk,
+         [pause] { pause->OnContinueClick(); });
   Button(card, "Menu", kPauseMenu, Fa("بازگشت به منو"), kPauseButtonText, kBrick, Color::White(),
          [pause] { pause->OnMenuClick(); });
   pause->Panel = panel;

@@ -36,9 +36,7 @@ void Story_Camera::ChangePorfile() {
   CurrentProfile = Profiles.empty() ? 0 : (CurrentProfile + 1) % int(Profiles.size());
 }
 
-void Story_Camera::Switch() {
-  _currentTarget = _currentTarget == Target::Character ? Target::Sky : Target::Character;
-}
+void Story_Camera::Switch() { _currentTarget = _currentTarget == Target::Character ? Target::Sky : Target::Character; }
 
 eng::Vec2 Story_Camera::CheckPos(eng::Vec2 p) const {
   Story_EnvManager* m = Story_EnvManager::Instance();

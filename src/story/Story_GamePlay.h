@@ -67,7 +67,7 @@ class Story_GamePlay : public SceneController {
   eng::Weak<Story_Input> _input;
   eng::Weak<Story_Pause> _pause;
   eng::Weak<Story_BlackLoading> BlackLoading;
-  Story_Sky* _sky = nullptr;           // set by BuildCityLife
+  Story_Sky* _sky = nullptr;            // set by BuildCityLife
   Story_AmbientSfx* Ambient = nullptr;  // set by BuildCityLife
   eng::Weak<eng::GameObject> ShopPage;  // the coin purchase page (hidden at start)
   std::vector<CharacterState> lastCharacterState;

@@ -21,7 +21,8 @@ class CityTest : public testsupport::GameTest {
     UserData::SetInt("Saffron_Story_CurrentEpisode", episode);
     UserData::SetInt("Saffron_Story_CurrentCheckPoint", checkpoint);
     Boot("Story_City");
-    ASSERT_TRUE(StepUntil([] { return Story_GamePlay::Instance() && Scenes::CurrentScene() == SceneEnum::Story_City; }));
+    ASSERT_TRUE(
+        StepUntil([] { return Story_GamePlay::Instance() && Scenes::CurrentScene() == SceneEnum::Story_City; }));
     StepSeconds(1.5f);
   }
   Story_GamePlay* Game() { return Story_GamePlay::Instance(); }

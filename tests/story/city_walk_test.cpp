@@ -81,9 +81,9 @@ TEST_F(CityTest, AnAutoWalkAlwaysEnds) {
     const char* name;
     float target;
     float frame;  // seconds per frame while walking
-  } cases[] = {{"near, normal frames", 2, 1 / 30.f},  {"far, half-second hitches", 12, 0.5f},
-               {"left, hitches", -20, 0.5f},          {"past the right edge", 500, 1 / 30.f},
-               {"past the left edge, hitches", -500, 0.5f}, {"own position", 0, 0.5f}};
+  } cases[] = {
+      {"near, normal frames", 2, 1 / 30.f},   {"far, half-second hitches", 12, 0.5f},      {"left, hitches", -20, 0.5f},
+      {"past the right edge", 500, 1 / 30.f}, {"past the left edge, hitches", -500, 0.5f}, {"own position", 0, 0.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Places()->SetEnv(0);
