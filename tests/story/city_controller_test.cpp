@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "narrative/DelayCalls.h"
 #include "narrative/StoryHost.h"
+#include "narrative/StoryOperations.h"
 #include "story/city_fixture.h"
 
 namespace citytest {
@@ -196,7 +197,7 @@ TEST_F(CityTest, ThePauseStopsTheStreetAndTheResumeStartsItAgain) {
     if (how == How::Esc)
       Press("escape");
     else if (how == How::Button)
-      ASSERT_TRUE(Tap("CityCanvas/Controls/PauseButton"));
+      ASSERT_TRUE(Tap("CityCanvas/PauseButton"));
     else {
       eng::Input::InjectFocus(false);
       Step();
@@ -205,10 +206,10 @@ TEST_F(CityTest, ThePauseStopsTheStreetAndTheResumeStartsItAgain) {
     }
     ASSERT_TRUE(g->IsPaused());
     EXPECT_TRUE(Find("CityCanvas/Pause/Card/Inner/Continue"));
-    EXPECT_FALSE(Find("CityCanvas/Controls"));
     const float x = X();
     const auto street = Poses();
     StepSeconds(2);
+    EXPECT_FALSE(ControlsOnScreen()) << "the walk buttons slid away, clock stopped or not";
     EXPECT_EQ(X(), x);
     EXPECT_TRUE(Poses() == street) << "people, cars and scenery stand still";
     EXPECT_EQ(delayed, 0);
@@ -220,9 +221,9 @@ TEST_F(CityTest, ThePauseStopsTheStreetAndTheResumeStartsItAgain) {
       ASSERT_TRUE(Tap("CityCanvas/Pause/Card/Inner/Continue"));
     EXPECT_FALSE(g->IsPaused());
     EXPECT_FALSE(Find("CityCanvas/Pause"));
-    EXPECT_TRUE(Find("CityCanvas/Controls"));
     EXPECT_TRUE(source->isPlaying());
     StepSeconds(1);
+    EXPECT_TRUE(ControlsOnScreen());
     EXPECT_EQ(delayed, 1);
     EXPECT_EQ(invoked, 1);
     EXPECT_GT(X(), x);
@@ -314,6 +315,28 @@ TEST_F(CityTest, AReleaseWhileTheControlsAreAwayStopsTheWalk) {
   const float x = X();
   StepSeconds(1);
   EXPECT_FLOAT_EQ(X(), x);
+}
+
+}  // namespace
+}  // namespace citytest
+
+namespace citytest {
+namespace {
+
+// A conversation asked of the street goes to whoever serves the story operation "Conversation".
+TEST_F(CityTest, AConversationGoesToTheConversationOperation) {
+  OpenCity();
+  std::vector<std::string> played;
+  {
+    eng::Connection served = GameEvents::StoryOperations::Register(
+        "Conversation", [&](const GameEvents::StoryCallContext& c) { played.push_back(c.Target); });
+    Game()->PlayConversation("Conversations/E01_Uncle_Welcome");
+  }
+  EXPECT_EQ(played, std::vector<std::string>{"Conversations/E01_Uncle_Welcome"});
+  errors_.clear();
+  Game()->PlayConversation("Conversations/Nobody");  // no player yet: one error line, nothing else
+  EXPECT_EQ(played.size(), 1u);
+  EXPECT_EQ(errors_.size(), 1u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "restaurant/Coin.h"
 #include "restaurant/Market.h"
 #include "restaurant/ShiftScreen.h"
+#include "engine/Time.h"
 #include "story/city_fixture.h"
 
 namespace citytest {
@@ -52,8 +53,8 @@ TEST_F(CityRoundTrip, MenuStreetShiftAndBackCreditsTheWalletOnce) {
 
   // The built-in player starts and plays the shift; at its end the player goes back to the story.
   Market* m = Market::instance;
-  ASSERT_TRUE(StepUntil([m] { return m->ui->endGamePanel && m->ui->endGamePanel->gameObject()->activeInHierarchy(); },
-                        400));
+  ASSERT_TRUE(
+      StepUntil([m] { return m->ui->endGamePanel && m->ui->endGamePanel->gameObject()->activeInHierarchy(); }, 400));
   const int tally = Market::instance->coinManager->coinMarket->coin;
   EXPECT_GT(tally, 0);
   ASSERT_TRUE(Tap("Canvas/PanelGameOver/Story"));
@@ -66,6 +67,18 @@ TEST_F(CityRoundTrip, MenuStreetShiftAndBackCreditsTheWalletOnce) {
   EXPECT_TRUE(Game()->CanMove());
   HoldKey("right", 0.5f);
   EXPECT_TRUE(Find("CityCanvas/Controls/Right"));
+}
+
+// The door's question answered while the street is paused still leads to the restaurant.
+TEST_F(CityRoundTrip, TheDoorsQuestionAnsweredUnderThePauseStillLeaves) {
+  platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);
+  OpenCity();
+  ASSERT_TRUE(Tap("CityCanvas/MarketDoor"));
+  Press("escape");
+  ASSERT_TRUE(Game()->IsPaused());
+  ASSERT_TRUE(Tap("Core/MessageBox/Dialog/Card/Yes"));
+  ASSERT_TRUE(StepUntil([] { return Market::instance && Scenes::CurrentScene() == SceneEnum::Market; }, 10));
+  EXPECT_EQ(eng::Time::timeScale, 1);
 }
 
 }  // namespace
