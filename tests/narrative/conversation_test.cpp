@@ -8,6 +8,7 @@
 #include "engine/Utf8.h"
 #include "narrative/StoryOperations.h"
 #include "platform/Preferences.h"
+#include "story/Story_ConversatonTest.h"
 #include "narrative/ConversationHistory.h"
 #include "narrative/ConversationOptions.h"
 #include "support/ConversationFixture.h"
@@ -373,4 +374,14 @@ TEST_F(ConversationTest, SeenConversationOffersSkipAndTheOperationPlaysAFile) {
   GameEvents::StoryOperations::Run({"Conversation", "DataBases/Conversations/Nope"}, nullptr, "test");
   EXPECT_FALSE(sys->IsPlaying);
   EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(ConversationTest, TheDevelopmentComponentPlaysHalfASecondIn) {
+  auto* test = eng::GameObject::Create("Dev")->AddComponent<Story_ConversatonTest>();
+  test->testConversation = "DataBases/Conversations/Shop_Greeting";
+  StepSeconds(0.4f);
+  EXPECT_FALSE(sys->IsPlaying);
+  StepSeconds(0.2f);
+  EXPECT_TRUE(sys->IsPlaying);
+  EXPECT_EQ(frozen, 1);
 }
