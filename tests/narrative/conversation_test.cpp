@@ -140,6 +140,7 @@ TEST_F(ConversationTest, SkipEndsOnceFromAnyMoment) {
     int ends = 0, events = 0;
     auto conn = sys->OnEndConversationEvent.Connect([&] { ++events; });
     sys->PlayConversation(data, [&](bool ok) { ends += ok; });
+    auto copies = sys->_currentAvatars;
     StepSeconds(c.after);
     for (int i = 0; i < c.skips; ++i) sys->Skip();
     StepSeconds(3);
@@ -150,6 +151,7 @@ TEST_F(ConversationTest, SkipEndsOnceFromAnyMoment) {
     EXPECT_EQ(muted, 0);
     EXPECT_FALSE(sys->RightVision->MyGameObject->activeSelf());
     EXPECT_FALSE(sys->RightVision->_currentAvatar) << "no avatar copy outlives its conversation";
+    for (auto& a : copies) EXPECT_FALSE(a) << "copies are destroyed with their conversation";
   }
 }
 
