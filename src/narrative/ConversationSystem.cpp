@@ -344,7 +344,8 @@ ConversationSystem* BuildConversationLayer(GameObject* canvas) {
   sys->RightVision = BuildBox(layer, sys, true);
   sys->LeftVision = BuildBox(layer, sys, false);
 
-  auto* skip = uikit::Button(layer, "Skip", {1, 0}, {-90, 56}, {150, 64}, uikit::palette::kCream,
+  // Top left, where the walk controls' pause button was: the top right holds the wallet.
+  auto* skip = uikit::Button(layer, "Skip", {0, 0}, {250, 56}, {150, 64}, uikit::palette::kCream,
                              saffron::PersianChar::ScreenPersianText("رد کردن"), 26, [sys] { sys->Skip(); },
                              uikit::palette::kInk);
   sys->_skipButton = skip->gameObject();

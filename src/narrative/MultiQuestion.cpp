@@ -279,7 +279,11 @@ MultiQuestionSystem* BuildQuestionMenu(GameObject* canvas) {
   auto* sys = root->AddComponent<MultiQuestionSystem>();
   GameObject* panel = uikit::Fill(root, "Panel");
   uikit::Cover(panel, "Shade", 0.45f);
-  GameObject* list = uikit::Node(panel, "List", {1, 0.5f}, {-60, 0}, {kButtonW, 600});
+  GameObject* list = uikit::Node(panel, "List", {1, 0.5f}, {-60, 0}, {kButtonW, 620});
+  // The heading is the list's first row, so it sits right above the questions however many.
+  auto* title = uikit::Label(list, "Title", {0, 0, kButtonW, 56}, saffron::PersianChar::ScreenPersianText("چی بپرسم؟"),
+                             34, uikit::palette::kCream, true);
+  title->alignment = eng::Text::HAlign::Right;
   auto* group = list->AddComponent<eng::VerticalLayoutGroup>();
   group->spacing = 14;
   group->childAlignment = eng::VerticalLayoutGroup::Alignment::MiddleCenter;
