@@ -101,6 +101,9 @@ void ConversationSystem::PlayConversation(std::shared_ptr<ConversationData> data
   StoryHost::Get().Freeze();
   StoryHost::Get().Mute(true);
 
+  // Over whatever the scene added to the canvas after the layer (a shop button): a conversation
+  // takes every tap until it ends.
+  gameObject()->SetAsLastSibling();
   if (BaseGameObject) BaseGameObject->SetActive(true);
   float scale = ConversationOptions::TypingScale(ConversationOptions::GetTypingSpeed());
   bool autoAdvance = ConversationOptions::GetAutoAdvance();

@@ -207,6 +207,10 @@ void MultiQuestionSystem::PlayMultiQuestion(std::shared_ptr<MultiQuestionData> d
     Buttons.push_back(b);
   }
   StoryHost::Get().Freeze();
+  // Over the scene's later buttons, and under the conversation layer that plays the answers.
+  gameObject()->SetAsLastSibling();
+  if (auto* cs = Conversation::ConversationSystem::Instance(); cs && cs->gameObject()->parent() == gameObject()->parent())
+    cs->gameObject()->SetAsLastSibling();
   if (MyGameObject) MyGameObject->SetActive(true);
   InitButtons();
   // A set with nothing left to ask and no closing entry would leave no way out: close it now.
