@@ -249,8 +249,10 @@ void ConversationSystem::FinalVisionFinished() {
   if (OnEndConversationEvent.HasListeners()) OnEndConversationEvent.Invoke();
 }
 
+bool ConversationSystem::IsBrowsingHistory() const { return History && History->IsOpen(); }
+
 void ConversationSystem::OnClickOnScreen() {
-  if (History && History->IsOpen()) return;
+  if (IsBrowsingHistory()) return;
   if (_currentVision && !_ending) _currentVision->PlayerTouched();
 }
 

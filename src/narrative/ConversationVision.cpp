@@ -264,7 +264,8 @@ void ConversationVision::Update() {
     }
     return;
   }
-  if (messageShowEnd && AutoAdvance && !voice) {
+  auto* sys = Sys();
+  if (messageShowEnd && AutoAdvance && !voice && !(sys && sys->IsBrowsingHistory())) {
     shownFor_ += eng::Time::deltaTime;
     if (shownFor_ >= AutoAdvanceHold) PlayerTouched();
   }

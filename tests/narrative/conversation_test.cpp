@@ -345,6 +345,10 @@ TEST_F(ConversationTest, AutoAdvanceAndTypingSpeedFromTheOptions) {
   sys->PlayConversation(data, [&](bool ok) { ended = ok; });
   ASSERT_TRUE(WaitShown());
   EXPECT_TRUE(sys->RightVision->typingD == 0) << "instant typing";
+  sys->History->Open();
+  StepSeconds(2);
+  EXPECT_EQ(sys->_conversationCounter, 0) << "no moving on while the player reads the history";
+  sys->History->Close();
   ASSERT_TRUE(StepUntil([&] { return sys->_conversationCounter == 1 && sys->LeftVision->messageShowEnd; }, 4));
   StepSeconds(1.5f);
   EXPECT_EQ(sys->_conversationCounter, 1) << "waits for the voice to end";
