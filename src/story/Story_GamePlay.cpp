@@ -298,6 +298,8 @@ void Story_GamePlay::OnUiClickMarket() {
   if (!box) return;
   box->AskMeessage(saffron::PersianText(kAskMarket), "", [](bool yes) {
     if (!yes) return;
+    // Answered under the pause panel: the clock runs again first, or the fade page never would.
+    if (auto* g = Story_GamePlay::Instance()) g->ResumeClock();
     if (auto* m = MainManager::Instance()) m->PlayMarketGame();
   });
 }
@@ -328,6 +330,10 @@ void Story_GamePlay::PlayConversation(const std::string& dataPath) {
 
 void Story_Input::Hide() {
   IsHide = true;
+  // A walk button held as the controls go away never reports its release: let go of its walk
+  // (a held arrow key still reports its own).
+  if (!eng::Input::GetKey("left")) OnClickLeft_Up();
+  if (!eng::Input::GetKey("right")) OnClickRight_Up();
   if (ControlsAnimator) ControlsAnimator->SetBool("Hide", true);
   if (Controls && !ControlsAnimator) Controls->SetActive(false);
 }
@@ -351,14 +357,16 @@ static Story_CharacterMove* Walker() {
 void Story_Input::OnClickLeft_Down() {
   if (auto* c = Walker(); c && canMove()) c->OnClickLeft_Down();
 }
+// A release is always honoured: one that came while the controls were away (paused, frozen)
+// would otherwise leave the character walking on its own once they return.
 void Story_Input::OnClickLeft_Up() {
-  if (auto* c = Walker(); c && canMove()) c->OnClickLeft_Up();
+  if (auto* c = Walker()) c->OnClickLeft_Up();
 }
 void Story_Input::OnClickRight_Down() {
   if (auto* c = Walker(); c && canMove()) c->OnClickRight_Down();
 }
 void Story_Input::OnClickRight_Up() {
-  if (auto* c = Walker(); c && canMove()) c->OnClickRight_Up();
+  if (auto* c = Walker()) c->OnClickRight_Up();
 }
 
 void Story_Input::Update() {

@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "narrative/DelayCalls.h"
 #include "narrative/StoryHost.h"
+#include "narrative/StoryOperations.h"
 #include "story/city_fixture.h"
 
 namespace citytest {
@@ -272,6 +273,70 @@ TEST_F(CityTest, TheWeatherIsRolledAtStartAndAnnounced) {
   EXPECT_GE(int(Game()->CurrentTypeWind), 0);
   EXPECT_LE(int(Game()->CurrentTypeWind), 2);
   EXPECT_EQ(Walker()->isWind, Game()->CurrentTypeWind != Story_GamePlay::WindType::None);
+}
+
+}  // namespace
+}  // namespace citytest
+
+namespace citytest {
+namespace {
+
+// A key or button let go while the controls are away (paused, frozen) still stops the walk.
+TEST_F(CityTest, AReleaseWhileTheControlsAreAwayStopsTheWalk) {
+  OpenCity();
+  Story_GamePlay* g = Game();
+  for (int frozen = 0; frozen < 2; ++frozen) {
+    SCOPED_TRACE(frozen ? "frozen" : "paused");
+    eng::Input::InjectKey("right", true);
+    StepSeconds(0.3f);
+    ASSERT_TRUE(Walker()->goRight);
+    if (frozen)
+      g->FreezeCharacter();
+    else
+      Press("escape");
+    Key("right", false);
+    if (frozen)
+      g->UnFreeze();
+    else
+      Press("escape");
+    const float x = X();
+    StepSeconds(1);
+    EXPECT_FALSE(Walker()->goRight);
+    EXPECT_FLOAT_EQ(X(), x);
+  }
+  // The same with the on-screen button held as the pause comes.
+  PressDown("CityCanvas/Controls/Right");
+  StepSeconds(0.3f);
+  ASSERT_TRUE(Walker()->goRight);
+  Press("escape");
+  eng::Input::InjectPointer(eng::PointerPhase::Up, 0, 0);
+  Step();
+  Press("escape");
+  const float x = X();
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(X(), x);
+}
+
+}  // namespace
+}  // namespace citytest
+
+namespace citytest {
+namespace {
+
+// A conversation asked of the street goes to whoever serves the story operation "Conversation".
+TEST_F(CityTest, AConversationGoesToTheConversationOperation) {
+  OpenCity();
+  std::vector<std::string> played;
+  {
+    eng::Connection served = GameEvents::StoryOperations::Register(
+        "Conversation", [&](const GameEvents::StoryCallContext& c) { played.push_back(c.Target); });
+    Game()->PlayConversation("Conversations/E01_Uncle_Welcome");
+  }
+  EXPECT_EQ(played, std::vector<std::string>{"Conversations/E01_Uncle_Welcome"});
+  errors_.clear();
+  Game()->PlayConversation("Conversations/Nobody");  // no player yet: one error line, nothing else
+  EXPECT_EQ(played.size(), 1u);
+  EXPECT_EQ(errors_.size(), 1u);
 }
 
 }  // namespace
