@@ -123,7 +123,7 @@ void Face(Painter& p, const Look& L) {
     p.P(h + "/Beard", kCircle, L.facialHair, {124, 84}, {0, 80});
     p.P(h + "/LipPatch", kCircle, Mix(L.skin, L.facialHair, 0.3f), {56, 28}, {0, 48});
   } else if (L.beard == "stubble") {
-    p.P(h + "/Beard", kCircle, Alpha(L.facialHair, 0.13f), {124, 76}, {0, 50});
+    p.P(h + "/Beard", kCircle, Alpha(L.facialHair, 0.12f), {116, 60}, {0, 62});
   }
   p.P(h + "/Nose", kCircle, Shade(L.skin, 0.8f), {20, 14}, {0, 20});
   p.P(h + "/Nose/Tip", kCircle, Alpha(Shade(L.skin, 1.1f), 0.7f), {8, 5}, {-3, -3});
