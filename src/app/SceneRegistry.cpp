@@ -6,6 +6,7 @@
 #include "menu/Menu.h"
 #include "narrative/Avatars.h"
 #include "restaurant/MarketScene.h"
+#include "story/StoryCity.h"
 #include "story/Story_ConversatonTest.h"
 #include "tutorial/TutorialScene.h"
 
@@ -26,6 +27,7 @@ void RegisterScenes(const GameOptions& options) {
   market.buildTutorial = BuildTutorial;
   eng::SceneManager::Register("ConversationTest", BuildConversationTestScene);  // development
   eng::SceneManager::Register("Market", [market](eng::Scene& scene) { BuildMarketScene(scene, market); });
+  if (options.withStoryCity) eng::SceneManager::Register("Story_City", BuildStoryCity);
 }
 
 }  // namespace saffron

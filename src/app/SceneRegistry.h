@@ -6,6 +6,7 @@ namespace saffron {
 
 struct GameOptions {
   bool autoplay = false;
+  bool withStoryCity = true;  // tests of a build without the street turn it off
   std::string servicesUrl;
 };
 

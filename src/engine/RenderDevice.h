@@ -82,6 +82,9 @@ struct DrawList {
 void BeginRecord(DrawList& list);
 void EndRecord();
 bool IsRecording();
+// The last frame's draws as the scene asked for them, before culling and cached pictures
+// (benchmarks replay it straight on SDL).
+const DrawList& RecordedFrame();
 // Keeps drawing straight to SDL while alive (a bake in the middle of a recording).
 class Direct {
  public:

@@ -473,3 +473,7 @@ bool Renderer::SkipsUnchangedFrames() { return g_skipUnchanged; }
 int Renderer::ScreenshotFailures() { return g_screenshotFailures; }
 
 }  // namespace eng
+
+namespace eng::gfx {
+const DrawList& RecordedFrame() { return g_recorded; }
+}  // namespace eng::gfx

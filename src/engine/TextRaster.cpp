@@ -246,17 +246,16 @@ std::vector<std::string> LayoutLines(const std::string& text, const TextStyle& s
   return out;
 }
 
-bool RasterizeText(const std::string& text, const TextStyle& st, TextImage& out) {
-  out.Free();
-  if (text.empty() || !gfx::Sdl()) return false;
-  ++g_rasterCount;
-  out.serial = unsigned(g_rasterCount);
+namespace {
+
+// Draws the block into two surfaces of the block's size (either may stay null when it has nothing).
+bool RenderBlock(const std::string& text, const TextStyle& st, SDL_Surface*& glyphs, SDL_Surface*& emoji, int& W,
+                 int& H) {
+  glyphs = emoji = nullptr;
   Fontset fs = FontsFor(st);
   if (!fs.persian && !fs.latin) return false;
   Block bl = Layout(text, st, fs);
-  int W = std::max(bl.width, 1), H = std::max(bl.lineHeight * int(bl.lines.size()), 1);
-  SDL_Surface* glyphs = nullptr;
-  SDL_Surface* emoji = nullptr;
+  W = std::max(bl.width, 1), H = std::max(bl.lineHeight * int(bl.lines.size()), 1);
   float k = EmojiScale(fs, st);
   int glyphBox = bl.ascent + bl.descent;
   for (size_t li = 0; li < bl.lines.size(); ++li) {
@@ -284,6 +283,19 @@ bool RasterizeText(const std::string& text, const TextStyle& st, TextImage& out)
       x += r.width;
     }
   }
+  return true;
+}
+
+}  // namespace
+
+bool RasterizeText(const std::string& text, const TextStyle& st, TextImage& out) {
+  out.Free();
+  if (text.empty() || !gfx::Sdl()) return false;
+  ++g_rasterCount;
+  out.serial = unsigned(g_rasterCount);
+  SDL_Surface *glyphs = nullptr, *emoji = nullptr;
+  int W = 0, H = 0;
+  if (!RenderBlock(text, st, glyphs, emoji, W, H)) return false;
   out.glyphs = Upload(glyphs);
   out.emoji = Upload(emoji);
   if (glyphs) SDL_FreeSurface(glyphs);
@@ -292,6 +304,15 @@ bool RasterizeText(const std::string& text, const TextStyle& st, TextImage& out)
   out.height = H;
   out.generation = gfx::Generation();
   return out.glyphs || out.emoji;
+}
+
+SDL_Surface* RasterizeTextGlyphs(const std::string& text, const TextStyle& st) {
+  if (text.empty()) return nullptr;
+  SDL_Surface *glyphs = nullptr, *emoji = nullptr;
+  int W = 0, H = 0;
+  if (!RenderBlock(text, st, glyphs, emoji, W, H)) return nullptr;
+  if (emoji) SDL_FreeSurface(emoji);
+  return glyphs;
 }
 
 }  // namespace eng

@@ -38,6 +38,9 @@ struct TextImage {
 
 // False when nothing could be drawn (empty text, missing fonts); `out` is freed either way first.
 bool RasterizeText(const std::string& text, const TextStyle& style, TextImage& out);
+// The block's white glyphs alone (emoji left out) as a surface the caller frees; nullptr when empty.
+// Textures uses it for "text:" pictures that world sprites tint.
+SDL_Surface* RasterizeTextGlyphs(const std::string& text, const TextStyle& style);
 // Size the block would have, without drawing it.
 Vec2 MeasureText(const std::string& text, const TextStyle& style);
 // The lines the block is made of, top to bottom, each in visual order (tests, measuring).

@@ -10,6 +10,7 @@
 #include "engine/RenderDevice.h"
 #include "engine/Resources.h"
 #include "engine/Surfaces.h"
+#include "engine/TextRaster.h"
 #include "engine/Utf8.h"
 
 namespace eng {
@@ -49,8 +50,23 @@ SDL_Surface* LoadEmoji(const std::string& glyph) {
   return TTF_RenderUTF8_Blended(font, glyph.c_str(), SDL_Color{255, 255, 255, 255});
 }
 
+// "text:64b:<string>": the string's white glyphs at 64 pixels per em, bold with the "b".
+SDL_Surface* LoadText(const std::string& spec) {
+  size_t colon = spec.find(':');
+  if (colon == std::string::npos || colon == 0) return nullptr;
+  TextStyle st;
+  std::string head = spec.substr(0, colon);
+  st.bold = head.back() == 'b';
+  if (st.bold) head.pop_back();
+  if (head.empty() || head.find_first_not_of("0123456789") != std::string::npos || head.size() > 4) return nullptr;
+  st.size = std::stoi(head);
+  if (st.size <= 0) return nullptr;
+  return RasterizeTextGlyphs(spec.substr(colon + 1), st);
+}
+
 SDL_Surface* LoadSurface(const std::string& key) {
   if (key.rfind("emoji:", 0) == 0) return LoadEmoji(key.substr(6));
+  if (key.rfind("text:", 0) == 0) return LoadText(key.substr(5));
   if (key.rfind("shape:", 0) == 0) return surf::MakeShape(key.substr(6));
   std::string file = Resources::FilePath(key, ".png");
   return image::Load(file);

@@ -3,6 +3,8 @@
 //   "Art/Street/Door"   a PNG under assets (".png" added when the path has none)
 //   "emoji:🍚"          a colour emoji from Noto Color Emoji at its native bitmap size
 //   "shape:rect" "shape:circle" "shape:roundrect" "shape:triangle"   white, to be tinted
+//   "text:48:ﻥﺎﻧ" / "text:48b:..."  a text's white glyphs (stored as drawn: shaped, visual order) at
+//                       48 pixels per em, "b" bold; emoji left out; for signs in the world, tinted
 // A key that cannot be loaded gives the magenta placeholder and one error line, once per key.
 // Returned pointers stay valid until Unload/Clear of that key or Renderer::Shutdown; Epoch()
 // changes whenever any of those happen, so a component may cache a pointer with the epoch.

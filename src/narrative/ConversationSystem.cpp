@@ -9,6 +9,7 @@
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PointerEvents.h"
 #include "engine/RectTransform.h"
@@ -54,6 +55,13 @@ void ConversationSystem::OnDestroy() {
     StoryHost::Get().Mute(false);
     StoryHost::Get().Unfreeze();
   }
+}
+
+void ConversationSystem::Update() {
+#ifdef SAFFRON_DEV
+  // Development builds: Z ends the conversation at once.
+  if (IsPlaying && eng::Input::GetKeyDown("z")) FinalVisionFinished();
+#endif
 }
 
 bool ConversationSystem::IsSeen(const std::string& id) { return !id.empty() && UserData::GetBool(SeenKey(id), false); }

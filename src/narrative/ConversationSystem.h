@@ -47,6 +47,7 @@ class ConversationSystem : public eng::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void Update() override;
 
   void PlayConversation(std::shared_ptr<ConversationData> data, std::function<void(bool)> onEndConversation);
   // Loads "DataBases/Conversations/<ID>" and plays it; a missing file reports false at once.

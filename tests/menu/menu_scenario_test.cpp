@@ -33,6 +33,10 @@ class StoryMarker : public SceneController {
 class MenuScenario : public testsupport::GameTest {
  protected:
   void BootMenu(bool withStory = false) {
+    // Without a story, a build that lacks the street: the registry is made again without it.
+    options_.withStoryCity = false;
+    eng::SceneManager::ClearRegistry();
+    saffron::RegisterScenes(options_);
     if (withStory)
       eng::SceneManager::Register("Story_City",
                                   [](eng::Scene&) { eng::GameObject::Create("Story")->AddComponent<StoryMarker>(); });

@@ -8,6 +8,7 @@
 #include "engine/Utf8.h"
 #include "narrative/StoryOperations.h"
 #include "platform/Preferences.h"
+#include "story/Story_ConversatonTest.h"
 #include "narrative/ConversationHistory.h"
 #include "narrative/ConversationOptions.h"
 #include "support/ConversationFixture.h"
@@ -139,6 +140,7 @@ TEST_F(ConversationTest, SkipEndsOnceFromAnyMoment) {
     int ends = 0, events = 0;
     auto conn = sys->OnEndConversationEvent.Connect([&] { ++events; });
     sys->PlayConversation(data, [&](bool ok) { ends += ok; });
+    auto copies = sys->_currentAvatars;
     StepSeconds(c.after);
     for (int i = 0; i < c.skips; ++i) sys->Skip();
     StepSeconds(3);
@@ -149,6 +151,7 @@ TEST_F(ConversationTest, SkipEndsOnceFromAnyMoment) {
     EXPECT_EQ(muted, 0);
     EXPECT_FALSE(sys->RightVision->MyGameObject->activeSelf());
     EXPECT_FALSE(sys->RightVision->_currentAvatar) << "no avatar copy outlives its conversation";
+    for (auto& a : copies) EXPECT_FALSE(a) << "copies are destroyed with their conversation";
   }
 }
 
@@ -373,4 +376,14 @@ TEST_F(ConversationTest, SeenConversationOffersSkipAndTheOperationPlaysAFile) {
   GameEvents::StoryOperations::Run({"Conversation", "DataBases/Conversations/Nope"}, nullptr, "test");
   EXPECT_FALSE(sys->IsPlaying);
   EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(ConversationTest, TheDevelopmentComponentPlaysHalfASecondIn) {
+  auto* test = eng::GameObject::Create("Dev")->AddComponent<Story_ConversatonTest>();
+  test->testConversation = "DataBases/Conversations/Shop_Greeting";
+  StepSeconds(0.4f);
+  EXPECT_FALSE(sys->IsPlaying);
+  StepSeconds(0.2f);
+  EXPECT_TRUE(sys->IsPlaying);
+  EXPECT_EQ(frozen, 1);
 }

@@ -1,0 +1,332 @@
+#include "story/StoryCity.h"
+
+#include <string>
+
+#include "core/UiKit.h"
+#include "engine/Animator.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Physics2D.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/SceneValues.h"
+#include "engine/Text.h"
+#include "narrative/DelayCalls.h"
+#include "narrative/EventManager.h"
+#include "narrative/EventTriggerValues.h"
+#include "narrative/PersianChar.h"
+#include "narrative/StoryData.h"
+#include "story/CityLife.h"
+#include "story/Story_Camera.h"
+#include "story/Story_CharacterMove.h"
+#include "story/Story_ConversatonTest.h"
+#include "story/Story_EnvManager.h"
+#include "story/Story_GamePlay.h"
+
+using eng::Color;
+using eng::GameObject;
+using eng::Rect;
+using eng::Vec2;
+using namespace uikit;
+using namespace uikit::palette;
+
+namespace {
+
+constexpr int kEnvCount = 4;
+constexpr int kCanvasOrder = 20;
+// Screen layout, in reference pixels (1280 x 720).
+constexpr Vec2 kWalkButtonSize{140, 140};
+constexpr Vec2 kWalkLeftPos{24, -24};
+constexpr Vec2 kWalkRightPos{184, -24};
+constexpr Vec2 kWalkArrowSize{90, 90};
+constexpr float kWalkButtonAlpha = 0.55f;
+constexpr Vec2 kPausePos{20, 20};
+constexpr Vec2 kPauseSize{84, 84};
+constexpr int kPauseText = 38;
+constexpr Vec2 kPauseCardSize{540, 360};
+constexpr Rect kPauseTitle{20, 40, 500, 70};
+constexpr int kPauseTitleText = 48;
+constexpr Rect kPauseContinue{90, 140, 360, 84};
+constexpr Rect kPauseMenu{90, 244, 360, 84};
+constexpr int kPauseButtonText = 34;
+constexpr Rect kLoadingText{240, 520, 800, 80};
+constexpr int kLoadingTextSize = 40;
+
+Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Smoked(float a) { return Rgb(0x26, 0x1A, 0x12, a); }
+std::string Fa(const char* logical) { return saffron::PersianText(logical); }
+
+struct CityBuild {
+  eng::Scene& scene;
+  eng::SceneValues values;
+  Story_GamePlay* game = nullptr;
+  Story_EnvManager* envs = nullptr;
+  Story_CharacterMove* character = nullptr;
+  Story_Camera* camera = nullptr;
+  GameObject* world = nullptr;
+  GameObject* canvas = nullptr;
+  std::vector<GameObject*> envRoots;
+
+  explicit CityBuild(eng::Scene& s) : scene(s), values(s) {}
+  float Number(const std::string& path, float def, float min = -1e6f, float max = 1e6f) const {
+    return values.Number(path, def, min, max);
+  }
+  Vec2 Vector(const std::string& path, Vec2 def) const { return values.Vector(path, def, -1e6f, 1e6f); }
+};
+
+// ---------------------------------------------------------------- the story's bookkeeping
+
+void BuildStory(CityBuild&) {
+  GameObject* story = GameObject::Create("Story");
+  story->AddComponent<GameEvents::EventManager>();
+  story->AddComponent<GameEvents::EventMAnager>();
+  auto* data = story->AddComponent<StoryData>();
+  data->LoadStory();
+}
+
+// ---------------------------------------------------------------- the controller and the places
+
+void BuildController(CityBuild& b) {
+  GameObject* root = GameObject::Create("GamePlay");
+  b.game = root->AddComponent<Story_GamePlay>();
+  b.game->DefaultSpawnPos = b.Vector("GamePlay/DefaultSpawnPos", b.game->DefaultSpawnPos);
+  b.game->EnvironmentMaxVolume = b.Number("GamePlay/EnvironmentMaxVolume", -8, -80, 20);
+  b.envs = root->AddComponent<Story_EnvManager>();
+}
+
+// A place: its root (dressed by the city's life), its limits, its blocks. The core draws only a
+// floor line so the character always stands on something.
+void BuildEnvironments(CityBuild& b) {
+  b.world = GameObject::Create("City");
+  static const char* kNames[kEnvCount] = {"Street", "KhoneAtefeh", "Restaurant", "Bazaar"};
+  for (int i = 0; i < kEnvCount; ++i) {
+    const std::string p = "Envs/" + std::to_string(i) + "/";
+    GameObject* root = GameObject::Create("Env" + std::to_string(i), b.world);
+    Story_EnvManager::Env env;
+    env.Name = b.values.Text(p + "Name", kNames[i]);
+    env.Obj = root;
+    GameObject* limitObj = GameObject::Create("Limit", root);
+    auto* limit = limitObj->AddComponent<Story_Env>();
+    limit->LeftLimit = b.Number(p + "LeftLimit", -20);
+    limit->RightLimit = b.Number(p + "RightLimit", 20);
+    limit->PlayerLeftLimit = b.Number(p + "PlayerLeftLimit", -18);
+    limit->PlayerRightLimit = b.Number(p + "PlayerRightLimit", 18);
+    env.Limit = limit;
+    env.DefaultPos = b.Vector(p + "DefaultPos", b.game->DefaultSpawnPos);
+    env.IsLeaf = b.values.Flag(p + "IsLeaf", i == 0);
+    env.AvatarIndex = b.values.Int(p + "AvatarIndex", 0, 0, 1);
+    if (auto* pts = eng::SceneValueNode(b.scene, p + "Points"); pts && pts->is_array())
+      for (size_t k = 0; k < pts->size(); ++k) {
+        const std::string q = p + "Points/" + std::to_string(k) + "/";
+        env.Points.push_back({b.values.Int(q + "EnvIndex", 0, -1, kEnvCount - 1), b.Vector(q + "Pos", env.DefaultPos)});
+      }
+    if (auto* blocks = eng::SceneValueNode(b.scene, p + "Blocks"); blocks && blocks->is_array()) {
+      GameObject* holder = GameObject::Create("Blocks", root);
+      for (size_t k = 0; k < blocks->size(); ++k) {
+        const std::string q = p + "Blocks/" + std::to_string(k) + "/";
+        GameObject* g = GameObject::Create(b.values.Text(q + "Name", "Block" + std::to_string(k)), holder);
+        auto* block = g->AddComponent<Story_EnvBlock>();
+        block->BlockDirection = b.values.Text(q + "Direction", "Left") == "Right" ? Story_EnvBlock::Direction::Right
+                                                                                  : Story_EnvBlock::Direction::Left;
+        block->Pos = b.Number(q + "Pos", 0);
+        g->transform.localPosition = {block->Pos, env.DefaultPos.y};
+        // What stands in the way, if anything does (road works); an opening has no picture.
+        const std::string picture = b.values.Text(q + "Picture", "");
+        const float size = b.Number(q + "Size", 1.5f, 0.1f, 10);
+        if (!picture.empty()) WorldSprite(g, "Picture", picture, {-size * 0.6f, size * 0.5f - 1.3f}, {size, size}, 30);
+        g->SetActive(b.values.Flag(q + "Active", false));
+      }
+    }
+    const float floorY = env.DefaultPos.y - b.Number("Character/size", 2.6f, 0.5f, 10) * 0.5f;
+    WorldShape(root, "Floor", {(limit->LeftLimit + limit->RightLimit) / 2, floorY - 2},
+               {limit->RightLimit - limit->LeftLimit + 4, 4}, b.values.Colour(p + "FloorColour", Rgb(0x8A, 0x7F, 0x74)),
+               -50);
+    b.envs->Envs.push_back(std::move(env));
+    b.envRoots.push_back(root);
+  }
+  b.envs->CurrentEnv = 0;
+}
+
+// ---------------------------------------------------------------- the character
+
+// One look: legs, a body (a coat or a shirt), arms, a head with hair; every part a shape.
+GameObject* CharacterLook(GameObject* body, const std::string& name, float s, bool coat) {
+  GameObject* look = GameObject::Create(name, body);
+  const Color skin = Rgb(0xE8, 0xB9, 0x8E), hair = Rgb(0x2B, 0x1D, 0x14), trousers = Rgb(0x3B, 0x42, 0x57);
+  const Color top = coat ? Rgb(0x6B, 0x4A, 0x34) : Rgb(0x4F, 0x8A, 0x8B), shoe = Rgb(0x22, 0x1A, 0x15);
+  WorldSprite(look, "Shadow", "shape:circle", {0, -s * 0.5f}, {s * 0.45f, s * 0.08f}, 8, Rgb(0, 0, 0, 0.3f));
+  for (int side = 0; side < 2; ++side) {
+    GameObject* leg = GameObject::Create(side ? "LegR" : "LegL", look);
+    leg->transform.localPosition = {(side ? 0.07f : -0.07f) * s, -s * 0.12f};
+    WorldShape(leg, "Leg", {0, -s * 0.17f}, {s * 0.11f, s * 0.34f}, trousers, 9 + side, "shape:roundrect");
+    WorldShape(leg, "Shoe", {s * 0.03f, -s * 0.35f}, {s * 0.16f, s * 0.07f}, shoe, 9 + side, "shape:roundrect");
+  }
+  GameObject* torso = GameObject::Create("Torso", look);
+  WorldShape(torso, "Body", {0, s * 0.06f}, {s * 0.3f, coat ? s * 0.44f : s * 0.36f}, top, 11, "shape:roundrect");
+  if (coat) {
+    WorldShape(torso, "Lapel", {0, s * 0.16f}, {s * 0.08f, s * 0.18f}, Rgb(0xF3, 0xE9, 0xD2), 12, "shape:triangle");
+    WorldShape(torso, "Scarf", {0, s * 0.25f}, {s * 0.3f, s * 0.06f}, Rgb(0xB5, 0x52, 0x3B), 13, "shape:roundrect");
+  }
+  GameObject* arm = GameObject::Create("Arm", torso);
+  arm->transform.localPosition = {0, s * 0.22f};
+  WorldShape(arm, "Sleeve", {0, -s * 0.14f}, {s * 0.09f, s * 0.3f}, Shade(top, 0.85f), 14, "shape:roundrect");
+  WorldShape(arm, "Hand", {0, -s * 0.3f}, {s * 0.08f, s * 0.08f}, skin, 14, "shape:circle");
+  // The head rides on the torso, so a lean into the wind or a bob carries it along.
+  GameObject* head = GameObject::Create("Head", torso);
+  head->transform.localPosition = {0, s * 0.38f};
+  WorldShape(head, "Face", {0, 0}, {s * 0.24f, s * 0.26f}, skin, 15, "shape:circle");
+  WorldShape(head, "Hair", {-s * 0.01f, s * 0.09f}, {s * 0.26f, s * 0.12f}, hair, 16, "shape:roundrect");
+  WorldShape(head, "Eye", {s * 0.06f, s * 0.01f}, {s * 0.035f, s * 0.035f}, hair, 17, "shape:circle");
+  WorldShape(head, "Nose", {s * 0.115f, -s * 0.03f}, {s * 0.04f, s * 0.03f}, Shade(skin, 0.9f), 17, "shape:circle");
+  return look;
+}
+
+void BuildCharacter(CityBuild& b) {
+  GameObject* root = GameObject::Create("Character");
+  auto* driver = root->AddComponent<CharacterBase>();
+  driver->StepValue = b.Number("Character/StepValue", 3, 0.1f, 50);
+  const float size = b.Number("Character/size", 2.6f, 0.5f, 10);
+  GameObject* body = GameObject::Create("Body", root);
+  body->tag = "Player";
+  auto* collider = body->AddComponent<eng::BoxCollider2D>();
+  collider->size = {size * 0.4f, size};
+  driver->MyTransform = body;
+  const char* looks[] = {"Coat", "Indoors"};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* look = CharacterLook(body, looks[i], size, i == 0);
+    driver->Avatars.push_back({look, look->AddComponent<eng::Animator>("Animations/StoryCharacter")});
+  }
+  driver->SetAvatar(0);
+  auto* move = root->AddComponent<Story_CharacterMove>();
+  move->MyDriver = driver;
+  move->_sfxSource = Sound(body, "", "Environment");
+  for (int i = 1; i <= 4; ++i) move->FootStetpSfxs.push_back(eng::AudioClip::Load("Sounds/Character/FootStep" + std::to_string(i)));
+  b.character = move;
+  b.game->MyCharacter = move;
+}
+
+// ---------------------------------------------------------------- the camera
+
+void BuildCamera(CityBuild& b) {
+  GameObject* rig = GameObject::Create("MainCamera");
+  auto* cam = rig->AddComponent<eng::Camera>();
+  cam->orthographicSize = b.Number("Camera/orthographicSize", 5, 0.5f, 50);
+  cam->backgroundColor = b.values.Colour("Camera/background", Rgb(0x9F, 0xD3, 0xE8));
+  auto* follow = rig->AddComponent<Story_Camera>();
+  follow->Camera = rig;
+  follow->MyCamera = cam;
+  follow->FollowSpeed = b.Number("Camera/FollowSpeed", 4, 0, 100);
+  follow->ZoomSpeed = b.Number("Camera/ZoomSpeed", 2, 0, 100);
+  follow->Profiles.clear();
+  if (auto* list = eng::SceneValueNode(b.scene, "Camera/Profiles"); list && list->is_array())
+    for (size_t i = 0; i < list->size(); ++i) {
+      const std::string q = "Camera/Profiles/" + std::to_string(i) + "/";
+      follow->Profiles.push_back({b.Vector(q + "Offset", {0, 0}), b.Number(q + "Zoom", cam->orthographicSize, 0.5f, 50)});
+    }
+  if (follow->Profiles.empty()) follow->Profiles.push_back({{0, 0}, cam->orthographicSize});
+  GameObject* sky = GameObject::Create("SkyPos");
+  sky->transform.localPosition = b.Vector("Camera/SkyPos", {0, 12});
+  follow->SkyPos = sky;
+  b.camera = follow;
+  b.game->MyCamera = follow;
+}
+
+// ---------------------------------------------------------------- the screen
+
+void HoldButton(GameObject* parent, const std::string& name, Vec2 pos, const std::string& glyph,
+                std::function<void()> press, std::function<void()> release) {
+  eng::Button* button = Button(parent, name, {0, 1}, pos, kWalkButtonSize, Smoked(kWalkButtonAlpha), "", 0, nullptr);
+  Picture(Node(button->gameObject(), "Arrow", {0.5f, 0.5f}, {0, 0}, kWalkArrowSize), glyph, Color::White(), false);
+  button->onPressed.AddListener(std::move(press));
+  button->onReleased.AddListener(std::move(release));
+}
+
+void BuildScreen(CityBuild& b) {
+  GameObject* canvas = GameObject::Create("CityCanvas");
+  canvas->AddComponent<eng::Canvas>()->sortOrder = kCanvasOrder;
+  canvas->AddComponent<eng::RectTransform>()->Stretch();
+  b.canvas = canvas;
+
+  // The walk controls.
+  GameObject* controls = Fill(canvas, "Controls");
+  auto* input = controls->AddComponent<Story_Input>();
+  input->Controls = controls;
+  HoldButton(
+      controls, "Left", kWalkLeftPos, "emoji:⬅️", [input] { input->OnClickLeft_Down(); },
+      [input] { input->OnClickLeft_Up(); });
+  HoldButton(
+      controls, "Right", kWalkRightPos, "emoji:➡️", [input] { input->OnClickRight_Down(); },
+      [input] { input->OnClickRight_Up(); });
+  Button(controls, "PauseButton", {0, 0}, kPausePos, kPauseSize, Smoked(0.6f), "II", kPauseText, [] {
+    if (auto* g = Story_GamePlay::Instance()) g->Pause();
+  });
+  b.game->_input = input;
+  BuildConversationUi(canvas, b.scene);  // over the walk controls, under the pause and loading pages
+
+  // The pause panel.
+  GameObject* pauseRoot = GameObject::Create("PauseHolder", canvas);
+  pauseRoot->AddComponent<eng::RectTransform>()->Stretch();
+  auto* pause = pauseRoot->AddComponent<Story_Pause>();
+  GameObject* panel = Fill(canvas, "Pause");
+  Cover(panel, "Dim", 0.6f);
+  GameObject* card = Card(panel, "Card", kPauseCardSize, kCream, kBrick);
+  Label(card, "Title", kPauseTitle, Fa("بازی متوقف شد"), kPauseTitleText, kInk, true);
+  Button(card, "Continue", kPauseContinue, Fa("ادامه"), kPauseButtonText, kSaffron, kInk, [pause] { pause->OnContinueClick(); });
+  Button(card, "Menu", kPauseMenu, Fa("بازگشت به منو"), kPauseButtonText, kBrick, Color::White(),
+         [pause] { pause->OnMenuClick(); });
+  pause->Panel = panel;
+  b.game->_pause = pause;
+
+  // The loading page: black, with a line of text.
+  GameObject* loadingRoot = GameObject::Create("LoadingHolder", canvas);
+  loadingRoot->AddComponent<eng::RectTransform>()->Stretch();
+  auto* loading = loadingRoot->AddComponent<Story_BlackLoading>();
+  GameObject* page = Fill(canvas, "Loading");
+  GameObject* cover = Fill(page, "Page");
+  Picture(cover, "", Color::Black(), true);
+  loading->LoadingText = Label(cover, "Text", kLoadingText, "", kLoadingTextSize, kCream, true);
+  loading->DefaultTextLoading = Fa("کمی صبر کن...");
+  loading->Page = page;
+  loading->MyAnimator = page->AddComponent<eng::Animator>("Animations/StoryLoading");
+  page->AddMessageHandler("OnEndShow", [loading] { loading->OnEndShow(); });
+  page->AddMessageHandler("OnEndHide", [loading] { loading->OnEndHide(); });
+  page->SetActive(false);
+  b.game->BlackLoading = loading;
+
+  // The city's own fade page (a side scene's end, a door): fades out and switches itself off.
+  GameObject* black = Fill(canvas, "BlackPage");
+  Picture(Fill(black, "Page"), "", Color::Black(), false);
+  auto* blackPage = black->AddComponent<Story_BlackPage>();
+  black->AddComponent<eng::Animator>("Animations/StoryBlackPage");
+  black->AddMessageHandler("OnEnd", [blackPage] { blackPage->OnEnd(); });
+  black->SetActive(false);
+
+  // The coin purchase page is not built yet; the controller hides whatever stands in for it.
+  b.game->ShopPage = nullptr;
+}
+
+}  // namespace
+
+void BuildStoryCity(eng::Scene& scene) {
+  CityBuild b(scene);
+  BuildStory(b);
+  BuildController(b);
+  BuildEnvironments(b);
+  BuildCharacter(b);
+  BuildCamera(b);
+  BuildScreen(b);
+  CityParts parts;
+  parts.envRoots = b.envRoots;
+  parts.camera = b.camera;
+  parts.character = b.character;
+  parts.canvas = b.canvas;
+  parts.gamePlay = b.game;
+  parts.envManager = b.envs;
+  BuildCityLife(scene, parts);
+  GameEvents::BuildEventTriggers(scene);
+}

@@ -1,0 +1,188 @@
+#pragma once
+// The street's controller and its four small companions.
+//
+//   Story_GamePlay      the hub: scene start at the saved checkpoint, the weather, the freeze
+//                       stack (who may move the character), the point protocol, auto-walks to a
+//                       point, the sky change, the shop door, the environment's volume.
+//   Story_Input         the on-screen walk buttons and the arrow keys.
+//   Story_Pause         the pause panel; a pause stops the whole street (people, cars, waits,
+//                       delayed calls, sounds) and a resume starts it again where it was.
+//   Story_BlackLoading  the city's own loading page (cover, text, uncover) for side scenes and
+//                       environment changes.
+//   Story_BlackPage     a fade page that switches itself off when its animation ends.
+//
+// Everything else in the city reaches the controller through Story_GamePlay::Instance().
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Scenes.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Signal.h"
+
+namespace eng {
+class Animator;
+class AudioSource;
+class Text;
+}  // namespace eng
+
+class Story_CharacterMove;
+class Story_Camera;
+class Story_Input;
+class Story_Pause;
+class Story_BlackLoading;
+// The city's life (see CityLife.h); the controller only holds them and tests them before use.
+class Story_Sky;
+class Story_AmbientSfx;
+class MarketButton;
+class Story_SideWalk;
+class InteractivePoint;
+
+// What the controller asks of an interactive point. The points themselves (their jobs, markers,
+// trigger zones) come later; this is the shape the protocol needs.
+class InteractivePoint : public eng::Component {
+ public:
+  bool IsSelected = false;
+  bool ForceToWalkNear = false;
+  bool DontStopWhenEnterTrigger = false;
+  // The nearest position beside the point from which the character uses it.
+  virtual eng::Vec2 GetNearPos(eng::Vec2 characterPos) const { return gameObject()->position(); }
+  // Runs job `index`; after its last job the point calls Story_GamePlay::ActiveZoneJobIsDone.
+  virtual void DoYourJob(int index) {}
+  // The point's marker over it, if it has one (opened while the point is in use).
+  virtual bool HasMarker() const { return false; }
+  virtual void SetMarkerOpen(bool open) {}
+};
+
+class Story_GamePlay : public SceneController {
+ public:
+  enum class CharacterState : int { Freeze = 0, Free = 1 };
+  enum class WindType : int { None = 0, Right = 1, Left = 2 };
+
+  // Weak: on the way out of the scene the parts go in any order, and a block or a conversation
+  // ending then must not reach one that is already gone.
+  eng::Weak<Story_CharacterMove> MyCharacter;
+  eng::Weak<Story_Camera> MyCamera;
+  eng::Weak<Story_Input> _input;
+  eng::Weak<Story_Pause> _pause;
+  eng::Weak<Story_BlackLoading> BlackLoading;
+  Story_Sky* _sky = nullptr;           // set by BuildCityLife
+  Story_AmbientSfx* Ambient = nullptr;  // set by BuildCityLife
+  eng::Weak<eng::GameObject> ShopPage;  // the coin purchase page (hidden at start)
+  std::vector<CharacterState> lastCharacterState;
+  CharacterState CurrentChracterState = CharacterState::Free;
+  eng::Vec2 DefaultSpawnPos{0, -2.2f};
+  WindType CurrentTypeWind = WindType::None;
+  bool IsRaining = false;
+  float EnvironmentMaxVolume = -8;
+  InteractivePoint* CurrentPoint = nullptr;
+  bool PlayerGoingToPos = false;
+  // Weather rolls draw from this when set (tests and --seed); the engine's random otherwise.
+  std::function<int(int, int)> roll;
+
+  Story_GamePlay() { MyScene = SceneEnum::Story_City; }
+  static Story_GamePlay* Instance() { return _refrence; }
+  void Awake() override;
+  void OnDestroy() override;
+  bool StartUp() override;
+  void Update() override;
+
+  bool CanMove() const { return CurrentChracterState == CharacterState::Free; }
+  void FreezeCharacter();
+  void UnFreeze();
+  void Pause();
+  void UnPause();
+  bool IsPaused() const { return paused_; }
+  // Lets the clock run again under a still-shown panel (leaving for the menu needs its fade page).
+  void ResumeClock() { SetPaused(false); }
+  void CharacterLookAtPoint(eng::Vec2 pos);
+
+  // The point protocol.
+  void SetCurrentZone(InteractivePoint* zone, bool isAuto);
+  void DoCurrentZoneJob(int index);
+  void SetNullCurrentZone(InteractivePoint* zone);
+  void ActiveZoneJobIsDone(InteractivePoint* zone, int indexOfJob);
+
+  void PlayerGoToPos(eng::Vec2 pos, std::function<void()> end);
+  void EndPlayerGoToPos();
+  void GoSkyCycle();
+  bool IsSkyCycling() const { return skyCycling_; }
+  void OnUiClickMarket();
+  void RefreshEnv();
+  eng::Vec2 GetDefaultPos(eng::Vec2 def) const;
+  void SetEnvironmentVolume(float f);
+
+  [[nodiscard]] eng::Connection AddOnChangeRain(std::function<void(bool)> fn) { return OnChangeRain.Connect(fn); }
+
+  // The conversation of a story event: runs the story operation "Conversation" with the path.
+  void PlayConversation(const std::string& dataPath);
+  void ClearLog() {}
+
+ private:
+  void SelectCurrentZone();
+  void SelectJob();
+  void ZoneJob(int index);
+  void SetPaused(bool paused);
+  void FillHost();
+  void RollWeather();
+  int Roll(int min, int maxInclusive);
+
+  eng::Signal<bool> OnChangeRain;
+  bool paused_ = false;
+  bool skyCycling_ = false;
+  float timeScaleBeforePause_ = 1;
+  std::vector<eng::Weak<eng::AudioSource>> pausedSources_;
+  eng::Connection focusListener_;
+  static inline Story_GamePlay* _refrence = nullptr;
+};
+
+class Story_Input : public eng::Component {
+ public:
+  eng::Animator* ControlsAnimator = nullptr;  // bool "Hide" slides the controls away
+  eng::GameObject* Controls = nullptr;        // shown exactly while !IsHide (without an animator)
+  bool IsHide = false;
+
+  void Hide();
+  void Show();
+  bool canMove() const;
+  void OnClickLeft_Down();
+  void OnClickLeft_Up();
+  void OnClickRight_Down();
+  void OnClickRight_Up();
+  void Update() override;
+};
+
+class Story_Pause : public eng::Component {
+ public:
+  eng::GameObject* Panel = nullptr;
+  void Active();
+  void Deactive();
+  bool IsShown() const;
+  void OnContinueClick();
+  void OnMenuClick();
+};
+
+class Story_BlackLoading : public eng::Component {
+ public:
+  eng::GameObject* Page = nullptr;  // activating it plays the fade-in
+  eng::Animator* MyAnimator = nullptr;
+  eng::Text* LoadingText = nullptr;
+  std::string DefaultTextLoading;
+  std::function<void()> _showEnd, _hideEnd;
+
+  void Show(const std::string& customText, std::function<void()> end);
+  void OnEndShow();
+  void Hide(std::function<void()> end);
+  void OnEndHide();
+  bool IsShowing() const;
+
+ private:
+  bool hiding_ = false;
+  unsigned shows_ = 0;
+};
+
+class Story_BlackPage : public eng::Component {
+ public:
+  void OnEnd() { gameObject()->SetActive(false); }
+};
