@@ -36,13 +36,25 @@ class CastConversationTest : public testsupport::ConversationTest {
 
 }  // namespace
 
-// The greeting as the build voiced it: the shopkeeper's avatar talks while his clip plays, shuts
-// his mouth when it ends, changes face with the lines and blinks on his own the whole time.
+// A voiced exchange: the shopkeeper's avatar talks while his clip plays, shuts his mouth when it
+// ends, changes face with the lines and blinks on his own the whole time.
 TEST_F(CastConversationTest, TheSpeakersTracksMoveDuringVoicedLines) {
   eng::Random::Seed(11);
-  auto data = ConversationData::Load("DataBases/Conversations/Shop_Greeting");
+  auto line = [](const char* who, const char* side, const char* face, const char* text) {
+    return nlohmann::json{{"Speaker", who}, {"Vision", side}, {"FaceModeAnim", face}, {"Text", text}};
+  };
+  auto data = Data({{"ID", "Greeting"},
+                    {"Avatars", {"shopkeeper", "hero"}},
+                    {"Dialogues",
+                     {line("shopkeeper", "Right", "happy", "سلام جوون! خوش اومدی."),
+                      line("hero", "Left", "normal", "سلام آقا."),
+                      line("shopkeeper", "Right", "happy", "کار که زیاده!"),
+                      line("shopkeeper", "Right", "normal", "سر کوچه یه رستوران هست.")}}});
   ASSERT_TRUE(data);
-  ASSERT_TRUE(data->Dialogues[0].AudioClip) << "the build makes the line's voice";
+  for (int i = 0; i < 4; ++i) {
+    data->Dialogues[i].IsAudible = true;
+    data->Dialogues[i].AudioClip = Clip(i == 1 ? 2.f : 4.5f);
+  }
   sys->PlayConversation(data, nullptr);
   ASSERT_TRUE(StepUntil([&] { return sys->_currentVision && sys->_currentVision->isTyping; }));
   eng::AvatarRig* rig = SpeakerRig();
