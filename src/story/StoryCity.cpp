@@ -22,6 +22,7 @@
 #include "narrative/PersianChar.h"
 #include "narrative/StoryData.h"
 #include "story/CityLife.h"
+#include "story/CoinCharacters.h"
 #include "story/Story_Camera.h"
 #include "story/Story_CharacterMove.h"
 #include "story/Story_ConversatonTest.h"
@@ -339,5 +340,6 @@ void BuildStoryCity(eng::Scene& scene) {
   parts.gamePlay = b.game;
   parts.envManager = b.envs;
   BuildCityLife(scene, parts);
+  BuildCoinCharacters(parts);
   GameEvents::BuildEventTriggers(scene);
 }
