@@ -34,8 +34,10 @@ std::string g_lines[2];
 
 // About 300 letters of natural Persian, cut at a word.
 std::string Line(int variant) {
-  std::string base = variant ? "بازار شلوغ بود و بوی زعفران و گلاب از دکان‌ها بیرون می‌زد. " :
-                               "صبح زود نان تازه گرفتم و کنار حوض نشستم تا چای دم بکشد. ";
+  std::string base =
+      variant
+          ? "بازار شلوغ بود و بوی زعفران و گلاب از دکان‌ها بیرون می‌زد. "
+          : "صبح زود نان تازه گرفتم و کنار حوض نشستم تا چای دم بکشد. ";
   std::string s;
   while (utf8::Decode(s).size() < 300) s += base;
   auto cps = utf8::Decode(s);

@@ -209,7 +209,8 @@ void MultiQuestionSystem::PlayMultiQuestion(std::shared_ptr<MultiQuestionData> d
   StoryHost::Get().Freeze();
   // Over the scene's later buttons, and under the conversation layer that plays the answers.
   gameObject()->SetAsLastSibling();
-  if (auto* cs = Conversation::ConversationSystem::Instance(); cs && cs->gameObject()->parent() == gameObject()->parent())
+  if (auto* cs = Conversation::ConversationSystem::Instance();
+      cs && cs->gameObject()->parent() == gameObject()->parent())
     cs->gameObject()->SetAsLastSibling();
   if (MyGameObject) MyGameObject->SetActive(true);
   InitButtons();
@@ -223,9 +224,11 @@ void MultiQuestionSystem::InitButtons() {
   size_t n = _data->Questions.size();
   for (size_t i = 0; i < Buttons.size(); ++i) {
     float delay = EachButtomDelay * float(i);
-    if (i < n) Buttons[i]->Init(int(i), GetText(_data->Questions[i].QuestionTitleCode), delay, !_data->Questions[i].Used(),
-                                ParentOfButtonsRect);
-    else Buttons[i]->Init(int(i), "...", delay, true, ParentOfButtonsRect);
+    if (i < n)
+      Buttons[i]->Init(int(i), GetText(_data->Questions[i].QuestionTitleCode), delay, !_data->Questions[i].Used(),
+                       ParentOfButtonsRect);
+    else
+      Buttons[i]->Init(int(i), "...", delay, true, ParentOfButtonsRect);
   }
 }
 
@@ -240,11 +243,15 @@ void MultiQuestionSystem::OnClick(int index) {
     auto data = _data;
     auto onEnd = [this, index, data](bool ok) {
       if (_data != data) return;  // the menu closed meanwhile
-      if (ok) OnEndQuestion(index);
-      else InitButtons();  // refused: the menu comes back rather than staying in its leaving state
+      if (ok)
+        OnEndQuestion(index);
+      else
+        InitButtons();  // refused: the menu comes back rather than staying in its leaving state
     };
-    if (cs && answer) cs->PlayConversation(answer, onEnd);
-    else onEnd(false);
+    if (cs && answer)
+      cs->PlayConversation(answer, onEnd);
+    else
+      onEnd(false);
   } else {
     OnEndQuestion(index);
   }
