@@ -331,6 +331,10 @@ ConversationVision* BuildBox(GameObject* layer, ConversationSystem* sys, bool ri
   float boxX = right ? 0 : 240;
   uikit::Box(box, "Frame", {boxX, 60, kBoxW, kBoxH}, uikit::palette::kSaffron);
   uikit::Box(box, "Inner", {boxX + 5, 65, kBoxW - 10, kBoxH - 10}, Rgb(0x2A, 0x1B, 0x12, 0.94f));
+  // The name tag sits on the frame's top edge, on the speaker's side.
+  eng::Rect tag{right ? boxX + kBoxW - 250 : boxX + 30, 36, 220, 46};
+  auto* tagBox = uikit::Box(box, "NameTag", tag, uikit::palette::kSaffron);
+  v->NameText = uikit::Label(tagBox->gameObject(), "Name", {0, 0, tag.w, tag.h}, "", 26, uikit::palette::kInk, true);
   v->MyText = uikit::Label(box, "Text", {boxX + 34, 84, kBoxW - 68, kBoxH - 40}, "", 26, eng::Color::White());
   v->NextMark =
       uikit::Emoji(box, "Next", {right ? boxX + 18 : boxX + kBoxW - 52, 60 + kBoxH - 46, 30, 30}, "🔻")->gameObject();
