@@ -9,6 +9,7 @@
 #include "economy/CoinVisualizer.h"
 #include "economy/Adverts.h"
 #include "economy/CurrencyShop.h"
+#include "economy/OfflineWorker.h"
 #include "engine/Animator.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
@@ -79,6 +80,7 @@ void BuildCoreScene(eng::Scene& scene) {
   BuildCoinVisualizer(root);
   BuildAdverts(root);
   BuildCurrencyShop(root);
+  BuildOfflineWorker(root);
   BuildEpisodes(root);
   BuildMessageBox(root);
   BuildSaveNotice(root);

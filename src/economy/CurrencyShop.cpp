@@ -70,6 +70,7 @@ void CurrencyShop::SetCurrentTab(Tab value) {
   if (GemTab) GemTab->SetActive(value == Tab::Gem);
   if (ChestTab) ChestTab->SetActive(value == Tab::Chest);
   if (FreeTab) FreeTab->SetActive(value == Tab::Free);
+  if (WorkerTab) WorkerTab->SetActive(value == Tab::Worker);
   if (value == Tab::Coin) RefreshItems(0);
   if (value == Tab::Gem) RefreshItems(1);
   if (value == Tab::Chest) RefreshChestItems();

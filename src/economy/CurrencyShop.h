@@ -1,5 +1,5 @@
 #pragma once
-// The shop window: tab buttons over four pages (coins, gems, chests, free coins), opened from the
+// The shop window: tab buttons over five pages (coins, gems, chests, free coins, the worker), opened from the
 // wallet's boards, the menu's store button and every spend the wallet refuses for want of coins or
 // gems (on that currency's tab). Lives under the Core root, so every scene reaches it.
 //
@@ -27,13 +27,14 @@ class UI_CurrencyShop_Item;
 
 class CurrencyShop : public eng::Component {
  public:
-  enum class Tab : int { Coin = 0, Gem = 1, Chest = 3, Free = 4 };
+  enum class Tab : int { Coin = 0, Gem = 1, Chest = 3, Free = 4, Worker = 5 };
 
   eng::GameObject* MyGameObject = nullptr;
   eng::GameObject* CoinTab = nullptr;
   eng::GameObject* GemTab = nullptr;
   eng::GameObject* ChestTab = nullptr;
   eng::GameObject* FreeTab = nullptr;
+  eng::GameObject* WorkerTab = nullptr;  // the offline worker's tiers
   std::vector<CurrencyShop_TabButton*> TabButtons;
   std::vector<UI_CurrencyShop_Item*> CoinTab_ItemButtons;
   std::vector<UI_CurrencyShop_Item*> GemTab_ItemButtons;

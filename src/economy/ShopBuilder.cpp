@@ -3,6 +3,8 @@
 #include "core/UiKit.h"
 #include "economy/CurrencyShop.h"
 #include "economy/ShopTexts.h"
+#include "economy/WorkerShop.h"
+#include "economy/WorkerTexts.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
@@ -163,7 +165,7 @@ CurrencyShop* BuildCurrencyShop(GameObject* coreRoot) {
   Label(card, "Title", {300, 10, 380, 60}, shoptexts::kTitle, 44, kDeep, true);
   Button(card, "Close", {20, 16, 120, 52}, shoptexts::kClose, 26, kBrick, kCream, [shop] { shop->OnCloseClick(); });
 
-  // Tabs read from the right: coins, gems, chests, free.
+  // Tabs read from the right: coins, gems, chests, free, the worker.
   struct TabDef {
     const char* name;
     const char* caption;
@@ -173,18 +175,19 @@ CurrencyShop* BuildCurrencyShop(GameObject* coreRoot) {
   TabDef tabs[] = {{"TabCoin", shoptexts::kTabCoin, "🪙", CurrencyShop::Tab::Coin},
                    {"TabGem", shoptexts::kTabGem, "💎", CurrencyShop::Tab::Gem},
                    {"TabChest", shoptexts::kTabChest, "🧰", CurrencyShop::Tab::Chest},
-                   {"TabFree", shoptexts::kTabFree, "🎁", CurrencyShop::Tab::Free}};
+                   {"TabFree", shoptexts::kTabFree, "🎁", CurrencyShop::Tab::Free},
+                   {"TabWorker", workertexts::kTabWorker, "👷", CurrencyShop::Tab::Worker}};
   GameObject* tabRow = Node(card, "Tabs", {0, 76, 980, 76});
-  for (int i = 0; i < 4; ++i) {
-    float x = 740 - i * 220.f;
-    auto* b = Button(tabRow, tabs[i].name, {x, 6, 200, 64}, "", 1, kTabNormal, kInk, {});
+  for (int i = 0; i < 5; ++i) {
+    float x = 794 - i * 190.f;
+    auto* b = Button(tabRow, tabs[i].name, {x, 6, 176, 64}, "", 1, kTabNormal, kInk, {});
     GameObject* g = b->gameObject();
     // Swells about its centre when selected.
     auto* rt = g->GetComponent<eng::RectTransform>();
     rt->pivot = {0.5f, 0.5f};
-    rt->SetAnchoredPosition({x + 100, 38});
-    Label(g, "Caption2", {10, 0, 130, 64}, tabs[i].caption, 32, kInk, true);
-    Emoji(g, "Icon", {142, 10, 44, 44}, tabs[i].icon);
+    rt->SetAnchoredPosition({x + 88, 38});
+    Label(g, "Caption2", {6, 0, 120, 64}, tabs[i].caption, 30, kInk, true);
+    Emoji(g, "Icon", {126, 10, 44, 44}, tabs[i].icon);
     auto* tb = g->AddComponent<CurrencyShop_TabButton>();
     tb->MyRect = g;
     tb->MyTab = tabs[i].tab;
@@ -199,6 +202,8 @@ CurrencyShop* BuildCurrencyShop(GameObject* coreRoot) {
   shop->GemTab = MakePage(card, "GemTab", shoptexts::kGemTabHint);
   shop->ChestTab = MakePage(card, "ChestTab", shoptexts::kChestTabHint);
   shop->FreeTab = Node(card, "FreeTab", {30, 160, 920, 420});
+  shop->WorkerTab = Node(card, "WorkerTab", {30, 160, 920, 420});
+  BuildWorkerTab(shop->WorkerTab);
   // One row per offer of the database.
   const CurrencyDB& db = CurrencyDB::Instance();
   shop->CoinTab_ItemButtons = MakeRows(shop->CoinTab, db.Coins.size(), "🪙");

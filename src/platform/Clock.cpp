@@ -5,11 +5,31 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/Time.h"
+
 namespace platform {
 namespace {
 double g_offset = 0;
 std::optional<double> g_fixed;
+std::optional<double> g_playFixed;
+// Days from 0001-01-01 to 1970-01-01 in the proleptic Gregorian calendar.
+constexpr int64_t kDaysYearOneToEpoch = 719162;
 }  // namespace
+
+double PlayClock::Now() { return g_playFixed ? *g_playFixed : eng::Time::unscaledTime; }
+
+void PlayClock::SetFixed(std::optional<double> seconds) { g_playFixed = seconds; }
+
+int64_t LocalMinutesSinceYearOne(double seconds) {
+  if (!std::isfinite(seconds)) return 0;
+  std::time_t t = std::time_t(std::floor(seconds));
+  std::tm local{};
+  localtime_r(&t, &local);
+  // Seconds since the epoch as the local wall clock reads them.
+  const int64_t wall = int64_t(t) + int64_t(local.tm_gmtoff);
+  const int64_t minutes = kDaysYearOneToEpoch * 1440 + (wall >= 0 ? wall / 60 : -((-wall + 59) / 60));
+  return minutes < 0 ? 0 : minutes;
+}
 
 double DeviceClock::Now() {
   double base =

@@ -28,6 +28,19 @@ class DeviceClock {
   static void Reset();
 };
 
+// The play-time clock: seconds of this run (the engine's unscaled time, so a paused game and slow
+// motion still count as time spent playing, and a headless run counts its simulated seconds).
+// It restarts at every launch. Tests may stop it at a value.
+class PlayClock {
+ public:
+  static double Now();
+  static void SetFixed(std::optional<double> seconds);  // nullopt follows the engine again
+};
+
+// Whole minutes of the device's local time since 0001-01-01 00:00 for a time in seconds since the
+// epoch (the offline worker's stamp). Local, so it is the minute the phone's own clock shows.
+int64_t LocalMinutesSinceYearOne(double seconds);
+
 // "clock ..." automation lines: `clock advance <seconds>` and `clock days <n>` (either may be
 // negative). Returns the error for a bad line, empty when done.
 std::string RunClockCommand(const std::vector<std::string>& args);

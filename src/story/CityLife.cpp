@@ -142,6 +142,23 @@ void BuildSky(Life& l) {
       evening.push_back(Hex(Str(bands[i], "evening"), sr->color));
     }
   }
+  std::vector<Story_Sky::Fade> fades;
+  const json& fs = Node(s, "Fades");
+  for (size_t i = 0; fs.is_array() && i < fs.size(); ++i) {
+    const std::string name = Str(fs[i], "name", "Fade" + std::to_string(i));
+    const std::string group = Str(fs[i], "parent");
+    GameObject* parent = root;
+    if (!group.empty()) {
+      parent = root->Find(group, true);
+      if (!parent) parent = GameObject::Create(group, root);
+    }
+    eng::SpriteRenderer* sr = citylife::BuildItem(parent, Node(fs[i], "item"), name);
+    if (!sr) continue;
+    Vec2 a = Pair(fs[i], "alpha", {1, 1});
+    sr->color.a = a.x;
+    fades.push_back({group.empty() ? name : group + "/" + name, a});
+    if (fs[i].value("follow", false)) sr->gameObject()->AddComponent<FollowCameraX>()->rig = l.rig();
+  }
   const json& clouds = Node(s, "Clouds");
   for (size_t i = 0; clouds.is_array() && i < clouds.size(); ++i) {
     GameObject* c = GameObject::Create("Cloud" + std::to_string(i), root);
@@ -153,7 +170,7 @@ void BuildSky(Life& l) {
   sky->LimitX = {lx.x, lx.y};
   sky->LimitY = {ly.x, ly.y};
   sky->Speeds = {sp.x, sp.y};
-  sky->SkyAnimator = root->AddComponent<eng::Animator>(Story_Sky::ChangeController(paths, day, evening));
+  sky->SkyAnimator = root->AddComponent<eng::Animator>(Story_Sky::ChangeController(paths, day, evening, fades));
   if (l.parts.gamePlay) l.parts.gamePlay->_sky = sky;
 }
 
@@ -199,10 +216,11 @@ void BuildSideWalk(Life& l, GameObject* street) {
   rain->transform.localPosition = {0, Num(r, "Top", 6.5f)};
   rain->AddComponent<FollowCameraX>()->rig = l.rig();
   auto* drops = rain->AddComponent<eng::ParticleEmitter>(eng::Sprite("shape:rect"));
-  drops->size = {0.04f, 0.42f};
-  drops->color = Hex(Str(r, "Colour"), Color(0.8f, 0.88f, 0.96f, 0.75f));
+  drops->size = {0.05f, 0.45f};
+  drops->color = Hex(Str(r, "Colour"), Color(0.8f, 0.88f, 0.96f, 1));
+  drops->color.a = 0.85f;
   drops->rate = Num(r, "Rate", 140);
-  drops->maxParticles = 400;
+  drops->maxParticles = 500;
   drops->lifetime = {0.7f, 0.85f};
   drops->velocityMin = {-1.6f, -15};
   drops->velocityMax = {-1.0f, -13};
@@ -214,9 +232,9 @@ void BuildSideWalk(Life& l, GameObject* street) {
   GameObject* splashes = GameObject::Create("Splashes", rain);
   splashes->transform.localPosition = {0, feet - rain->transform.localPosition.y + 0.2f};
   auto* sp = splashes->AddComponent<eng::ParticleEmitter>(eng::Sprite("shape:circle"));
-  sp->size = {0.22f, 0.07f};
-  sp->color = Color(0.85f, 0.92f, 1, 0.6f);
-  sp->rate = 45;
+  sp->size = {0.3f, 0.09f};
+  sp->color = Color(0.88f, 0.94f, 1, 0.75f);
+  sp->rate = 80;
   sp->lifetime = {0.2f, 0.3f};
   sp->velocityMin = {0, 0};
   sp->velocityMax = {0, 0.2f};
@@ -275,7 +293,7 @@ void BuildPeople(Life& l, GameObject* street) {
     const json& n = npcs[i];
     Vec2 p = Pair(n, "p", {0, feet});
     float h = Num(n, "h", 2.2f);
-    GameObject* g = Figure(people, Str(n, "name", "Npc"), Str(n, "glyph", "🧍"), h, -20, false);
+    GameObject* g = Figure(people, Str(n, "name", "Npc"), Str(n, "glyph", "🧍"), h, int(Num(n, "o", -20)), false);
     g->transform.localPosition = {p.x, p.y - h / 2};
     bool right = n.value("right", true);
     g->transform.localScale = {right ? 1.f : -1.f, 1};
@@ -309,7 +327,8 @@ template <class List>
 void Crossers(GameObject* root, const json& list, int order, List& out) {
   for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
     const json& p = list[i];
-    GameObject* g = Figure(root, "Crosser" + std::to_string(i), Str(p, "glyph", "🚶"), Num(p, "h", 2.2f), order + int(i));
+    GameObject* g = Figure(root, "Crosser" + std::to_string(i), Str(p, "glyph", "🚶"), Num(p, "h", 2.2f), order + int(i),
+                           p.value("left", true));
     auto* anim = g->AddComponent<eng::Animator>(WalkController());
     anim->keepStateOnDisable = true;
     anim->SetBool("Walk", true);
@@ -318,35 +337,43 @@ void Crossers(GameObject* root, const json& list, int order, List& out) {
   }
 }
 
-void BuildTraffic(Life& l, GameObject* street) {
-  const json& ps = Node(l.v, "Passers");
-  GameObject* pr = GameObject::Create("Passers", street);
-  pr->transform.localPosition = {0, Num(ps, "Y", -3.25f)};
-  auto* passers = pr->AddComponent<Story_Passers>();
-  passers->Left = Num(ps, "Left", -34);
-  passers->Right = Num(ps, "Right", 34);
-  Crossers(pr, Node(ps, "List"), int(Num(ps, "Order", -30)), passers->Passers);
+std::string Numbered(const char* name, size_t i) { return i == 0 ? name : name + std::to_string(i + 1); }
 
-  const json& cs = Node(l.v, "Cars");
-  GameObject* cr = GameObject::Create("MovingCars", street);
-  cr->transform.localPosition = {0, Num(cs, "Y", -5.05f)};
-  auto* cars = cr->AddComponent<Story_MovingCars>();
-  cars->Left = Num(cs, "Left", -40);
-  cars->Right = Num(cs, "Right", 40);
-  cars->Min = Num(cs, "Min", 1.5f);
-  cars->Max = std::max(cars->Min, Num(cs, "Max", 5));
-  cars->DistanceBeforeCameraPlay = Num(cs, "Distance", 9);
-  cars->_sourceSfx = uikit::Sound(cr, "Sounds/Story/CarPass", "Car");
-  Crossers(cr, Node(cs, "List"), int(Num(cs, "Order", 30)), cars->MovingCars);
-  for (auto& c : cars->MovingCars)  // cars do not bob
-    if (auto* a = c._trasnform->GetComponent<eng::Animator>()) a->SetBool("Walk", false);
-  if (Story_CharacterMove* ch = l.parts.character)
-    cars->CharacterX = [w = eng::Weak<Story_CharacterMove>(ch)](float& x) {
-      Story_CharacterMove* c = w.get();
-      if (!c || !c->MyDriver || !c->MyDriver->MyTransform) return false;
-      x = c->MyDriver->MyTransform->position().x;
-      return true;
-    };
+// The crossings a place asks for: streams of passers-by and lanes of cars.
+void BuildTraffic(Life& l, GameObject* street, const json& env) {
+  const json& streams = Node(env, "Passers");
+  for (size_t i = 0; streams.is_array() && i < streams.size(); ++i) {
+    const json& ps = streams[i];
+    GameObject* pr = GameObject::Create(Numbered("Passers", i), street);
+    pr->transform.localPosition = {0, Num(ps, "Y", -3.25f)};
+    auto* passers = pr->AddComponent<Story_Passers>();
+    passers->Left = Num(ps, "Left", -34);
+    passers->Right = Num(ps, "Right", 34);
+    Crossers(pr, Node(ps, "List"), int(Num(ps, "Order", -30)), passers->Passers);
+  }
+  const json& lanes = Node(env, "Cars");
+  for (size_t i = 0; lanes.is_array() && i < lanes.size(); ++i) {
+    const json& cs = lanes[i];
+    GameObject* cr = GameObject::Create(Numbered("MovingCars", i), street);
+    cr->transform.localPosition = {0, Num(cs, "Y", -5.05f)};
+    auto* cars = cr->AddComponent<Story_MovingCars>();
+    cars->Left = Num(cs, "Left", -40);
+    cars->Right = Num(cs, "Right", 40);
+    cars->Min = Num(cs, "Min", 1.5f);
+    cars->Max = std::max(cars->Min, Num(cs, "Max", 5));
+    cars->DistanceBeforeCameraPlay = Num(cs, "Distance", 9);
+    cars->_sourceSfx = uikit::Sound(cr, "Sounds/Story/CarPass", "Car");
+    Crossers(cr, Node(cs, "List"), int(Num(cs, "Order", 50)), cars->MovingCars);
+    for (auto& c : cars->MovingCars)  // cars do not bob
+      if (auto* a = c._trasnform->GetComponent<eng::Animator>()) a->SetBool("Walk", false);
+    if (Story_CharacterMove* ch = l.parts.character)
+      cars->CharacterX = [w = eng::Weak<Story_CharacterMove>(ch)](float& x) {
+        Story_CharacterMove* c = w.get();
+        if (!c || !c->MyDriver || !c->MyDriver->MyTransform) return false;
+        x = c->MyDriver->MyTransform->position().x;
+        return true;
+      };
+  }
 }
 
 // Each place's sound: the street and the home share the cross-faded beds; the restaurant's dining
@@ -403,11 +430,13 @@ void BuildCityLife(eng::Scene& scene, const CityParts& parts) {
   BuildSky(l);
   const json& envs = Node(v, "Envs");
   for (size_t i = 0; envs.is_array() && i < envs.size(); ++i)
-    if (GameObject* root = l.envRoot(int(i))) BuildLayers(l, int(i), root, envs[i]);
+    if (GameObject* root = l.envRoot(int(i))) {
+      BuildLayers(l, int(i), root, envs[i]);
+      BuildTraffic(l, root, envs[i]);
+    }
   if (GameObject* street = l.envRoot(kStreet)) {
     BuildSideWalk(l, street);
     BuildPeople(l, street);
-    BuildTraffic(l, street);
   }
   BuildLeaves(l);
   BuildBeds(l);
@@ -436,6 +465,9 @@ void CityLife_PlayAmbient(Story_AmbientSfx* ambient, int otherType) {
 
 void CityLife_OnChangeEnv(MarketButton* button, int env) {
   if (button) button->Instance_OnChangeEnv(env);
+  // The street's lamps glow in the sky's evening, only over the street.
+  if (Story_GamePlay* g = Story_GamePlay::Instance(); g && g->_sky)
+    if (GameObject* lights = g->_sky->gameObject()->Find("StreetLights", true)) lights->SetActive(env == kStreet);
   if (Story_GamePlay* g = Story_GamePlay::Instance())
     if (g->Ambient) CityLife_PlayAmbient(g->Ambient, int(Story_AmbientSfx::OtherType::Street));
 }

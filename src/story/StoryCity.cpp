@@ -22,6 +22,7 @@
 #include "narrative/PersianChar.h"
 #include "narrative/StoryData.h"
 #include "story/CityLife.h"
+#include "story/CoinCharacters.h"
 #include "story/Story_Camera.h"
 #include "story/Story_CharacterMove.h"
 #include "story/Story_ConversatonTest.h"
@@ -146,6 +147,14 @@ void BuildEnvironments(CityBuild& b) {
     WorldShape(root, "Floor", {(limit->LeftLimit + limit->RightLimit) / 2, floorY - 2},
                {limit->RightLimit - limit->LeftLimit + 4, 4}, b.values.Colour(p + "FloorColour", Rgb(0x8A, 0x7F, 0x74)),
                -50);
+    // Past the camera limits (seen only in a place narrower than the view) stands a dark wall,
+    // not the sky.
+    const Color outside = b.values.Colour(p + "OutsideColour", Rgb(0x3B, 0x2A, 0x20));
+    for (int side = 0; side < 2; ++side) {
+      const float edge = side ? limit->RightLimit : limit->LeftLimit;
+      WorldShape(root, side ? "OutsideRight" : "OutsideLeft", {edge + (side ? 10.f : -10.f), 0}, {20, 40}, outside,
+                 -40);
+    }
     b.envs->Envs.push_back(std::move(env));
     b.envRoots.push_back(root);
   }
@@ -253,8 +262,11 @@ void BuildScreen(CityBuild& b) {
   b.canvas = canvas;
 
   // The walk controls.
+  // The input component stays awake while the buttons are away, so a key let go then is heard.
+  GameObject* inputHolder = GameObject::Create("Input", canvas);
+  inputHolder->AddComponent<eng::RectTransform>()->Stretch();
+  auto* input = inputHolder->AddComponent<Story_Input>();
   GameObject* controls = Fill(canvas, "Controls");
-  auto* input = controls->AddComponent<Story_Input>();
   input->Controls = controls;
   HoldButton(
       controls, "Left", kWalkLeftPos, "emoji:⬅️", [input] { input->OnClickLeft_Down(); },
@@ -328,5 +340,6 @@ void BuildStoryCity(eng::Scene& scene) {
   parts.gamePlay = b.game;
   parts.envManager = b.envs;
   BuildCityLife(scene, parts);
+  BuildCoinCharacters(parts);
   GameEvents::BuildEventTriggers(scene);
 }

@@ -328,6 +328,10 @@ void Story_GamePlay::PlayConversation(const std::string& dataPath) {
 
 void Story_Input::Hide() {
   IsHide = true;
+  // A walk button held as the controls go away never reports its release: let go of its walk
+  // (a held arrow key still reports its own).
+  if (!eng::Input::GetKey("left")) OnClickLeft_Up();
+  if (!eng::Input::GetKey("right")) OnClickRight_Up();
   if (ControlsAnimator) ControlsAnimator->SetBool("Hide", true);
   if (Controls && !ControlsAnimator) Controls->SetActive(false);
 }
@@ -351,14 +355,16 @@ static Story_CharacterMove* Walker() {
 void Story_Input::OnClickLeft_Down() {
   if (auto* c = Walker(); c && canMove()) c->OnClickLeft_Down();
 }
+// A release is always honoured: one that came while the controls were away (paused, frozen)
+// would otherwise leave the character walking on its own once they return.
 void Story_Input::OnClickLeft_Up() {
-  if (auto* c = Walker(); c && canMove()) c->OnClickLeft_Up();
+  if (auto* c = Walker()) c->OnClickLeft_Up();
 }
 void Story_Input::OnClickRight_Down() {
   if (auto* c = Walker(); c && canMove()) c->OnClickRight_Down();
 }
 void Story_Input::OnClickRight_Up() {
-  if (auto* c = Walker(); c && canMove()) c->OnClickRight_Up();
+  if (auto* c = Walker()) c->OnClickRight_Up();
 }
 
 void Story_Input::Update() {

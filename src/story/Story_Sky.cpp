@@ -45,7 +45,8 @@ void Story_Sky::Update() {
 
 std::shared_ptr<eng::AnimatorController> Story_Sky::ChangeController(const std::vector<std::string>& paths,
                                                                      const std::vector<eng::Color>& day,
-                                                                     const std::vector<eng::Color>& evening) {
+                                                                     const std::vector<eng::Color>& evening,
+                                                                     const std::vector<Fade>& fades) {
   auto c = std::make_shared<eng::AnimatorController>();
   c->name = "Story/SkyChange";
   c->AddTrigger("Change");
@@ -63,6 +64,12 @@ std::shared_ptr<eng::AnimatorController> Story_Sky::ChangeController(const std::
       toEvening.AddCurve(paths[i], kChannels[ch], {{0, d[ch]}, {t, e[ch]}});
       toDay.AddCurve(paths[i], kChannels[ch], {{0, e[ch]}, {t, d[ch]}});
     }
+  }
+  for (const Fade& f : fades) {
+    dayClip.AddCurve(f.path, "alpha", {{0, f.alpha.x}});
+    eveningClip.AddCurve(f.path, "alpha", {{0, f.alpha.y}});
+    toEvening.AddCurve(f.path, "alpha", {{0, f.alpha.x}, {t, f.alpha.y}});
+    toDay.AddCurve(f.path, "alpha", {{0, f.alpha.y}, {t, f.alpha.x}});
   }
   c->AddState("Day", "Day");
   c->AddState("ToEvening", "ToEvening");

@@ -28,10 +28,16 @@ class Story_Sky : public eng::Component {
   void Update() override;
 
   // The sky's change animation: each "Change" eases the given sprites from one palette to the other
-  // over the cycle (first press: day to evening). `paths` are child paths, `day` and `evening` their colours.
+  // over the cycle (first press: day to evening). `paths` are child paths, `day` and `evening` their
+  // colours; `fades` are child paths with their alpha by day (x) and by evening (y): the sun, the moon.
+  struct Fade {
+    std::string path;
+    eng::Vec2 alpha;
+  };
   static std::shared_ptr<eng::AnimatorController> ChangeController(const std::vector<std::string>& paths,
                                                                    const std::vector<eng::Color>& day,
-                                                                   const std::vector<eng::Color>& evening);
+                                                                   const std::vector<eng::Color>& evening,
+                                                                   const std::vector<Fade>& fades = {});
 
  private:
   void Scatter(eng::GameObject* cloud, bool anywhere);

@@ -111,7 +111,8 @@ TEST_F(Shop, EveryTabShowsItsPageAndSelectsItsButton) {
   } cases[] = {{Tab::Coin, &CurrencyShop::CoinTab},
                {Tab::Gem, &CurrencyShop::GemTab},
                {Tab::Chest, &CurrencyShop::ChestTab},
-               {Tab::Free, &CurrencyShop::FreeTab}};
+               {Tab::Free, &CurrencyShop::FreeTab},
+               {Tab::Worker, &CurrencyShop::WorkerTab}};
   EXPECT_FALSE(S()->IsOpen()) << "closed at start";
   for (const Case& c : cases) {
     S()->ShowTab(c.tab);

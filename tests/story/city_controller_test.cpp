@@ -276,3 +276,45 @@ TEST_F(CityTest, TheWeatherIsRolledAtStartAndAnnounced) {
 
 }  // namespace
 }  // namespace citytest
+
+namespace citytest {
+namespace {
+
+// A key or button let go while the controls are away (paused, frozen) still stops the walk.
+TEST_F(CityTest, AReleaseWhileTheControlsAreAwayStopsTheWalk) {
+  OpenCity();
+  Story_GamePlay* g = Game();
+  for (int frozen = 0; frozen < 2; ++frozen) {
+    SCOPED_TRACE(frozen ? "frozen" : "paused");
+    eng::Input::InjectKey("right", true);
+    StepSeconds(0.3f);
+    ASSERT_TRUE(Walker()->goRight);
+    if (frozen)
+      g->FreezeCharacter();
+    else
+      Press("escape");
+    Key("right", false);
+    if (frozen)
+      g->UnFreeze();
+    else
+      Press("escape");
+    const float x = X();
+    StepSeconds(1);
+    EXPECT_FALSE(Walker()->goRight);
+    EXPECT_FLOAT_EQ(X(), x);
+  }
+  // The same with the on-screen button held as the pause comes.
+  PressDown("CityCanvas/Controls/Right");
+  StepSeconds(0.3f);
+  ASSERT_TRUE(Walker()->goRight);
+  Press("escape");
+  eng::Input::InjectPointer(eng::PointerPhase::Up, 0, 0);
+  Step();
+  Press("escape");
+  const float x = X();
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(X(), x);
+}
+
+}  // namespace
+}  // namespace citytest

@@ -5,7 +5,13 @@
 #include "engine/Automation.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/Random.h"
+#include "narrative/StoryHost.h"
+#include "story/CityLife.h"
+#include "story/Story_AmbientSfx.h"
 #include "story/Story_EnvManager.h"
+#include "story/Story_MovingCars.h"
+#include "story/Story_Passers.h"
+#include "story/Story_Sky.h"
 #include "story/Story_GamePlay.h"
 #include "support/GameFixture.h"
 
@@ -81,6 +87,94 @@ TEST_F(StreetLifeScene, APasserOrACarIsInViewWithinTwentySeconds) {
     }
   }
   EXPECT_TRUE(seen);
+}
+
+// The pause panel stops the street's life and its sounds together; continuing picks them up again.
+TEST_F(StreetLifeScene, PauseHoldsPeopleCarsTheSkyAndTheBeds) {
+  eng::Random::Seed(4);
+  Boot("Story_City");
+  ASSERT_TRUE(StepUntil([] { return Story_GamePlay::Instance() != nullptr; }, 5));
+  StepSeconds(2);
+  auto* passers = Find("City/Env0/Passers")->GetComponent<Story_Passers>();
+  auto* cars = Find("City/Env0/MovingCars")->GetComponent<Story_MovingCars>();
+  auto* ambient = Find("Ambient")->GetComponent<Story_AmbientSfx>();
+  ASSERT_TRUE(passers && cars && ambient);
+  eng::AudioSource* street = ambient->Others[0].Source;
+  ASSERT_TRUE(street->isPlaying());
+  Story_GamePlay::Instance()->GoSkyCycle();
+  Step();
+  auto* sky = Find("Sky")->GetComponent<Story_Sky>();
+  ASSERT_TRUE(sky->isCycling);
+
+  Story_GamePlay::Instance()->Pause();
+  Step();
+  const float passerT = passers->lerpT, carT = cars->lerpT;
+  const eng::Vec2 cloud = sky->Clouds[0]->transform.localPosition;
+  StepSeconds(6);  // longer than a sky change and a pause between cars
+  EXPECT_EQ(passers->lerpT, passerT);
+  EXPECT_EQ(cars->lerpT, carT);
+  EXPECT_EQ(sky->Clouds[0]->transform.localPosition.x, cloud.x);
+  EXPECT_TRUE(sky->isCycling);
+  EXPECT_TRUE(street->isPaused());
+
+  Story_GamePlay::Instance()->UnPause();
+  StepSeconds(1);
+  EXPECT_TRUE(street->isPlaying());
+  EXPECT_NE(passers->lerpT, passerT);
+  EXPECT_NE(sky->Clouds[0]->transform.localPosition.x, cloud.x);
+  StepSeconds(4);
+  EXPECT_FALSE(sky->isCycling);
+}
+
+// Each place sounds like itself, and the restaurant's door button is the street's only: the shared beds cross-fade to the home's inside Atefeh's house,
+// the dining room and the bazaar loop their own while the shared ones fade out, and the street's
+// bed comes back outside. A conversation's car mute reaches the passing cars.
+TEST_F(StreetLifeScene, EachPlaceHasItsBedAndCarsMuteForTalk) {
+  Boot("Story_City");
+  ASSERT_TRUE(StepUntil([] { return Story_GamePlay::Instance() != nullptr; }, 5));
+  StepSeconds(1.5f);
+  auto* ambient = Find("Ambient")->GetComponent<Story_AmbientSfx>();
+  ASSERT_EQ(ambient->Others.size(), 3u);
+  eng::AudioSource* street = ambient->Others[0].Source;
+  eng::AudioSource* home = ambient->Others[1].Source;
+  EXPECT_NEAR(street->volume, ambient->Others[0].TargetVolume, 1e-4f);
+  Story_EnvManager* em = Story_EnvManager::Instance();
+
+  ASSERT_NE(Find("CityCanvas/MarketDoor"), nullptr) << "the restaurant's door button shows in the street";
+  em->SetEnv(1);
+  StepSeconds(1.2f);
+  EXPECT_EQ(Find("CityCanvas/MarketDoor"), nullptr);
+  EXPECT_FALSE(street->isPlaying());
+  EXPECT_NEAR(home->volume, ambient->Others[1].TargetVolume, 1e-4f);
+
+  em->SetEnv(2);
+  StepSeconds(1.2f);
+  EXPECT_FALSE(home->isPlaying());
+  eng::GameObject* dining = Find("City/Env2/Bed");
+  ASSERT_NE(dining, nullptr);
+  EXPECT_TRUE(dining->GetComponent<eng::AudioSource>()->isPlaying());
+  // The controller asking for "the street" after a side scene, while inside: still the dining room.
+  CityLife_PlayAmbient(ambient, 0);
+  StepSeconds(1.2f);
+  EXPECT_FALSE(street->isPlaying());
+
+  em->SetEnv(0);
+  StepSeconds(1.2f);
+  EXPECT_NE(Find("CityCanvas/MarketDoor"), nullptr);
+  EXPECT_EQ(Find("City/Env2/Bed"), nullptr);
+  EXPECT_NEAR(street->volume, ambient->Others[0].TargetVolume, 1e-4f);
+
+  auto* cars = Find("City/Env0/MovingCars")->GetComponent<Story_MovingCars>();
+  ASSERT_NE(cars->_sourceSfx, nullptr);
+  cars->_sourceSfx->Play();
+  Step();
+  EXPECT_GT(cars->_sourceSfx->EffectiveVolume(), 0);
+  StoryHost::Get().Mute(true);
+  Step();
+  EXPECT_EQ(cars->_sourceSfx->EffectiveVolume(), 0);
+  StoryHost::Get().Mute(false);
+  Step();
+  EXPECT_GT(cars->_sourceSfx->EffectiveVolume(), 0);
 }
 
 }  // namespace
