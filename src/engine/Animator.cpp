@@ -266,6 +266,13 @@ GameObject* Animator::ResolveTarget(size_t i, const AnimationCurve& c) {
   return g;
 }
 
+ColorTarget* Animator::ColourOf(Binding& b, GameObject* g) {
+  if (b.colour && b.colourOwner.get() && b.colourOwner->gameObject() == g) return b.colour;
+  b.colour = g->GetComponent<ColorTarget>();
+  b.colourOwner = b.colour ? dynamic_cast<Component*>(b.colour) : nullptr;
+  return b.colour;
+}
+
 // Writes every curve of the current clip at the current time. False when writing "active"
 // disabled this animator.
 bool Animator::ApplyCurves() {
@@ -293,7 +300,7 @@ bool Animator::ApplyCurves() {
       case CurveProperty::ColorG:
       case CurveProperty::ColorB:
       case CurveProperty::ColorA: {
-        auto* ct = g->GetComponent<ColorTarget>();
+        auto* ct = ColourOf(bindings_[i], g);
         if (!ct) {
           missing("colour");
           break;

@@ -25,6 +25,8 @@
 
 namespace eng {
 
+class ColorTarget;
+
 class Animator : public Component {
  public:
   enum class UpdateMode { Normal, UnscaledTime };
@@ -77,7 +79,12 @@ class Animator : public Component {
   struct Binding {  // a curve's target, resolved lazily and kept while alive
     Weak<GameObject> target;
     bool missingLogged = false;
+    // A colour curve's ColorTarget on `target`, kept while its component lives (a lookup by type
+    // on every frame was most of a busy scene's animation time).
+    Weak<Component> colourOwner;
+    ColorTarget* colour = nullptr;
   };
+  ColorTarget* ColourOf(Binding& b, GameObject* g);
 
   int Param(const std::string& name, ParameterType type, const char* op) const;
   void ResetToDefaults();

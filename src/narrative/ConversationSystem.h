@@ -60,6 +60,9 @@ class ConversationSystem : public eng::Component {
   // The skip control: ends the conversation at once (once, whatever state it is in).
   void Skip();
 
+  // The history page is open: lines wait for the player (no auto-advance, taps go to the page).
+  bool IsBrowsingHistory() const;
+
   // A conversation finished once is "seen": its skip control shows from then on.
   static bool IsSeen(const std::string& id);
 

@@ -298,6 +298,8 @@ void Story_GamePlay::OnUiClickMarket() {
   if (!box) return;
   box->AskMeessage(saffron::PersianText(kAskMarket), "", [](bool yes) {
     if (!yes) return;
+    // Answered under the pause panel: the clock runs again first, or the fade page never would.
+    if (auto* g = Story_GamePlay::Instance()) g->ResumeClock();
     if (auto* m = MainManager::Instance()) m->PlayMarketGame();
   });
 }

@@ -53,8 +53,10 @@ TEST_F(ConversationTest, LinesMoveBetweenBoxesBySpeakerAndSide) {
     sys->PlayConversation(Data(Two(c.first, c.second)), [&](bool ok) { ended = ok; });
     ASSERT_TRUE(WaitShown());
     ConversationVision* first = sys->_currentVision;
-    if (c.first.contains("Speaker")) EXPECT_TRUE(first->_currentAvatar);
-    else EXPECT_FALSE(first->_currentAvatar) << "a narration first line has no speaker";
+    if (c.first.contains("Speaker"))
+      EXPECT_TRUE(first->_currentAvatar);
+    else
+      EXPECT_FALSE(first->_currentAvatar) << "a narration first line has no speaker";
     sys->OnClickOnScreen();  // dismiss
     ConversationVision* want = c.secondOnLeft ? sys->LeftVision : sys->RightVision;
     if (c.reused) {
@@ -192,9 +194,8 @@ TEST_F(ConversationTest, VoicedLineTypesAlongItsClipAndTwoTapsFinishIt) {
 }
 
 TEST_F(ConversationTest, EmptyAndVoicelessLinesFinishOnTheirOwn) {
-  auto data = Data({{"ID", "E"},
-                    {"Avatars", {"a"}},
-                    {"Dialogues", {Line("a", "Right", ""), Line("a", "Left", "بی صدا")}}});
+  auto data =
+      Data({{"ID", "E"}, {"Avatars", {"a"}}, {"Dialogues", {Line("a", "Right", ""), Line("a", "Left", "بی صدا")}}});
   data->Dialogues[0].IsAudible = true;
   data->Dialogues[0].AudioClip = Clip(1);  // a voice over no text: no division by zero
   sys->RightVision->EachLetterTypeTime = 0;
@@ -345,6 +346,10 @@ TEST_F(ConversationTest, AutoAdvanceAndTypingSpeedFromTheOptions) {
   sys->PlayConversation(data, [&](bool ok) { ended = ok; });
   ASSERT_TRUE(WaitShown());
   EXPECT_TRUE(sys->RightVision->typingD == 0) << "instant typing";
+  sys->History->Open();
+  StepSeconds(2);
+  EXPECT_EQ(sys->_conversationCounter, 0) << "no moving on while the player reads the history";
+  sys->History->Close();
   ASSERT_TRUE(StepUntil([&] { return sys->_conversationCounter == 1 && sys->LeftVision->messageShowEnd; }, 4));
   StepSeconds(1.5f);
   EXPECT_EQ(sys->_conversationCounter, 1) << "waits for the voice to end";
@@ -358,7 +363,8 @@ TEST_F(ConversationTest, AutoAdvanceAndTypingSpeedFromTheOptions) {
 }
 
 TEST_F(ConversationTest, SeenConversationOffersSkipAndTheOperationPlaysAFile) {
-  bool ok = GameEvents::StoryOperations::Run({"Conversation", "DataBases/Conversations/Shop_Greeting"}, nullptr, "test");
+  bool ok =
+      GameEvents::StoryOperations::Run({"Conversation", "DataBases/Conversations/Shop_Greeting"}, nullptr, "test");
   EXPECT_TRUE(ok);
   EXPECT_TRUE(sys->IsPlaying);
   ASSERT_TRUE(sys->_currentData);

@@ -33,6 +33,9 @@ TEST_F(StreetConversationTest, FreezesAndMutesUntilTheEndOrASkip) {
     EXPECT_FALSE(Game()->CanMove());
     Step();
     EXPECT_LE(CarDb(), -80);
+    // The street's own buttons are under the conversation: the restaurant door asks nothing now.
+    ASSERT_TRUE(Tap("CityCanvas/MarketDoor"));
+    EXPECT_EQ(Find("Core/MessageBox/Dialog/Card/Yes"), nullptr);
     if (skip) {
       StepSeconds(2);
       cs->Skip();

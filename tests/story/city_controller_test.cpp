@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "narrative/DelayCalls.h"
 #include "narrative/StoryHost.h"
+#include "narrative/StoryOperations.h"
 #include "story/city_fixture.h"
 
 namespace citytest {
@@ -314,6 +315,28 @@ TEST_F(CityTest, AReleaseWhileTheControlsAreAwayStopsTheWalk) {
   const float x = X();
   StepSeconds(1);
   EXPECT_FLOAT_EQ(X(), x);
+}
+
+}  // namespace
+}  // namespace citytest
+
+namespace citytest {
+namespace {
+
+// A conversation asked of the street goes to whoever serves the story operation "Conversation".
+TEST_F(CityTest, AConversationGoesToTheConversationOperation) {
+  OpenCity();
+  std::vector<std::string> played;
+  {
+    eng::Connection served = GameEvents::StoryOperations::Register(
+        "Conversation", [&](const GameEvents::StoryCallContext& c) { played.push_back(c.Target); });
+    Game()->PlayConversation("Conversations/E01_Uncle_Welcome");
+  }
+  EXPECT_EQ(played, std::vector<std::string>{"Conversations/E01_Uncle_Welcome"});
+  errors_.clear();
+  Game()->PlayConversation("Conversations/Nobody");  // no player yet: one error line, nothing else
+  EXPECT_EQ(played.size(), 1u);
+  EXPECT_EQ(errors_.size(), 1u);
 }
 
 }  // namespace

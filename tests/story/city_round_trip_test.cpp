@@ -8,6 +8,7 @@
 #include "restaurant/Coin.h"
 #include "restaurant/Market.h"
 #include "restaurant/ShiftScreen.h"
+#include "engine/Time.h"
 #include "story/city_fixture.h"
 
 namespace citytest {
@@ -66,6 +67,18 @@ TEST_F(CityRoundTrip, MenuStreetShiftAndBackCreditsTheWalletOnce) {
   EXPECT_TRUE(Game()->CanMove());
   HoldKey("right", 0.5f);
   EXPECT_TRUE(Find("CityCanvas/Controls/Right"));
+}
+
+// The door's question answered while the street is paused still leads to the restaurant.
+TEST_F(CityRoundTrip, TheDoorsQuestionAnsweredUnderThePauseStillLeaves) {
+  platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);
+  OpenCity();
+  ASSERT_TRUE(Tap("CityCanvas/MarketDoor"));
+  Press("escape");
+  ASSERT_TRUE(Game()->IsPaused());
+  ASSERT_TRUE(Tap("Core/MessageBox/Dialog/Card/Yes"));
+  ASSERT_TRUE(StepUntil([] { return Market::instance && Scenes::CurrentScene() == SceneEnum::Market; }, 10));
+  EXPECT_EQ(eng::Time::timeScale, 1);
 }
 
 }  // namespace

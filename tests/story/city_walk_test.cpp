@@ -241,3 +241,21 @@ TEST_F(CityTest, ACheckpointsOwnXWinsOverTheSpawnPoint) {
 
 }  // namespace
 }  // namespace citytest
+
+#ifdef SAFFRON_DEV
+namespace citytest {
+namespace {
+
+// Development builds: typing a digit jumps to a place (1 is the street).
+TEST_F(CityTest, DevelopmentKeysJumpBetweenThePlaces) {
+  OpenCity();
+  for (auto [typed, env] : {std::pair{"3", 2}, {"4", 3}, {"2", 1}, {"1", 0}}) {
+    eng::Input::InjectText(typed);
+    Step();
+    EXPECT_EQ(Places()->CurrentEnv, env) << typed;
+  }
+}
+
+}  // namespace
+}  // namespace citytest
+#endif
