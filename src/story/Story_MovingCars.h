@@ -22,6 +22,7 @@ class Story_MovingCars : public StreetCrossing {
   std::function<bool(float&)> CharacterX;
 
   void SetPasser() { FromObjects(Passerssss); }
+  void OnEnable() override;
   void Update() override;
   bool Waiting() const { return waiting_; }
 
@@ -35,6 +36,7 @@ class Story_MovingCars : public StreetCrossing {
   void OnArrived() override;
 
  private:
+  void ScheduleNext();
   PauseWithGame pause_;
   bool waiting_ = false;
 };

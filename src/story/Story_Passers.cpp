@@ -6,7 +6,7 @@
 #include "engine/Time.h"
 
 namespace {
-constexpr int kExtraDraws = 51;      // then the same one walks again (a single walker)
+constexpr int kExtraDraws = 51;         // then the same one walks again (a single walker)
 constexpr float kSlowestSpeed = 0.01f;  // a zero speed would never arrive
 }  // namespace
 

@@ -9,8 +9,8 @@
 // One person or car that crosses; `_trasnform` is its object (moved in the crossing's local space).
 struct CrossingWalker {
   eng::GameObject* _trasnform = nullptr;
-  float _walkSpeed = 1;     // local units per second
-  float NormalRight = 0.1f; // scale magnitude; positive x scale faces right
+  float _walkSpeed = 1;      // local units per second
+  float NormalRight = 0.1f;  // scale magnitude; positive x scale faces right
 };
 
 class StreetCrossing : public eng::Component {
