@@ -356,14 +356,14 @@ ConversationSystem* BuildConversationLayer(GameObject* canvas) {
   sys->RightVision = BuildBox(layer, sys, true);
   sys->LeftVision = BuildBox(layer, sys, false);
 
-  // Top left, where the walk controls' pause button was: the top right holds the wallet.
+  // Top left beside the street's pause button: the top right holds the wallet.
   auto* skip = uikit::Button(
-      layer, "Skip", {0, 0}, {250, 56}, {150, 64}, uikit::palette::kCream,
+      layer, "Skip", {0, 0}, {370, 56}, {150, 64}, uikit::palette::kCream,
       saffron::PersianChar::ScreenPersianText("رد کردن"), 26, [sys] { sys->Skip(); }, uikit::palette::kInk);
   sys->_skipButton = skip->gameObject();
 
   auto* hb = uikit::Button(
-      layer, "History", {0, 0}, {90, 56}, {150, 64}, uikit::palette::kCream,
+      layer, "History", {0, 0}, {210, 56}, {150, 64}, uikit::palette::kCream,
       saffron::PersianChar::ScreenPersianText("گفته‌ها"), 26,
       [sys] {
         if (sys->History) sys->History->Open();
@@ -377,7 +377,7 @@ ConversationSystem* BuildConversationLayer(GameObject* canvas) {
   auto* hist = page->AddComponent<ConversationHistory>();
   hist->Page = page;
   hist->Player = uikit::Sound(page, "", "Dialogue");
-  GameObject* view = uikit::Node(page, "View", {0.5f, 0}, {0, 40}, {880, 560});
+  GameObject* view = uikit::Node(page, "View", {0.5f, 0}, {0, 96}, {880, 504});
   view->AddComponent<eng::RectMask2D>();
   uikit::Picture(view, "", Rgb(0, 0, 0, 0.01f), true);
   hist->Scroll = view->AddComponent<eng::ScrollRect>();
