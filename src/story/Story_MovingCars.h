@@ -31,6 +31,7 @@ class Story_MovingCars : public StreetCrossing {
 
  protected:
   std::vector<CrossingWalker>& Walkers() override { return MovingCars; }
+  const std::vector<CrossingWalker>& Walkers() const override { return MovingCars; }
   void OnChosen() override;
   void OnFrame() override;
   void OnArrived() override;

@@ -13,7 +13,7 @@ constexpr float kSlowestSpeed = 0.01f;  // a zero speed would never arrive
 void StreetCrossing::Start() { Choose(); }
 
 eng::GameObject* StreetCrossing::Current() const {
-  auto& list = const_cast<StreetCrossing*>(this)->Walkers();
+  const std::vector<CrossingWalker>& list = Walkers();
   if (!isLerp || currentPasser < 0 || currentPasser >= int(list.size())) return nullptr;
   return list[size_t(currentPasser)]._trasnform;
 }

@@ -29,6 +29,7 @@ class StreetCrossing : public eng::Component {
 
  protected:
   virtual std::vector<CrossingWalker>& Walkers() = 0;
+  virtual const std::vector<CrossingWalker>& Walkers() const = 0;
   virtual void OnChosen() {}
   virtual void OnFrame() {}
   virtual void OnArrived() { Choose(); }
@@ -50,4 +51,5 @@ class Story_Passers : public StreetCrossing {
 
  protected:
   std::vector<CrossingWalker>& Walkers() override { return Passers; }
+  const std::vector<CrossingWalker>& Walkers() const override { return Passers; }
 };
