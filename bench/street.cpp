@@ -188,8 +188,9 @@ void TenMinutes(int fd) {
   const long at1 = StatusKiB("VmRSS");
   for (int m = 1; m < 10; ++m) Walk(minute);
   const long at10 = StatusKiB("VmRSS");
-  std::string line = std::to_string(at1) + " " + std::to_string(at10) + " " + std::to_string(StatusKiB("VmHWM")) +
-                     " " + std::to_string(eng::Log::ErrorCount()) + " " + std::to_string(Story_GamePlay::Instance() != nullptr);
+  std::string line = std::to_string(at1) + " " + std::to_string(at10) + " " + std::to_string(StatusKiB("VmHWM")) + " " +
+                     std::to_string(eng::Log::ErrorCount()) + " " +
+                     std::to_string(Story_GamePlay::Instance() != nullptr);
   (void)!write(fd, line.data(), line.size());
   benchgame::Stop();
 }

@@ -19,6 +19,7 @@
 #include "engine/SceneValues.h"
 #include "story/CityScenery.h"
 #include "story/MarketButton.h"
+#include "story/NpcNotice.h"
 #include "story/Story_AmbientSfx.h"
 #include "story/Story_Camera.h"
 #include "story/Story_CharacterMove.h"
@@ -48,29 +49,11 @@ constexpr eng::Vec2 kMarketButtonPos{-24, 96};  // from the top-right corner, un
 constexpr eng::Vec2 kMarketButtonSize{230, 92};
 constexpr int kMarketButtonText = 32;
 
-float Num(const json& j, const char* key, float def) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<float>() : def;
-}
-Vec2 Pair(const json& j, const char* key, Vec2 def) {
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) return def;
-  return {(*it)[0].get<float>(), (*it)[1].get<float>()};
-}
-std::string Str(const json& j, const char* key, const std::string& def = "") {
-  auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : def;
-}
-const json& Node(const json& j, const char* key) {
-  static const json empty = json::object();
-  auto it = j.find(key);
-  return it != j.end() ? *it : empty;
-}
-Color Hex(const std::string& s, Color def) {
-  Color c = def;
-  eng::ParseHexColour(s, c);
-  return c;
-}
+using citylife::Hex;
+using citylife::Node;
+using citylife::Num;
+using citylife::Pair;
+using citylife::Str;
 
 // Keeps an effect over the part of the street the camera shows (rain, leaves, the rain's shade).
 class FollowCameraX : public eng::Component {
@@ -80,6 +63,23 @@ class FollowCameraX : public eng::Component {
     if (GameObject* r = rig.get()) gameObject()->SetPosition({r->position().x, gameObject()->position().y});
   }
   int ExecutionOrder() const override { return 100; }  // after the camera has moved
+};
+
+// Umbrellas up on a rainy visit: shows its objects exactly while it rains, like the sidewalk.
+class RainGear : public eng::Component {
+ public:
+  std::vector<GameObject*> gear;
+  void Start() override {
+    Story_GamePlay* g = Story_GamePlay::Instance();
+    Show(g && g->IsRaining);
+    if (g) rain_ = g->AddOnChangeRain([this](bool on) { Show(on); });
+  }
+
+ private:
+  void Show(bool on) {
+    for (GameObject* o : gear) o->SetActive(on);
+  }
+  eng::Connection rain_;
 };
 
 // A gentle bob while "Walk" is on: the figure's child "Figure" rises and dips each step.
@@ -113,6 +113,53 @@ GameObject* Figure(GameObject* parent, const std::string& name, const std::strin
   sr->sprite.pivot = {0.5f, 0};  // stands on its feet
   sr->sortingOrder = order;
   sr->flipX = facesLeft;
+  return root;
+}
+
+// Where the character stands, for the life that reacts to it.
+std::function<bool(float&)> CharacterXOf(Story_CharacterMove* ch) {
+  if (!ch) return {};
+  return [w = eng::Weak<Story_CharacterMove>(ch)](float& x) {
+    Story_CharacterMove* c = w.get();
+    if (!c || !c->MyDriver || !c->MyDriver->MyTransform) return false;
+    x = c->MyDriver->MyTransform->position().x;
+    return true;
+  };
+}
+
+// A person drawn from shapes, in profile facing right (the nose shows which way they look), standing
+// on its local origin. `look` names its colours: skin, hair, top, trousers, and optionally scarf
+// (a headscarf instead of hair) and apron.
+GameObject* ShapePerson(GameObject* parent, const std::string& name, const json& look, float h, int o) {
+  GameObject* root = GameObject::Create(name, parent);
+  GameObject* fig = GameObject::Create("Figure", root);
+  auto col = [&](const char* k, const char* def) { return Hex(Str(look, k, def), Color::White()); };
+  const Color skin = col("skin", "#E8B98E"), hair = col("hair", "#2B1D14"), top = col("top", "#4F8A8B");
+  const Color legs = col("trousers", "#3B4257"), shoe = Hex("#221A15", Color::Black());
+  auto part = [&](const char* n, Vec2 c, Vec2 sz, Color k, int order, const char* shape) {
+    uikit::WorldShape(fig, n, {c.x * h, c.y * h}, {sz.x * h, sz.y * h}, k, o + order, shape);
+  };
+  part("LegBack", {-0.05f, 0.19f}, {0.11f, 0.36f},
+       legs.r > 0 ? Color(legs.r * 0.85f, legs.g * 0.85f, legs.b * 0.85f, 1) : legs, 0, "shape:roundrect");
+  part("Leg", {0.05f, 0.19f}, {0.11f, 0.36f}, legs, 0, "shape:roundrect");
+  part("ShoeBack", {-0.02f, 0.03f}, {0.16f, 0.06f}, shoe, 0, "shape:roundrect");
+  part("Shoe", {0.08f, 0.03f}, {0.16f, 0.06f}, shoe, 1, "shape:roundrect");
+  part("Body", {0, 0.56f}, {0.3f, 0.4f}, top, 1, "shape:roundrect");
+  if (std::string apron = Str(look, "apron"); !apron.empty())
+    part("Apron", {0.05f, 0.47f}, {0.22f, 0.34f}, Hex(apron, Color::White()), 2, "shape:roundrect");
+  part("Arm", {0.02f, 0.54f}, {0.09f, 0.3f}, Color(top.r * 0.85f, top.g * 0.85f, top.b * 0.85f, 1), 3,
+       "shape:roundrect");
+  part("Hand", {0.02f, 0.39f}, {0.08f, 0.08f}, skin, 3, "shape:circle");
+  const std::string scarf = Str(look, "scarf");
+  if (!scarf.empty()) part("ScarfBack", {-0.03f, 0.85f}, {0.32f, 0.34f}, Hex(scarf, hair), 3, "shape:circle");
+  part("Face", {0, 0.86f}, {0.24f, 0.26f}, skin, 4, "shape:circle");
+  if (!scarf.empty())
+    part("Scarf", {-0.02f, 0.96f}, {0.3f, 0.12f}, Hex(scarf, hair), 5, "shape:roundrect");
+  else
+    part("Hair", {-0.01f, 0.95f}, {0.26f, 0.11f}, hair, 5, "shape:roundrect");
+  part("Eye", {0.06f, 0.87f}, {0.035f, 0.035f}, Hex("#2B1D14", Color::Black()), 6, "shape:circle");
+  part("Nose", {0.115f, 0.83f}, {0.04f, 0.03f}, Color(skin.r * 0.9f, skin.g * 0.9f, skin.b * 0.9f, 1), 6,
+       "shape:circle");
   return root;
 }
 
@@ -174,7 +221,7 @@ void BuildSky(Life& l) {
   if (l.parts.gamePlay) l.parts.gamePlay->_sky = sky;
 }
 
-void BuildLayers(Life& l, int env, GameObject* root, const json& e) {
+void BuildLayers(Life& l, GameObject* root, const json& e) {
   const json& layers = Node(e, "Layers");
   for (size_t i = 0; layers.is_array() && i < layers.size(); ++i) {
     const json& layer = layers[i];
@@ -204,7 +251,6 @@ void BuildLayers(Life& l, int env, GameObject* root, const json& e) {
     auto* fo = g->AddComponent<Story_FrontObjects>();
     fo->_animator = g->AddComponent<eng::Animator>(Story_FrontObjects::FadeController(partPaths));
   }
-  (void)env;
 }
 
 void BuildSideWalk(Life& l, GameObject* street) {
@@ -245,7 +291,7 @@ void BuildSideWalk(Life& l, GameObject* street) {
   // The grey of a rainy day over everything in the street.
   auto* shade = GameObject::Create("Shade", rain)->AddComponent<eng::SpriteRenderer>(eng::Sprite("shape:rect"));
   shade->gameObject()->transform.localPosition = {0, -rain->transform.localPosition.y};
-  shade->size = {40, 30};
+  shade->size = {40, 50};
   shade->color = Color(0.35f, 0.4f, 0.5f, 0.22f);
   shade->sortingOrder = kRainShadeOrder;
   if (eng::AudioSource* bed = uikit::Sound(rain, Str(r, "Clip", "Sounds/Story/RainBed"))) {
@@ -293,11 +339,18 @@ void BuildPeople(Life& l, GameObject* street) {
     const json& n = npcs[i];
     Vec2 p = Pair(n, "p", {0, feet});
     float h = Num(n, "h", 2.2f);
-    GameObject* g = Figure(people, Str(n, "name", "Npc"), Str(n, "glyph", "🧍"), h, int(Num(n, "o", -20)), false);
-    g->transform.localPosition = {p.x, p.y - h / 2};
+    const int order = int(Num(n, "o", -20));
+    const bool drawn = n.contains("look");
+    GameObject* g = drawn ? ShapePerson(people, Str(n, "name", "Npc"), Node(n, "look"), h, order)
+                          : Figure(people, Str(n, "name", "Npc"), Str(n, "glyph", "🧍"), h, order, false);
+    g->transform.localPosition = {p.x, drawn ? p.y : p.y - h / 2};
     bool right = n.value("right", true);
     g->transform.localScale = {right ? 1.f : -1.f, 1};
-    g->AddComponent<Story_NPC>()->Normal = 1;
+    auto* npc = g->AddComponent<Story_NPC>();
+    npc->Normal = 1;
+    auto* notice = g->AddComponent<NpcNotice>();
+    notice->npc = npc;
+    notice->CharacterX = CharacterXOf(l.parts.character);
   }
   const json& walkers = Node(l.v, "Walkers");
   for (size_t i = 0; walkers.is_array() && i < walkers.size(); ++i) {
@@ -322,13 +375,27 @@ void BuildPeople(Life& l, GameObject* street) {
   }
 }
 
-// Fills a crossing's list with mirrored glyph figures walking at their own speed.
+// Fills a crossing's list with mirrored glyph figures walking at their own speed; walkers that
+// carry an umbrella open it when it rains.
 template <class List>
 void Crossers(GameObject* root, const json& list, int order, List& out) {
+  RainGear* gear = nullptr;
   for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
     const json& p = list[i];
-    GameObject* g = Figure(root, "Crosser" + std::to_string(i), Str(p, "glyph", "🚶"), Num(p, "h", 2.2f), order + int(i),
-                           p.value("left", true));
+    const float h = Num(p, "h", 2.2f);
+    GameObject* g =
+        Figure(root, "Crosser" + std::to_string(i), Str(p, "glyph", "🚶"), h, order + int(i), p.value("left", true));
+    if (p.value("umbrella", false)) {
+      if (!gear) gear = root->AddComponent<RainGear>();
+      auto* u = citylife::BuildItem(
+          g->Find("Figure", true),
+          json{{"k", "emoji"}, {"e", "☂️"}, {"p", {0.12f * h, 1.0f * h}}, {"s", {0, 0.55f * h}}}, "Umbrella");
+      if (u) {
+        u->sortingOrder = order + int(i);
+        u->gameObject()->SetActive(false);
+        gear->gear.push_back(u->gameObject());
+      }
+    }
     auto* anim = g->AddComponent<eng::Animator>(WalkController());
     anim->keepStateOnDisable = true;
     anim->SetBool("Walk", true);
@@ -366,13 +433,7 @@ void BuildTraffic(Life& l, GameObject* street, const json& env) {
     Crossers(cr, Node(cs, "List"), int(Num(cs, "Order", 50)), cars->MovingCars);
     for (auto& c : cars->MovingCars)  // cars do not bob
       if (auto* a = c._trasnform->GetComponent<eng::Animator>()) a->SetBool("Walk", false);
-    if (Story_CharacterMove* ch = l.parts.character)
-      cars->CharacterX = [w = eng::Weak<Story_CharacterMove>(ch)](float& x) {
-        Story_CharacterMove* c = w.get();
-        if (!c || !c->MyDriver || !c->MyDriver->MyTransform) return false;
-        x = c->MyDriver->MyTransform->position().x;
-        return true;
-      };
+    cars->CharacterX = CharacterXOf(l.parts.character);
   }
 }
 
@@ -411,10 +472,13 @@ void BuildMarketButton(Life& l) {
   const std::string caption = Str(Node(l.v, "MarketButton"), "text");
   GameObject* holder = GameObject::Create("MarketButton", l.parts.canvas);
   auto* mb = holder->AddComponent<MarketButton>();
-  eng::Button* b = uikit::Button(l.parts.canvas, "MarketDoor", {1, 0}, kMarketButtonPos, kMarketButtonSize, uikit::palette::kSaffron,
-                                 caption, kMarketButtonText, [] {
-                                   if (auto* g = Story_GamePlay::Instance()) g->OnUiClickMarket();
-                                 }, uikit::palette::kInk);
+  eng::Button* b = uikit::Button(
+      l.parts.canvas, "MarketDoor", {1, 0}, kMarketButtonPos, kMarketButtonSize, uikit::palette::kSaffron, caption,
+      kMarketButtonText,
+      [] {
+        if (auto* g = Story_GamePlay::Instance()) g->OnUiClickMarket();
+      },
+      uikit::palette::kInk);
   uikit::Emoji(b->gameObject(), "Icon", {14, 18, 56, 56}, "🍳");
   if (GameObject* cap = b->gameObject()->Find("Caption", true))
     if (auto* rt = cap->GetComponent<eng::RectTransform>()) rt->Place({0, 0}, {70, 0}, {150, kMarketButtonSize.y});
@@ -431,7 +495,7 @@ void BuildCityLife(eng::Scene& scene, const CityParts& parts) {
   const json& envs = Node(v, "Envs");
   for (size_t i = 0; envs.is_array() && i < envs.size(); ++i)
     if (GameObject* root = l.envRoot(int(i))) {
-      BuildLayers(l, int(i), root, envs[i]);
+      BuildLayers(l, root, envs[i]);
       BuildTraffic(l, root, envs[i]);
     }
   if (GameObject* street = l.envRoot(kStreet)) {

@@ -8,24 +8,43 @@ using nlohmann::json;
 
 namespace citylife {
 namespace {
-
-float Num(const json& j, const char* key, float def) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<float>() : def;
-}
-
-bool Pair(const json& j, const char* key, eng::Vec2& out) {
+bool ReadPair(const json& j, const char* key, eng::Vec2& out) {
   auto it = j.find(key);
   if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
     return false;
   out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
   return true;
 }
+}  // namespace
 
-std::string Str(const json& j, const char* key) {
+float Num(const json& j, const char* key, float def) {
   auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+  return it != j.end() && it->is_number() ? it->get<float>() : def;
 }
+
+eng::Vec2 Pair(const json& j, const char* key, eng::Vec2 def) {
+  eng::Vec2 out;
+  return ReadPair(j, key, out) ? out : def;
+}
+
+std::string Str(const json& j, const char* key, const std::string& def) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : def;
+}
+
+const json& Node(const json& j, const char* key) {
+  static const json empty = json::object();
+  auto it = j.find(key);
+  return it != j.end() ? *it : empty;
+}
+
+eng::Color Hex(const std::string& s, eng::Color def) {
+  eng::Color c = def;
+  eng::ParseHexColour(s, c);
+  return c;
+}
+
+namespace {
 
 std::string SpriteKey(const json& item) {
   const std::string k = Str(item, "k");
@@ -49,7 +68,7 @@ std::string SpriteKey(const json& item) {
 eng::SpriteRenderer* BuildItem(eng::GameObject* parent, const json& item, const std::string& name) {
   eng::Vec2 p, s;
   std::string key = item.is_object() ? SpriteKey(item) : std::string();
-  if (key.empty() || !Pair(item, "p", p) || !Pair(item, "s", s)) {
+  if (key.empty() || !ReadPair(item, "p", p) || !ReadPair(item, "s", s)) {
     eng::Log::Error("Story_CityLife: unreadable picture '" + name + "'");
     return nullptr;
   }

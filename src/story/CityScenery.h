@@ -17,4 +17,11 @@ int BuildItems(eng::GameObject* parent, const nlohmann::json& items, const std::
 // The values file (loaded once per run); an empty object with one error line when it is missing.
 const nlohmann::json& Values();
 
+// Forgiving reads of the values: the default for a missing key or a value of the wrong shape.
+float Num(const nlohmann::json& j, const char* key, float def);
+eng::Vec2 Pair(const nlohmann::json& j, const char* key, eng::Vec2 def);
+std::string Str(const nlohmann::json& j, const char* key, const std::string& def = "");
+const nlohmann::json& Node(const nlohmann::json& j, const char* key);  // an empty object when missing
+eng::Color Hex(const std::string& s, eng::Color def);
+
 }  // namespace citylife

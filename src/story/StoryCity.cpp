@@ -214,7 +214,8 @@ void BuildCharacter(CityBuild& b) {
   auto* move = root->AddComponent<Story_CharacterMove>();
   move->MyDriver = driver;
   move->_sfxSource = Sound(body, "", "Environment");
-  for (int i = 1; i <= 4; ++i) move->FootStetpSfxs.push_back(eng::AudioClip::Load("Sounds/Character/FootStep" + std::to_string(i)));
+  for (int i = 1; i <= 4; ++i)
+    move->FootStetpSfxs.push_back(eng::AudioClip::Load("Sounds/Character/FootStep" + std::to_string(i)));
   b.character = move;
   b.game->MyCharacter = move;
 }
@@ -235,7 +236,8 @@ void BuildCamera(CityBuild& b) {
   if (auto* list = eng::SceneValueNode(b.scene, "Camera/Profiles"); list && list->is_array())
     for (size_t i = 0; i < list->size(); ++i) {
       const std::string q = "Camera/Profiles/" + std::to_string(i) + "/";
-      follow->Profiles.push_back({b.Vector(q + "Offset", {0, 0}), b.Number(q + "Zoom", cam->orthographicSize, 0.5f, 50)});
+      follow->Profiles.push_back(
+          {b.Vector(q + "Offset", {0, 0}), b.Number(q + "Zoom", cam->orthographicSize, 0.5f, 50)});
     }
   if (follow->Profiles.empty()) follow->Profiles.push_back({{0, 0}, cam->orthographicSize});
   GameObject* sky = GameObject::Create("SkyPos");
@@ -268,13 +270,17 @@ void BuildScreen(CityBuild& b) {
   auto* input = inputHolder->AddComponent<Story_Input>();
   GameObject* controls = Fill(canvas, "Controls");
   input->Controls = controls;
+  // The buttons slide down off the screen while hidden; on unscaled time, so they also go when
+  // the pause stops the clock.
+  input->ControlsAnimator = controls->AddComponent<eng::Animator>("Animations/StoryControls");
+  input->ControlsAnimator->updateMode = eng::Animator::UpdateMode::UnscaledTime;
   HoldButton(
       controls, "Left", kWalkLeftPos, "emoji:⬅️", [input] { input->OnClickLeft_Down(); },
       [input] { input->OnClickLeft_Up(); });
   HoldButton(
       controls, "Right", kWalkRightPos, "emoji:➡️", [input] { input->OnClickRight_Down(); },
       [input] { input->OnClickRight_Up(); });
-  Button(controls, "PauseButton", {0, 0}, kPausePos, kPauseSize, Smoked(0.6f), "II", kPauseText, [] {
+  Button(canvas, "PauseButton", {0, 0}, kPausePos, kPauseSize, Smoked(0.6f), "II", kPauseText, [] {
     if (auto* g = Story_GamePlay::Instance()) g->Pause();
   });
   b.game->_input = input;
@@ -288,7 +294,8 @@ void BuildScreen(CityBuild& b) {
   Cover(panel, "Dim", 0.6f);
   GameObject* card = Card(panel, "Card", kPauseCardSize, kCream, kBrick);
   Label(card, "Title", kPauseTitle, Fa("بازی متوقف شد"), kPauseTitleText, kInk, true);
-  Button(card, "Continue", kPauseContinue, Fa("ادامه"), kPauseButtonText, kSaffron, kInk, [pause] { pause->OnContinueClick(); });
+  Button(card, "Continue", kPauseContinue, Fa("ادامه"), kPauseButtonText, kSaffron, kInk,
+         [pause] { pause->OnContinueClick(); });
   Button(card, "Menu", kPauseMenu, Fa("بازگشت به منو"), kPauseButtonText, kBrick, Color::White(),
          [pause] { pause->OnMenuClick(); });
   pause->Panel = panel;
@@ -341,5 +348,8 @@ void BuildStoryCity(eng::Scene& scene) {
   parts.envManager = b.envs;
   BuildCityLife(scene, parts);
   BuildCoinCharacters(parts);
+  // The pages cover whatever the life put on the screen (the restaurant door, the crew's offers).
+  for (const char* page : {"Pause", "Loading", "BlackPage"})
+    if (GameObject* g = b.canvas->Find(page, true)) g->SetAsLastSibling();
   GameEvents::BuildEventTriggers(scene);
 }

@@ -36,17 +36,19 @@ void Story_Camera::ChangePorfile() {
   CurrentProfile = Profiles.empty() ? 0 : (CurrentProfile + 1) % int(Profiles.size());
 }
 
-void Story_Camera::Switch() {
-  _currentTarget = _currentTarget == Target::Character ? Target::Sky : Target::Character;
-}
+void Story_Camera::Switch() { _currentTarget = _currentTarget == Target::Character ? Target::Sky : Target::Character; }
 
 eng::Vec2 Story_Camera::CheckPos(eng::Vec2 p) const {
   Story_EnvManager* m = Story_EnvManager::Instance();
   Story_Env* env = m ? m->GetEnv() : nullptr;
   if (!env) return p;
-  if (p.x + width / 2 > env->RightLimit) p.x = env->RightLimit - width / 2;
+  // The view measured on the first frame, or the one shown now when a profile zooms out past it:
+  // the clamp never lets the camera show beyond the limits.
+  const float shown = MyCamera ? 2 * MyCamera->orthographicSize * MyCamera->Aspect() : 0;
+  const float half = std::max(width, shown) / 2;
+  if (p.x + half > env->RightLimit) p.x = env->RightLimit - half;
   // Then the left: in a place narrower than the view the left edge wins.
-  if (p.x - width / 2 < env->LeftLimit) p.x = env->LeftLimit + width / 2;
+  if (p.x - half < env->LeftLimit) p.x = env->LeftLimit + half;
   return p;
 }
 
@@ -71,8 +73,9 @@ void Story_Camera::Init() {
 void Story_Camera::FixPos() {
   Measure();
   if (!Camera) return;
-  Camera->SetPosition(Wanted());
+  // The zoom first: the clamp of the position depends on what the view shows.
   if (MyCamera) MyCamera->orthographicSize = GetCurrentProfile().Zoom;
+  Camera->SetPosition(Wanted());
 }
 
 void Story_Camera::LateUpdate() {

@@ -14,7 +14,6 @@ class AudioClip;
 class AudioSource;
 }  // namespace eng
 
-
 class CharacterBase : public eng::Component {
  public:
   struct Avatar {

@@ -64,8 +64,8 @@ class Story_EnvManager : public eng::Component {
 
 class Story_Env : public eng::Component {
  public:
-  float LeftLimit = -10, RightLimit = 10;              // the camera never shows past these
-  float PlayerLeftLimit = -9, PlayerRightLimit = 9;    // the character's own walking range
+  float LeftLimit = -10, RightLimit = 10;            // the camera never shows past these
+  float PlayerLeftLimit = -9, PlayerRightLimit = 9;  // the character's own walking range
   static Story_Env* Instance() { return _refrence; }
   void Awake() override;
   void OnDestroy() override;

@@ -67,7 +67,7 @@ class Story_GamePlay : public SceneController {
   eng::Weak<Story_Input> _input;
   eng::Weak<Story_Pause> _pause;
   eng::Weak<Story_BlackLoading> BlackLoading;
-  Story_Sky* _sky = nullptr;           // set by BuildCityLife
+  Story_Sky* _sky = nullptr;            // set by BuildCityLife
   Story_AmbientSfx* Ambient = nullptr;  // set by BuildCityLife
   eng::Weak<eng::GameObject> ShopPage;  // the coin purchase page (hidden at start)
   std::vector<CharacterState> lastCharacterState;
@@ -140,7 +140,7 @@ class Story_GamePlay : public SceneController {
 class Story_Input : public eng::Component {
  public:
   eng::Animator* ControlsAnimator = nullptr;  // bool "Hide" slides the controls away
-  eng::GameObject* Controls = nullptr;        // shown exactly while !IsHide (without an animator)
+  eng::GameObject* Controls = nullptr;        // without an animator: shown exactly while !IsHide
   bool IsHide = false;
 
   void Hide();

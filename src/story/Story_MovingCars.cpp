@@ -17,6 +17,16 @@ void Story_MovingCars::MuteCars(bool mute) {
   eng::AudioMixer::SetFloat("Car", mute ? eng::AudioMixer::kSilentDb : 0.f);
 }
 
+// A street hidden during the pause between cars dropped its timer with it: the next car comes
+// after a new pause once the street shows again.
+void Story_MovingCars::OnEnable() {
+  if (waiting_ && !IsInvoking("NextCar")) ScheduleNext();
+}
+
+void Story_MovingCars::ScheduleNext() {
+  Invoke("NextCar", eng::Random::Range(Min, Max), [this] { Choose(); });
+}
+
 void Story_MovingCars::Update() {
   pause_.Follow(_sourceSfx);
   StreetCrossing::Update();
@@ -41,5 +51,5 @@ void Story_MovingCars::OnArrived() {
   if (currentPasser >= 0 && currentPasser < int(MovingCars.size()) && MovingCars[size_t(currentPasser)]._trasnform)
     MovingCars[size_t(currentPasser)]._trasnform->SetActive(false);
   waiting_ = true;
-  Invoke("NextCar", eng::Random::Range(Min, Max), [this] { Choose(); });
+  ScheduleNext();
 }

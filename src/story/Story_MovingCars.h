@@ -22,6 +22,7 @@ class Story_MovingCars : public StreetCrossing {
   std::function<bool(float&)> CharacterX;
 
   void SetPasser() { FromObjects(Passerssss); }
+  void OnEnable() override;
   void Update() override;
   bool Waiting() const { return waiting_; }
 
@@ -30,11 +31,13 @@ class Story_MovingCars : public StreetCrossing {
 
  protected:
   std::vector<CrossingWalker>& Walkers() override { return MovingCars; }
+  const std::vector<CrossingWalker>& Walkers() const override { return MovingCars; }
   void OnChosen() override;
   void OnFrame() override;
   void OnArrived() override;
 
  private:
+  void ScheduleNext();
   PauseWithGame pause_;
   bool waiting_ = false;
 };

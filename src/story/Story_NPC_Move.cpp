@@ -13,9 +13,16 @@ void Story_NPC_Move::Awake() {
 
 void Story_NPC_Move::OnEnable() {
   Listen();
-  if (isInited) return;
+  if (isInited && (placed_ || IsInvoking("Init"))) return;
   isInited = true;
-  Invoke("Init", 0.1f, [this] { Init(); });
+  ScheduleInit();
+}
+
+void Story_NPC_Move::ScheduleInit() {
+  Invoke("Init", 0.1f, [this] {
+    placed_ = true;
+    Init();
+  });
 }
 
 void Story_NPC_Move::Listen() {

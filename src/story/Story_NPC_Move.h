@@ -46,6 +46,8 @@ class Story_NPC_Move : public eng::Component {
   bool Recorded(const std::string& event) const;
   void Listen();
 
+  void ScheduleInit();
   eng::Connection newEvents_;
   bool listening_ = false;
+  bool placed_ = false;  // the start-up placement has run (its timer goes if the person is hidden first)
 };

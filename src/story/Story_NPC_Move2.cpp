@@ -10,7 +10,7 @@ void Story_NPC_Move2::OnEnable() {
   Listen();
   if (isInited) return;
   isInited = true;
-  Invoke("Init", 0.1f, [this] { Init(); });
+  ScheduleInit();
 }
 
 void Story_NPC_Move2::OnDisable() { isInited = false; }

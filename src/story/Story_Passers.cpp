@@ -6,14 +6,14 @@
 #include "engine/Time.h"
 
 namespace {
-constexpr int kExtraDraws = 51;      // then the same one walks again (a single walker)
+constexpr int kExtraDraws = 51;         // then the same one walks again (a single walker)
 constexpr float kSlowestSpeed = 0.01f;  // a zero speed would never arrive
 }  // namespace
 
 void StreetCrossing::Start() { Choose(); }
 
 eng::GameObject* StreetCrossing::Current() const {
-  auto& list = const_cast<StreetCrossing*>(this)->Walkers();
+  const std::vector<CrossingWalker>& list = Walkers();
   if (!isLerp || currentPasser < 0 || currentPasser >= int(list.size())) return nullptr;
   return list[size_t(currentPasser)]._trasnform;
 }

@@ -9,8 +9,8 @@
 // One person or car that crosses; `_trasnform` is its object (moved in the crossing's local space).
 struct CrossingWalker {
   eng::GameObject* _trasnform = nullptr;
-  float _walkSpeed = 1;     // local units per second
-  float NormalRight = 0.1f; // scale magnitude; positive x scale faces right
+  float _walkSpeed = 1;      // local units per second
+  float NormalRight = 0.1f;  // scale magnitude; positive x scale faces right
 };
 
 class StreetCrossing : public eng::Component {
@@ -29,6 +29,7 @@ class StreetCrossing : public eng::Component {
 
  protected:
   virtual std::vector<CrossingWalker>& Walkers() = 0;
+  virtual const std::vector<CrossingWalker>& Walkers() const = 0;
   virtual void OnChosen() {}
   virtual void OnFrame() {}
   virtual void OnArrived() { Choose(); }
@@ -50,4 +51,5 @@ class Story_Passers : public StreetCrossing {
 
  protected:
   std::vector<CrossingWalker>& Walkers() override { return Passers; }
+  const std::vector<CrossingWalker>& Walkers() const override { return Passers; }
 };

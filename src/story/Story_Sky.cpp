@@ -10,6 +10,8 @@ void Story_Sky::Scatter(eng::GameObject* cloud, bool anywhere) {
 }
 
 void Story_Sky::StartCycle(std::function<void()> end) {
+  // A restart races the clouds again but leaves the change under way alone: one change per cycle.
+  const bool change = !isCycling;
   isCycling = true;
   CloudSpeeds.clear();
   for (eng::GameObject* c : Clouds) {
@@ -17,7 +19,7 @@ void Story_Sky::StartCycle(std::function<void()> end) {
     CloudSpeeds.push_back(eng::Random::Range(Speeds.first, Speeds.second));
   }
   _end = std::move(end);
-  if (SkyAnimator) SkyAnimator->SetTrigger("Change");
+  if (SkyAnimator && change) SkyAnimator->SetTrigger("Change");
   CancelInvoke("EndCycle");
   Invoke("EndCycle", kCycleSeconds, [this] { EndCycle(); });
 }
@@ -51,29 +53,25 @@ std::shared_ptr<eng::AnimatorController> Story_Sky::ChangeController(const std::
   c->name = "Story/SkyChange";
   c->AddTrigger("Change");
   const float t = kCycleSeconds;
-  auto& dayClip = c->AddClip("Day", 0);
+  // Day and evening rest on what their change left (the builder paints the day): nothing to
+  // write in the frames between changes.
   auto& toEvening = c->AddClip("ToEvening", t);
-  auto& eveningClip = c->AddClip("Evening", 0);
   auto& toDay = c->AddClip("ToDay", t);
   static const char* kChannels[] = {"color.r", "color.g", "color.b"};
   for (size_t i = 0; i < paths.size() && i < day.size() && i < evening.size(); ++i) {
     const float d[] = {day[i].r, day[i].g, day[i].b}, e[] = {evening[i].r, evening[i].g, evening[i].b};
     for (int ch = 0; ch < 3; ++ch) {
-      dayClip.AddCurve(paths[i], kChannels[ch], {{0, d[ch]}});
-      eveningClip.AddCurve(paths[i], kChannels[ch], {{0, e[ch]}});
       toEvening.AddCurve(paths[i], kChannels[ch], {{0, d[ch]}, {t, e[ch]}});
       toDay.AddCurve(paths[i], kChannels[ch], {{0, e[ch]}, {t, d[ch]}});
     }
   }
   for (const Fade& f : fades) {
-    dayClip.AddCurve(f.path, "alpha", {{0, f.alpha.x}});
-    eveningClip.AddCurve(f.path, "alpha", {{0, f.alpha.y}});
     toEvening.AddCurve(f.path, "alpha", {{0, f.alpha.x}, {t, f.alpha.y}});
     toDay.AddCurve(f.path, "alpha", {{0, f.alpha.y}, {t, f.alpha.x}});
   }
-  c->AddState("Day", "Day");
+  c->AddState("Day");
   c->AddState("ToEvening", "ToEvening");
-  c->AddState("Evening", "Evening");
+  c->AddState("Evening");
   c->AddState("ToDay", "ToDay");
   c->defaultState = "Day";
   c->AddTransition("Day", "ToEvening").OnTrigger("Change");

@@ -2,7 +2,8 @@
 // The sky over the street and its change effect: StartCycle scatters the clouds over their band,
 // races them across it for 4.5 s while the sky's animator plays "Change" (day to evening, or back),
 // then runs the caller's end. A start while a cycle runs restarts the 4.5 s instead of letting the
-// earlier start's timer cut the new cycle short; the latest caller's end is the one kept.
+// earlier start's timer cut the new cycle short (the change under way goes on, not a second one);
+// the latest caller's end is the one kept.
 #include <functional>
 #include <memory>
 #include <utility>

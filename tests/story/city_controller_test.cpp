@@ -197,7 +197,7 @@ TEST_F(CityTest, ThePauseStopsTheStreetAndTheResumeStartsItAgain) {
     if (how == How::Esc)
       Press("escape");
     else if (how == How::Button)
-      ASSERT_TRUE(Tap("CityCanvas/Controls/PauseButton"));
+      ASSERT_TRUE(Tap("CityCanvas/PauseButton"));
     else {
       eng::Input::InjectFocus(false);
       Step();
@@ -206,10 +206,10 @@ TEST_F(CityTest, ThePauseStopsTheStreetAndTheResumeStartsItAgain) {
     }
     ASSERT_TRUE(g->IsPaused());
     EXPECT_TRUE(Find("CityCanvas/Pause/Card/Inner/Continue"));
-    EXPECT_FALSE(Find("CityCanvas/Controls"));
     const float x = X();
     const auto street = Poses();
     StepSeconds(2);
+    EXPECT_FALSE(ControlsOnScreen()) << "the walk buttons slid away, clock stopped or not";
     EXPECT_EQ(X(), x);
     EXPECT_TRUE(Poses() == street) << "people, cars and scenery stand still";
     EXPECT_EQ(delayed, 0);
@@ -221,9 +221,9 @@ TEST_F(CityTest, ThePauseStopsTheStreetAndTheResumeStartsItAgain) {
       ASSERT_TRUE(Tap("CityCanvas/Pause/Card/Inner/Continue"));
     EXPECT_FALSE(g->IsPaused());
     EXPECT_FALSE(Find("CityCanvas/Pause"));
-    EXPECT_TRUE(Find("CityCanvas/Controls"));
     EXPECT_TRUE(source->isPlaying());
     StepSeconds(1);
+    EXPECT_TRUE(ControlsOnScreen());
     EXPECT_EQ(delayed, 1);
     EXPECT_EQ(invoked, 1);
     EXPECT_GT(X(), x);

@@ -21,7 +21,8 @@ class CityTest : public testsupport::GameTest {
     UserData::SetInt("Saffron_Story_CurrentEpisode", episode);
     UserData::SetInt("Saffron_Story_CurrentCheckPoint", checkpoint);
     Boot("Story_City");
-    ASSERT_TRUE(StepUntil([] { return Story_GamePlay::Instance() && Scenes::CurrentScene() == SceneEnum::Story_City; }));
+    ASSERT_TRUE(
+        StepUntil([] { return Story_GamePlay::Instance() && Scenes::CurrentScene() == SceneEnum::Story_City; }));
     StepSeconds(1.5f);
   }
   Story_GamePlay* Game() { return Story_GamePlay::Instance(); }
@@ -43,6 +44,12 @@ class CityTest : public testsupport::GameTest {
   void Press(const std::string& key) {
     Key(key, true);
     Key(key, false);
+  }
+  // The walk buttons are on screen (they slide off while hidden).
+  bool ControlsOnScreen() {
+    eng::GameObject* g = Find("CityCanvas/Controls/Right");
+    auto p = g ? eng::Automation::ScreenPointOf(g) : std::nullopt;
+    return p && p->x >= 0 && p->x <= 1280 && p->y >= 0 && p->y <= 720;
   }
   // Presses an on-screen button down without releasing it.
   void PressDown(const std::string& path) {

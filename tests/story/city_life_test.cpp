@@ -17,6 +17,7 @@
 #include "story/Story_AmbientSfx.h"
 #include "story/Story_FrontObjects.h"
 #include "story/Story_MovingCars.h"
+#include "story/NpcNotice.h"
 #include "story/Story_NPC.h"
 #include "story/Story_NPC_Move.h"
 #include "story/Story_NPC_Move2.h"
@@ -39,6 +40,14 @@ class CityLifeTest : public testsupport::EngineTest {
     });
     ASSERT_TRUE(eng::SceneManager::LoadSceneNow("Life"));
     Step();
+  }
+  template <class Pred>
+  bool StepUntil(Pred pred, float seconds) {
+    for (int i = 0; i < int(seconds * 30); ++i) {
+      if (pred()) return true;
+      Step();
+    }
+    return pred();
   }
   EventManager* events = nullptr;
 };
@@ -63,6 +72,43 @@ TEST_F(CityLifeTest, NpcTurnsToTheCharacterAndBackExactly) {
   EXPECT_FLOAT_EQ(t.localScale.y, 0.8f);
   npc->LookNormal();
   EXPECT_FLOAT_EQ(t.localScale.x, 0.8f);
+}
+
+// A shopkeeper turns to the character while it is near, follows it round, and turns back to their
+// own facing when it leaves, also when a conversation turned them in between.
+TEST_F(CityLifeTest, ShopkeeperNoticesTheCharacterNearby) {
+  Story_NPC* npc = nullptr;
+  NpcNotice* notice = nullptr;
+  float x = 20;
+  Open([&] {
+    auto* g = GameObject::Create("Baker");
+    g->transform.localPosition = {5, 0};
+    g->transform.localScale = {-1, 1};
+    npc = g->AddComponent<Story_NPC>();
+    notice = g->AddComponent<NpcNotice>();
+    notice->npc = npc;
+    notice->CharacterX = [&](float& out) {
+      out = x;
+      return true;
+    };
+  });
+  float& sx = npc->gameObject()->transform.localScale.x;
+  Step();
+  EXPECT_EQ(sx, -1);
+  x = 7;  // to the right, near
+  Step();
+  EXPECT_EQ(sx, 1);
+  x = 3;  // walked round to the left
+  Step();
+  EXPECT_EQ(sx, -1);
+  npc->LookAtPlayer(8);  // a conversation turns them
+  x = 7.4f;
+  Step();
+  EXPECT_EQ(sx, 1);
+  x = 12;  // gone: back to their own facing
+  Step();
+  EXPECT_FALSE(notice->Noticing());
+  EXPECT_EQ(sx, -1);
 }
 
 // The person stands at the last listed position whose event the story has, walks one position on
@@ -212,6 +258,14 @@ TEST_F(CityLifeTest, CarsSoundNearTheCharacterAndPauseWithTheGame) {
   Step();
   EXPECT_GT(sfx->EffectiveVolume(), 0);
 
+  // The street hidden between two cars (an interior visit) and shown again: traffic comes back.
+  ASSERT_TRUE(StepUntil([&] { return cars->Waiting(); }, 3));
+  cars->gameObject()->SetActive(false);
+  StepSeconds(3);
+  cars->gameObject()->SetActive(true);
+  ASSERT_TRUE(StepUntil([&] { return !cars->Waiting(); }, 1.5f));
+  ASSERT_TRUE(StepUntil([&] { return sfx->isPlaying(); }, 1.5f));
+
   eng::Time::timeScale = 0;
   float x = cars->MovingCars[0]._trasnform->transform.localPosition.x;
   Step(60);
@@ -269,9 +323,14 @@ TEST_F(CityLifeTest, BedsCrossFadeAndRestart) {
 
 TEST_F(CityLifeTest, SkyCycleRacesCloudsInTheirBandAndARestartRunsItsFullLength) {
   Story_Sky* sky = nullptr;
+  eng::SpriteRenderer* band = nullptr;
+  const eng::Color day = eng::Color::FromHex("#6BB0E6"), evening = eng::Color::FromHex("#C2566A");
   Open([&] {
     auto* g = GameObject::Create("Sky");
     sky = g->AddComponent<Story_Sky>();
+    band = GameObject::Create("Band", g)->AddComponent<eng::SpriteRenderer>(eng::Sprite("shape:rect"));
+    band->color = day;
+    sky->SkyAnimator = g->AddComponent<eng::Animator>(Story_Sky::ChangeController({"Band"}, {day}, {evening}));
     sky->LimitX = {-5, 5};
     sky->LimitY = {2, 3};
     sky->Speeds = {20, 30};  // fast enough to leave the band on the right within the cycle
@@ -304,6 +363,12 @@ TEST_F(CityLifeTest, SkyCycleRacesCloudsInTheirBandAndARestartRunsItsFullLength)
   EXPECT_FALSE(sky->isCycling);
   EXPECT_TRUE(sky->CloudSpeeds.empty());
   EXPECT_EQ(ends, 10);
+  StepSeconds(1);  // the restart's change: evening now, and it stays
+  EXPECT_NEAR(band->color.b, evening.b, 1e-3f);
+  sky->StartCycle({});  // the next change goes back to day
+  StepSeconds(5);
+  EXPECT_NEAR(band->color.r, day.r, 1e-3f);
+  EXPECT_NEAR(band->color.b, day.b, 1e-3f);
 }
 
 TEST_F(CityLifeTest, ForegroundFadesWhileThePlayerIsBehindIt) {

@@ -53,8 +53,8 @@ TEST_F(CityRoundTrip, MenuStreetShiftAndBackCreditsTheWalletOnce) {
 
   // The built-in player starts and plays the shift; at its end the player goes back to the story.
   Market* m = Market::instance;
-  ASSERT_TRUE(StepUntil([m] { return m->ui->endGamePanel && m->ui->endGamePanel->gameObject()->activeInHierarchy(); },
-                        400));
+  ASSERT_TRUE(
+      StepUntil([m] { return m->ui->endGamePanel && m->ui->endGamePanel->gameObject()->activeInHierarchy(); }, 400));
   const int tally = Market::instance->coinManager->coinMarket->coin;
   EXPECT_GT(tally, 0);
   ASSERT_TRUE(Tap("Canvas/PanelGameOver/Story"));

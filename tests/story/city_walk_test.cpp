@@ -81,9 +81,9 @@ TEST_F(CityTest, AnAutoWalkAlwaysEnds) {
     const char* name;
     float target;
     float frame;  // seconds per frame while walking
-  } cases[] = {{"near, normal frames", 2, 1 / 30.f},  {"far, half-second hitches", 12, 0.5f},
-               {"left, hitches", -20, 0.5f},          {"past the right edge", 500, 1 / 30.f},
-               {"past the left edge, hitches", -500, 0.5f}, {"own position", 0, 0.5f}};
+  } cases[] = {
+      {"near, normal frames", 2, 1 / 30.f},   {"far, half-second hitches", 12, 0.5f},      {"left, hitches", -20, 0.5f},
+      {"past the right edge", 500, 1 / 30.f}, {"past the left edge, hitches", -500, 0.5f}, {"own position", 0, 0.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Places()->SetEnv(0);
@@ -170,20 +170,27 @@ TEST_F(CityTest, ABlockPushesTheCharacterAndItsRemovalRestoresTheLimits) {
 }
 
 // The camera never shows past the place's camera limits, at the street's ends, in a place
-// narrower than the view (where the left limit wins) and while a profile zooms.
+// narrower than the view (where the left limit wins) and while a profile zooms in or out.
 TEST_F(CityTest, TheCameraStaysInsideThePlacesLimits) {
   OpenCity();
   Story_Camera* cam = Cam();
   ASSERT_GT(cam->width, 0);
+  const float measured = cam->width;
+  cam->Profiles.push_back({{0, 1}, 6.5f});  // shows more than the view measured at start
   auto camX = [&] { return cam->Camera->position().x; };
+  auto shown = [&] { return 2 * cam->MyCamera->orthographicSize * cam->MyCamera->Aspect(); };
   struct Case {
     const char* name;
     int env;
     const char* key;
     int profile;
-  } cases[] = {{"street, right end", 0, "right", 0}, {"street, left end", 0, "left", 0},
-               {"street, right end, zoomed", 0, "right", 1}, {"bazaar, right end", 3, "right", 0},
-               {"house, narrower than the view", 1, "right", 0}, {"house, zoomed", 1, "left", 1}};
+  } cases[] = {{"street, right end", 0, "right", 0},
+               {"street, left end", 0, "left", 0},
+               {"street, right end, zoomed in", 0, "right", 1},
+               {"street, left end, zoomed out", 0, "left", 2},
+               {"bazaar, right end, zoomed out", 3, "right", 2},
+               {"house, narrower than the view", 1, "right", 0},
+               {"house, zoomed in", 1, "left", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     cam->CurrentProfile = c.profile;
@@ -191,18 +198,18 @@ TEST_F(CityTest, TheCameraStaysInsideThePlacesLimits) {
     Story_Env* env = Places()->GetEnv();
     for (int i = 0; i < 40; ++i) {
       HoldKey(c.key, 0.5f);
-      const float left = camX() - cam->width / 2, right = camX() + cam->width / 2;
-      if (env->RightLimit - env->LeftLimit >= cam->width) {
-        ASSERT_GE(left, env->LeftLimit - 1e-3f);
-        ASSERT_LE(right, env->RightLimit + 1e-3f);
+      const float half = std::max(measured, shown()) / 2;
+      if (env->RightLimit - env->LeftLimit >= 2 * half) {
+        ASSERT_GE(camX() - shown() / 2, env->LeftLimit - 1e-3f);
+        ASSERT_LE(camX() + shown() / 2, env->RightLimit + 1e-3f);
       } else {
-        ASSERT_NEAR(camX(), env->LeftLimit + cam->width / 2, 1e-3f);
+        ASSERT_NEAR(camX(), env->LeftLimit + half, 1e-3f);
       }
     }
-    // The view's size is measured once: a zoom never widens what the clamp allows.
-    EXPECT_FLOAT_EQ(cam->width, cam->height * cam->MyCamera->Aspect());
+    EXPECT_FLOAT_EQ(cam->width, measured) << "measured once, whatever the zoom";
   }
   cam->CurrentProfile = 0;
+  cam->Profiles.pop_back();
 }
 
 TEST_F(CityTest, ChangingProfileWrapsAndTheZoomFollows) {

@@ -35,8 +35,9 @@ class StreetLifeScene : public testsupport::GameTest {
         if (!em->Envs.empty() && em->Envs[0].Obj) em->Envs[0].Obj->SetActive(false);
     });
     Boot("Story_City");
-    ASSERT_TRUE(StepUntil([] { return Story_GamePlay::Instance() && Story_GamePlay::Instance()->IsRaining == true; }, 5) ||
-                !rain);
+    ASSERT_TRUE(
+        StepUntil([] { return Story_GamePlay::Instance() && Story_GamePlay::Instance()->IsRaining == true; }, 5) ||
+        !rain);
     StepSeconds(1);
   }
   eng::GameObject* Rain() { return eng::Automation::FindPath("City/Env0/SideWalk/RainDrops"); }
@@ -78,8 +79,8 @@ TEST_F(StreetLifeScene, APasserOrACarIsInViewWithinTwentySeconds) {
     nlohmann::json d = eng::Automation::Dump();
     for (const auto& o : d["objects"]) {
       const std::string path = o["path"];
-      bool crosser = path.find("/Passers/Crosser") != std::string::npos ||
-                     path.find("/MovingCars/Crosser") != std::string::npos;
+      bool crosser =
+          path.find("/Passers/Crosser") != std::string::npos || path.find("/MovingCars/Crosser") != std::string::npos;
       if (!crosser || !o["active"].get<bool>() || !o.contains("rect")) continue;
       const auto& r = o["rect"];
       float x = r[0], y = r[1], w = r[2], h = r[3];
@@ -126,9 +127,9 @@ TEST_F(StreetLifeScene, PauseHoldsPeopleCarsTheSkyAndTheBeds) {
   EXPECT_FALSE(sky->isCycling);
 }
 
-// Each place sounds like itself, and the restaurant's door button is the street's only: the shared beds cross-fade to the home's inside Atefeh's house,
-// the dining room and the bazaar loop their own while the shared ones fade out, and the street's
-// bed comes back outside. A conversation's car mute reaches the passing cars.
+// Each place sounds like itself, and the restaurant's door button and the leaves are the street's: the shared beds cross-fade to
+// the home's inside Atefeh's house, the dining room and the bazaar loop their own while the shared ones fade out, and
+// the street's bed comes back outside. A conversation's car mute reaches the passing cars.
 TEST_F(StreetLifeScene, EachPlaceHasItsBedAndCarsMuteForTalk) {
   Boot("Story_City");
   ASSERT_TRUE(StepUntil([] { return Story_GamePlay::Instance() != nullptr; }, 5));
@@ -141,9 +142,11 @@ TEST_F(StreetLifeScene, EachPlaceHasItsBedAndCarsMuteForTalk) {
   Story_EnvManager* em = Story_EnvManager::Instance();
 
   ASSERT_NE(Find("CityCanvas/MarketDoor"), nullptr) << "the restaurant's door button shows in the street";
+  ASSERT_NE(Find("City/Leafs"), nullptr) << "leaves fall in the street";
   em->SetEnv(1);
   StepSeconds(1.2f);
   EXPECT_EQ(Find("CityCanvas/MarketDoor"), nullptr);
+  EXPECT_EQ(Find("City/Leafs"), nullptr);
   EXPECT_FALSE(street->isPlaying());
   EXPECT_NEAR(home->volume, ambient->Others[1].TargetVolume, 1e-4f);
 

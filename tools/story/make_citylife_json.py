@@ -63,7 +63,7 @@ sky_fades = [  # by day, by evening
     {"name": "Star0", "item": emoji("✨", -2, 17.5, 0.6, -270), "alpha": [0, 0.9]},
     {"name": "Star1", "item": emoji("✨", 8, 14.2, 0.5, -270), "alpha": [0, 0.8]},
     {"name": "Star2", "item": emoji("✨", -8, 13.4, 0.5, -270), "alpha": [0, 0.8]},
-    {"name": "Dusk", "item": box(0, 2, 40, 30, "#3A2A6A", 68), "alpha": [0, 0.22], "follow": True},
+    {"name": "Dusk", "item": box(0, 4, 40, 44, "#3A2A6A", 68), "alpha": [0, 0.22], "follow": True},
 ]
 LAMPS = (-28.5, -17.5, -2.0, 12.0, 29.0)  # the street's lamp posts (x), their heads glow by evening
 for i, x in enumerate(LAMPS):
@@ -172,7 +172,7 @@ for x in (-9.6, -4.2):
 # Grocer: a striped awning over crates of fruit.
 street += shopfront(-3.6, 5.6, 4.1, "#D9A066", "#8E5B3A")
 street += board(-0.8, WALL + 3.4, 4.4, 0.9, "#FFF3DC", "#8E5B3A", -190)
-street += [sign("بقالی و میوه", -0.8, WALL + 3.4, 0.6, "#5A2E1A", -188)]
+street += [sign("میوه و تره‌بار", -0.8, WALL + 3.4, 0.6, "#5A2E1A", -188)]
 street += awning(-3.6, 5.6, WALL + 2.7, "#E63946", "#FFF3DC", -189)
 street += [rect(-3.3, WALL, 5.0, 2.6, "#4A3323", -195)]
 street += [rect(-3.1, WALL + 0.2, 2.2, 0.9, "#B5835A", -193), rect(-0.6, WALL + 0.2, 2.0, 0.9, "#B5835A", -193)]
@@ -213,6 +213,17 @@ for cx in (19.2, 28.9):
     street += window(cx, WALL + 1.0, 2.4, 2.6, "#7F3424", "#FFE5A8", -195)
 street += [emoji("🧺", 18.8, WALL + 1.6, 0.7, -190), emoji("🌶️", 19.6, WALL + 1.6, 0.55, -190), emoji("🧶", 28.5, WALL + 1.6, 0.6, -190),
            emoji("🏺", 29.3, WALL + 1.7, 0.7, -190), emoji("🏮", 24.0, WALL + 4.0, 0.7, -192)]
+# On the roofs: water coolers, a dish, pigeons — every Tehran roof has some.
+def cooler(cx, base):
+    out = [rect(cx - 0.55, base, 1.1, 0.8, "#B9C0C7", -203), rect(cx - 0.6, base + 0.8, 1.2, 0.1, "#8F979E", -202)]
+    for k in range(4):
+        out.append(rect(cx - 0.45 + k * 0.25, base + 0.12, 0.12, 0.55, "#98A0A8", -202))
+    return out
+street += cooler(-22.6, WALL + 4.65) + cooler(-8.2, WALL + 4.85) + cooler(28.5, WALL + 4.05)
+street += [emoji("📡", -15.8, WALL + 5.95, 0.9, -203), emoji("🕊️", 12.6, WALL + 4.7, 0.55, -202),
+           emoji("🕊️", 13.3, WALL + 4.72, 0.5, -202, flip=True), rect(3.0, WALL + 5.65, 0.08, 1.4, "#6B6B6B", -203),
+           rect(3.08, WALL + 6.6, 0.9, 0.2, "#239F40", -203), rect(3.08, WALL + 6.4, 0.9, 0.2, "#FFFFFF", -203),
+           rect(3.08, WALL + 6.2, 0.9, 0.2, "#DA0000", -203)]
 # Ends of the street: plain walls carry on past the camera's limits.
 street += shopfront(-46, 15.0, 4.0, "#D8C3A5", "#A67C52", -205) + shopfront(31.0, 15.0, 4.0, "#D8C3A5", "#A67C52", -205)
 street += [emoji("🚦", -31.6, WALL + 0.9, 1.2, -186), emoji("🚏", 16.6, WALL + 1.0, 1.4, -186), emoji("🗑️", -10.6, WALL + 0.35, 0.6, -186),
@@ -275,6 +286,8 @@ for cx in (-10.0, -4.0, 4.0, 10.0):
                rect(cx - 1.1, FEET - 0.6, 0.14, 1.0, "#6B4226", -46), rect(cx + 0.96, FEET - 0.6, 0.14, 1.0, "#6B4226", -46),
                rect(cx - 2.0, FEET - 0.6, 0.5, 1.6, "#8B5A2B", -46, "roundrect"), rect(cx + 1.5, FEET - 0.6, 0.5, 1.6, "#8B5A2B", -46, "roundrect"),
                emoji("🍲" if cx < 0 else "🍛", cx - 0.5, FEET + 1.1, 0.55, -43), emoji("🥛", cx + 0.5, FEET + 1.1, 0.45, -43)]
+dining += board(6.0, WALL + 3.4, 2.6, 1.0, "#FFF3DC", "#7F3424", -190)
+dining += [sign("نوش جان", 6.0, WALL + 3.4, 0.55, "#7F3424", -188), emoji("🖼️", 0, WALL + 3.3, 1.4, -190)]
 # Diners behind their plates; one table free for the next guests.
 for cx, pair in ((-10.0, ("👨", "👩")), (-4.0, ("👴", "👵")), (10.0, ("🧔", "👧"))):
     dining += [emoji(pair[0], cx - 0.65, FEET + 1.6, 1.05, -47), emoji(pair[1], cx + 0.65, FEET + 1.55, 0.95, -47)]
@@ -294,7 +307,7 @@ for x in range(-21, 22, 6):  # arch centres, over the stalls
 for x in range(-24, 25, 6):  # brick pillars between the arches
     bazaar += [rect(x - 0.4, WALL - 0.1, 0.8, 7.6, "#8E5B3A", -196), rect(x - 0.55, WALL + 4.4, 1.1, 0.3, "#6B4226", -195)]
 stalls = [("عطاری", ["🌶️", "🧄", "🌿", "🫚"]), ("فرش‌فروشی", ["🧶", "🪡", "🧵", "🧶"]), ("ظروف مسی", ["🏺", "🫖", "🥘", "🍯"]),
-          ("ادویه", ["🌰", "🫘", "🥜", "🌶️"]), ("پارچه", ["🧣", "🧵", "👗", "🧣"]), ("خشکبار", ["🥜", "🌰", "🍇", "🫘"])]
+          ("ادویه", ["🌰", "🫘", "🥜", "🌶️"]), ("پارچه‌فروشی", ["🧣", "🧵", "👗", "🧣"]), ("خشکبار", ["🥜", "🌰", "🍇", "🫘"])]
 for i, (name, goods) in enumerate(stalls):
     cx = -15 + i * 6
     bazaar += [rect(cx - 2.2, WALL, 4.4, 3.2, "#5A3A22", -194), rect(cx - 2.0, WALL + 0.2, 4.0, 1.0, "#8B5A2B", -193)]
@@ -314,12 +327,14 @@ passers2 = [("🚴", 3.4, 2.1, False), ("👨‍🦯", 0.9, 2.3, True), ("🚶",
 shoppers = [("🚶‍♀️", 1.0, 2.2, True), ("🚶‍♂️", 1.1, 2.3, True), ("🚶", 0.9, 2.1, True)]
 cars = [("🚗", 6.0, 1.5, False), ("🚕", 6.5, 1.5, False), ("🚙", 5.5, 1.6, True)]
 cars2 = [("🛵", 7.0, 1.2, True), ("🚚", 4.8, 2.0, True), ("🚕", 5.8, 1.5, False)]
-def crossers(lst):
-    return [{"glyph": g, "speed": sp, "h": h, "left": l} for g, sp, h, l in lst]
+def crossers(lst, umbrellas=False):  # people on foot open an umbrella when it rains
+    return [{"glyph": g, "speed": sp, "h": h, "left": l, "umbrella": umbrellas and g not in ("🚴",)} for g, sp, h, l in lst]
 npcs = [  # standing at their shops; they turn to whoever talks with them
-    {"name": "Pharmacist", "glyph": "🧍‍♀️", "p": [-26.9, FEET + 1.1], "h": 2.2, "right": True},
+    {"name": "Pharmacist", "look": {"skin": "#E8B98E", "scarf": "#2F4858", "top": "#F4F4F0", "trousers": "#3B4257"},
+     "p": [-26.9, FEET + 0.25], "h": 2.3, "right": True},
     {"name": "Baker", "glyph": "👨‍🍳", "p": [-20.4, WALL + 1.9], "h": 1.2, "right": False, "o": -189},
-    {"name": "TeaMan", "glyph": "🧍‍♂️", "p": [-4.3, FEET + 1.1], "h": 2.2, "right": False},
+    {"name": "TeaMan", "look": {"skin": "#D9A47A", "hair": "#B8B8B8", "top": "#6B4226", "trousers": "#2B2B2B", "apron": "#F1E3C8"},
+     "p": [-4.3, FEET + 0.25], "h": 2.4, "right": False},
     {"name": "Grocer", "glyph": "🧔", "p": [-0.75, WALL + 1.65], "h": 1.1, "right": True, "o": -192},
 ]
 walkers = [  # people who move on with the story
@@ -331,8 +346,8 @@ walkers = [  # people who move on with the story
 ]
 
 # Two streams of passers-by along the back of the pavement, two lanes of cars.
-street_passers = [{"Left": -34, "Right": 34, "Y": FEET + 0.25, "Order": -30, "List": crossers(passers)},
-                  {"Left": -33, "Right": 33, "Y": FEET + 0.35, "Order": -36, "List": crossers(passers2)}]
+street_passers = [{"Left": -34, "Right": 34, "Y": FEET + 0.25, "Order": -30, "List": crossers(passers, True)},
+                  {"Left": -33, "Right": 33, "Y": FEET + 0.35, "Order": -36, "List": crossers(passers2, True)}]
 street_cars = [{"Left": -40, "Right": 40, "Y": -5.15, "Order": 52, "Min": 1.5, "Max": 5.0, "Distance": 9, "List": crossers(cars)},
                {"Left": -40, "Right": 40, "Y": -4.55, "Order": 46, "Min": 3.0, "Max": 8.0, "Distance": 9, "List": crossers(cars2)}]
 
