@@ -331,6 +331,10 @@ ConversationVision* BuildBox(GameObject* layer, ConversationSystem* sys, bool ri
   float boxX = right ? 0 : 240;
   uikit::Box(box, "Frame", {boxX, 60, kBoxW, kBoxH}, uikit::palette::kSaffron);
   uikit::Box(box, "Inner", {boxX + 5, 65, kBoxW - 10, kBoxH - 10}, Rgb(0x2A, 0x1B, 0x12, 0.94f));
+  // The name tag sits on the frame's top edge, on the speaker's side.
+  eng::Rect tag{right ? boxX + kBoxW - 250 : boxX + 30, 36, 220, 46};
+  auto* tagBox = uikit::Box(box, "NameTag", tag, uikit::palette::kSaffron);
+  v->NameText = uikit::Label(tagBox->gameObject(), "Name", {0, 0, tag.w, tag.h}, "", 26, uikit::palette::kInk, true);
   v->MyText = uikit::Label(box, "Text", {boxX + 34, 84, kBoxW - 68, kBoxH - 40}, "", 26, eng::Color::White());
   v->NextMark =
       uikit::Emoji(box, "Next", {right ? boxX + 18 : boxX + kBoxW - 52, 60 + kBoxH - 46, 30, 30}, "🔻")->gameObject();
@@ -352,14 +356,14 @@ ConversationSystem* BuildConversationLayer(GameObject* canvas) {
   sys->RightVision = BuildBox(layer, sys, true);
   sys->LeftVision = BuildBox(layer, sys, false);
 
-  // Top left, where the walk controls' pause button was: the top right holds the wallet.
+  // Top left beside the street's pause button: the top right holds the wallet.
   auto* skip = uikit::Button(
-      layer, "Skip", {0, 0}, {250, 56}, {150, 64}, uikit::palette::kCream,
+      layer, "Skip", {0, 0}, {370, 56}, {150, 64}, uikit::palette::kCream,
       saffron::PersianChar::ScreenPersianText("رد کردن"), 26, [sys] { sys->Skip(); }, uikit::palette::kInk);
   sys->_skipButton = skip->gameObject();
 
   auto* hb = uikit::Button(
-      layer, "History", {0, 0}, {90, 56}, {150, 64}, uikit::palette::kCream,
+      layer, "History", {0, 0}, {210, 56}, {150, 64}, uikit::palette::kCream,
       saffron::PersianChar::ScreenPersianText("گفته‌ها"), 26,
       [sys] {
         if (sys->History) sys->History->Open();
@@ -373,7 +377,7 @@ ConversationSystem* BuildConversationLayer(GameObject* canvas) {
   auto* hist = page->AddComponent<ConversationHistory>();
   hist->Page = page;
   hist->Player = uikit::Sound(page, "", "Dialogue");
-  GameObject* view = uikit::Node(page, "View", {0.5f, 0}, {0, 40}, {880, 560});
+  GameObject* view = uikit::Node(page, "View", {0.5f, 0}, {0, 96}, {880, 504});
   view->AddComponent<eng::RectMask2D>();
   uikit::Picture(view, "", Rgb(0, 0, 0, 0.01f), true);
   hist->Scroll = view->AddComponent<eng::ScrollRect>();

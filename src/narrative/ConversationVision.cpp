@@ -99,6 +99,10 @@ void ConversationVision::Active(ConversationAvatar* ca, eng::AudioClip* clip, co
   if (auto* old = _currentAvatar.get(); old && old != ca) old->Deactive();
   _currentAvatar = ca;
   if (ca) ca->Active(AvatarPlaceRect, currentFace);
+  if (NameText) {
+    NameText->gameObject()->parent()->SetActive(ca && !ca->CharacterName.empty());
+    if (ca) NameText->text = Shape(ca->CharacterName);
+  }
   messageShowEnd = false;
   if (NextMark) NextMark->SetActive(false);
   _currentTT = tt;

@@ -33,6 +33,7 @@ class ConversationVision : public eng::Component {
   eng::Animator* BaseAnimator = nullptr;
   eng::AudioSource* AudioPlayer = nullptr;
   eng::GameObject* NextMark = nullptr;   // shows when a tap will move on
+  eng::Text* NameText = nullptr;         // the speaker's name on the box's edge; hidden for narration
   ConversationSystem* System = nullptr;  // who hears of the box's progress; the instance when unset
 
   // Player choices, set by the system for each conversation.

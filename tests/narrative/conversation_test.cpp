@@ -4,6 +4,7 @@
 
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
+#include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "engine/Utf8.h"
 #include "narrative/StoryOperations.h"
@@ -334,6 +335,13 @@ TEST_F(ConversationTest, HistoryListsLinesAndItsTapsNeverAdvance) {
   // A tap on the screen itself still advances.
   TapAt({640, 300});
   EXPECT_EQ(sys->_conversationCounter, 2);
+
+  // A long history scrolls, and opens on its newest lines.
+  for (int i = 0; i < 12; ++i) sys->History->Add({"a", "خط " + std::to_string(i), nullptr});
+  sys->History->Open();
+  Step();
+  EXPECT_GT(sys->History->Scroll->Range(), 0);
+  EXPECT_FLOAT_EQ(sys->History->Scroll->Offset(), sys->History->Scroll->Range());
 }
 
 TEST_F(ConversationTest, AutoAdvanceAndTypingSpeedFromTheOptions) {
