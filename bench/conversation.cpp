@@ -5,6 +5,7 @@
 //   FinishedFrame  one frame that shows the line finished from scratch: broken into lines, every
 //                  line shaped, the whole text drawn anew (two such lines in turn, so nothing is
 //                  reused from the frame before)
+//   TypingLastLetters  the dearest typing frames, with all but the last letters shown
 // Typing should cost no more per frame than showing the finished line once; the ratio is printed.
 #include <benchmark/benchmark.h>
 
@@ -33,8 +34,10 @@ std::string g_lines[2];
 
 // About 300 letters of natural Persian, cut at a word.
 std::string Line(int variant) {
-  std::string base = variant ? "بازار شلوغ بود و بوی زعفران و گلاب از دکان‌ها بیرون می‌زد. " :
-                               "صبح زود نان تازه گرفتم و کنار حوض نشستم تا چای دم بکشد. ";
+  std::string base =
+      variant
+          ? "بازار شلوغ بود و بوی زعفران و گلاب از دکان‌ها بیرون می‌زد. "
+          : "صبح زود نان تازه گرفتم و کنار حوض نشستم تا چای دم بکشد. ";
   std::string s;
   while (utf8::Decode(s).size() < 300) s += base;
   auto cps = utf8::Decode(s);
@@ -88,6 +91,18 @@ void BM_TypingFrame(benchmark::State& state) {
   state.counters["rasters/frame"] = double(Text::RasterCount() - rasters) / double(state.iterations());
 }
 
+// The dearest typing frames: all but the last letters shown (finished lines cached, the last one
+// shaped again, the whole picture made anew).
+void BM_TypingLastLetters(benchmark::State& state) {
+  Setup();
+  Show(0, 1);
+  bool odd = false;
+  for (auto _ : state) {
+    g_box->typingT = g_box->typingD * ((odd = !odd) ? 0.990f : 0.994f);
+    Engine::Frame(Engine::kHeadlessStep);
+  }
+}
+
 void BM_FinishedFrame(benchmark::State& state) {
   Setup();
   int v = 0;
@@ -100,6 +115,7 @@ void BM_FinishedFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TypingFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TypingLastLetters)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FinishedFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
@@ -108,8 +124,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
-  double t = rep.Get("BM_TypingFrame"), f = rep.Get("BM_FinishedFrame");
-  if (t > 0 && f > 0) std::printf("typing frame / finished frame = %.2fx (aim: at most 1.5x)\n", t / f);
+  double t = rep.Get("BM_TypingFrame"), l = rep.Get("BM_TypingLastLetters"), f = rep.Get("BM_FinishedFrame");
+  if (t > 0 && f > 0)
+    std::printf("typing frame / finished frame = %.2fx, last letters / finished = %.2fx (aim: at most 1.5x)\n", t / f,
+                l / f);
   Renderer::Shutdown();
   Engine::Shutdown();
   return 0;

@@ -34,7 +34,7 @@ void VerticalLayoutGroup::Layout() {
   float height = self->sizeDelta.y;
   if (self->anchorMin.y != self->anchorMax.y && self->ScreenRect(r)) height = r.h;  // stretched: its real height
   float free = std::max(0.0f, height - content);
-  float y = paddingTop + (childAlignment == Alignment::MiddleCenter ? free / 2
+  float y = paddingTop + (childAlignment == Alignment::MiddleCenter  ? free / 2
                           : childAlignment == Alignment::LowerCenter ? free
                                                                      : 0);
   float shift = (paddingLeft - paddingRight) / 2;

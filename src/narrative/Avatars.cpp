@@ -29,9 +29,9 @@ Color Alpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
 // The look of one character, read from the cast with a fallback for every field.
 struct Look {
-  Color skin, hair, eyes, brows, cheeks, lips, clothes, accent, trim, headwear, pattern, facialHair;
+  Color skin, hair, eyes, brows, cheeks, lips, clothes, accent, trim, headwear, pattern, facialHair, scarf;
   std::string hairStyle, outfit, hat, beard, moustache, age;
-  bool glasses = false, hasLips = false, hasPattern = false;
+  bool glasses = false, hasLips = false, hasPattern = false, hasScarf = false;
 
   explicit Look(const nlohmann::json& j) {
     auto str = [&](const char* k, const char* def) {
@@ -52,6 +52,8 @@ struct Look {
     hasPattern = j.contains("headwearPattern");
     pattern = col("headwearPattern", "#f2d27c");
     facialHair = j.contains("facialHair") ? col("facialHair", "#2b1a12") : hair;
+    hasScarf = j.contains("neckerchief");
+    scarf = col("neckerchief", "#b5523b");
     hairStyle = str("hairStyle", "short");
     outfit = str("outfit", "shirt");
     hat = str("headwear", "none");
@@ -123,7 +125,7 @@ void Face(Painter& p, const Look& L) {
     p.P(h + "/Beard", kCircle, L.facialHair, {124, 84}, {0, 80});
     p.P(h + "/LipPatch", kCircle, Mix(L.skin, L.facialHair, 0.3f), {56, 28}, {0, 48});
   } else if (L.beard == "stubble") {
-    p.P(h + "/Beard", kCircle, Alpha(L.facialHair, 0.13f), {124, 76}, {0, 50});
+    p.P(h + "/Beard", kCircle, Alpha(L.facialHair, 0.12f), {116, 60}, {0, 62});
   }
   p.P(h + "/Nose", kCircle, Shade(L.skin, 0.8f), {20, 14}, {0, 20});
   p.P(h + "/Nose/Tip", kCircle, Alpha(Shade(L.skin, 1.1f), 0.7f), {8, 5}, {-3, -3});
@@ -297,6 +299,10 @@ void Clothes(Painter& p, const Look& L) {
     p.P(b + "/Placket", kRound, Shade(c, 0.88f), {8, 130}, {0, 140});
     for (float y : {100.f, 130.f, 160.f}) p.P(b + "/Button" + std::to_string(int(y)), kCircle, L.accent, {8, 8}, {0, y});
     p.P(b + "/Pocket", kRound, Shade(c, 0.9f), {40, 34}, {-60, 130});
+  }
+  if (L.hasScarf) {  // a scarf loosely round the neck, one end hanging
+    p.P(b + "/Scarf", kRound, L.scarf, {104, 24}, {0, 58});
+    p.P(b + "/ScarfEnd", kRound, Shade(L.scarf, 0.9f), {24, 62}, {26, 92}, 8);
   }
 }
 

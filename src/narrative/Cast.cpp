@@ -20,6 +20,41 @@ bool PlainVoiceName(const std::string& v) {
   });
 }
 
+// The sox effects a voice may take, each followed by plain numbers ("300", "-2", "0.5", "20%").
+bool PlainEffects(const std::string& text, std::vector<std::string>& out) {
+  static const char* known[] = {"highpass", "lowpass", "bandpass", "bass", "treble", "tremolo", "chorus", "echo",
+                                "reverb", "pitch", "tempo", "gain", "overdrive", "phaser", "flanger"};
+  out.clear();
+  std::string tok;
+  size_t i = 0;
+  bool expectEffect = true;
+  while (i <= text.size()) {
+    if (i == text.size() || text[i] == ' ') {
+      if (!tok.empty()) {
+        bool name = std::any_of(std::begin(known), std::end(known), [&](const char* k) { return tok == k; });
+        bool number = !tok.empty() && std::all_of(tok.begin(), tok.end(), [](char c) {
+          return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '%';
+        }) && tok.find_first_of("0123456789") != std::string::npos;
+        if (!(name || (number && !expectEffect))) {
+          out.clear();
+          return false;
+        }
+        expectEffect = false;
+        out.push_back(tok);
+        tok.clear();
+      }
+    } else {
+      tok += text[i];
+    }
+    ++i;
+  }
+  if (out.size() > 24) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
 int IntIn(const nlohmann::json& j, const char* key, int def, int lo, int hi) {
   if (!j.contains(key) || !j[key].is_number()) return def;
   double v = j[key].get<double>();
@@ -53,6 +88,9 @@ Cast Cast::FromJson(const nlohmann::json& j, std::vector<std::string>* errors) {
       else
         fail("Cast: '" + id + "' has a voice name espeak-ng cannot take; reads with \"fa\"");
     }
+    if (e.contains("effects") && e["effects"].is_string() &&
+        !PlainEffects(e["effects"].get<std::string>(), m.effects))
+      fail("Cast: '" + id + "' has voice effects other than known sox effects with numbers; read without");
     m.pitch = IntIn(e, "pitch", m.pitch, 0, 99);
     m.speed = IntIn(e, "speed", m.speed, 80, 450);
     if (e.contains("textColor") && e["textColor"].is_string())

@@ -20,6 +20,9 @@ struct CastMember {
   std::string voice = "fa";
   int pitch = 50;   // espeak-ng 0..99
   int speed = 160;  // words a minute, 80..450
+  // sox effects after the voice is trimmed ("highpass 300 lowpass 3400": a voice through a
+  // television): known effect names with numbers only, as separate arguments.
+  std::vector<std::string> effects;
   eng::Color textColor = eng::Color::White();
   nlohmann::json look = nlohmann::json::object();  // read by the avatar builder
 };

@@ -68,8 +68,8 @@ class PortraitRig : public eng::Component, public AvatarRig {
   void SetAnimation(const std::string& track, const std::string& name, bool) override {
     if (track == "face") {
       faceName = name;
-      static const std::map<std::string, std::string> moods = {
-          {"normal", "🙂"}, {"happy", "😄"}, {"smile", "😄"}, {"angry", "😠"}, {"sad", "😢"}, {"fear", "😨"}};
+      static const std::map<std::string, std::string> moods = {{"normal", "🙂"}, {"happy", "😄"}, {"smile", "😄"},
+                                                               {"angry", "😠"},     {"sad", "😢"},   {"fear", "😨"}};
       auto it = moods.find(Folded(name));
       if (mood) mood->SetSprite("emoji:" + (it == moods.end() ? std::string("🙂") : it->second));
     } else if (track == "mouth") {

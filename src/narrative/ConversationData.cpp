@@ -30,8 +30,7 @@ std::string ConversationData::VoicePath(const std::string& id, int lineIndex) {
   return "Sounds/Voices/Conversations/" + id + "/" + std::to_string(lineIndex);
 }
 
-std::shared_ptr<ConversationData> ConversationData::FromJson(const json& j, const std::string& where,
-                                                             bool loadClips) {
+std::shared_ptr<ConversationData> ConversationData::FromJson(const json& j, const std::string& where, bool loadClips) {
   auto d = std::make_shared<ConversationData>();
   if (!j.is_object()) {
     eng::Log::Error(where + ": not an object");
@@ -77,8 +76,10 @@ std::shared_ptr<ConversationData> ConversationData::FromJson(const json& j, cons
     }
     std::string vision;
     if (datareader::ReadString(e, "Vision", vision, lat)) {
-      if (vision == "Left") line.Vision = VisionAlign::Left;
-      else if (vision != "Right") datareader::Error(lat, "Vision", "\"" + vision + "\" is neither Right nor Left");
+      if (vision == "Left")
+        line.Vision = VisionAlign::Left;
+      else if (vision != "Right")
+        datareader::Error(lat, "Vision", "\"" + vision + "\" is neither Right nor Left");
     }
     datareader::ReadString(e, "FaceModeAnim", line.FaceModeAnim, lat);
     std::string mode;
@@ -96,10 +97,10 @@ std::shared_ptr<ConversationData> ConversationData::FromJson(const json& j, cons
       datareader::ReadString(e, "AudioClip", line.AudioClipPath, lat);
       // A clip that was never made (or is empty) plays as a voiceless line, typed at the box's pace.
       if (loadClips) {
-        line.AudioClip = eng::Resources::Exists(line.AudioClipPath, ".wav") ||
-                                 eng::Resources::Exists(line.AudioClipPath, ".ogg")
-                             ? eng::AudioClip::Load(line.AudioClipPath)
-                             : nullptr;
+        line.AudioClip =
+            eng::Resources::Exists(line.AudioClipPath, ".wav") || eng::Resources::Exists(line.AudioClipPath, ".ogg")
+                ? eng::AudioClip::Load(line.AudioClipPath)
+                : nullptr;
         if (line.AudioClip && line.AudioClip->IsEmpty()) line.AudioClip = nullptr;
       }
       if (!line.AudioClip) line.IsAudible = false;

@@ -14,7 +14,9 @@ void ConversationOptions::SetTypingSpeed(TypingSpeed s) {
   platform::PlayerPrefs::SetInt("Conversation_TypingSpeed", int(s));
 }
 bool ConversationOptions::GetAutoAdvance() { return platform::PlayerPrefs::GetInt("Conversation_AutoAdvance", 0) == 1; }
-void ConversationOptions::SetAutoAdvance(bool on) { platform::PlayerPrefs::SetInt("Conversation_AutoAdvance", on ? 1 : 0); }
+void ConversationOptions::SetAutoAdvance(bool on) {
+  platform::PlayerPrefs::SetInt("Conversation_AutoAdvance", on ? 1 : 0);
+}
 
 float ConversationOptions::TypingScale(TypingSpeed s) {
   switch (s) {
@@ -41,8 +43,8 @@ namespace Conversation {
 void BuildOptionRows(eng::GameObject* card, eng::Rect r) {
   using saffron::PersianChar;
   auto* speedRow = uikit::Node(card, "TypingSpeed", {r.x, r.y, r.w, 76});
-  auto* label = uikit::Label(speedRow, "Label", {r.w - 190, 0, 190, 76}, PersianChar::ScreenPersianText("نوشتن متن"), 30,
-                             uikit::palette::kInk, true);
+  auto* label = uikit::Label(speedRow, "Label", {r.w - 190, 0, 190, 76}, PersianChar::ScreenPersianText("نوشتن متن"),
+                             30, uikit::palette::kInk, true);
   label->alignment = eng::Text::HAlign::Right;
   auto buttons = std::make_shared<std::vector<eng::Button*>>();
   auto show = [buttons] {

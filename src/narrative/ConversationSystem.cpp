@@ -9,6 +9,7 @@
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PointerEvents.h"
 #include "engine/RectTransform.h"
@@ -33,9 +34,8 @@ std::string SeenKey(const std::string& id) { return "Conversation-" + id + "-See
 
 void ConversationSystem::Awake() {
   _refrence = this;
-  _operation = GameEvents::StoryOperations::Register("Conversation", [this](const GameEvents::StoryCallContext& c) {
-    PlayConversation(c.Target, nullptr);
-  });
+  _operation = GameEvents::StoryOperations::Register(
+      "Conversation", [this](const GameEvents::StoryCallContext& c) { PlayConversation(c.Target, nullptr); });
 }
 
 void ConversationSystem::Start() {
@@ -54,6 +54,13 @@ void ConversationSystem::OnDestroy() {
     StoryHost::Get().Mute(false);
     StoryHost::Get().Unfreeze();
   }
+}
+
+void ConversationSystem::Update() {
+#ifdef SAFFRON_DEV
+  // Development builds: Z ends the conversation at once.
+  if (IsPlaying && eng::Input::GetKeyDown("z")) FinalVisionFinished();
+#endif
 }
 
 bool ConversationSystem::IsSeen(const std::string& id) { return !id.empty() && UserData::GetBool(SeenKey(id), false); }
@@ -93,6 +100,9 @@ void ConversationSystem::PlayConversation(std::shared_ptr<ConversationData> data
   StoryHost::Get().Freeze();
   StoryHost::Get().Mute(true);
 
+  // Over whatever the scene added to the canvas after the layer (a shop button): a conversation
+  // takes every tap until it ends.
+  gameObject()->SetAsLastSibling();
   if (BaseGameObject) BaseGameObject->SetActive(true);
   float scale = ConversationOptions::TypingScale(ConversationOptions::GetTypingSpeed());
   bool autoAdvance = ConversationOptions::GetAutoAdvance();
@@ -158,9 +168,12 @@ void ConversationSystem::_playNewDialogueStaff(ConversationAvatar* speaker) {
   _lastAvatarUsedIndex = d.AvatarIndex;
   eng::Color color = (d.WithoutAvatar || d.isCustomColor || !speaker) ? d.TextColor : speaker->TextColor;
   LanguageHandler::TranslatedText tt;
-  if (auto* l = LanguageHandler::Instance()) tt = l->GetTranslatedText(d.DialogueID);
-  else tt = {d.DialogueID, true, true};
-  auto lang = LanguageHandler::Instance() ? LanguageHandler::Instance()->CurrentLanguage : LanguageHandler::Language::Persian;
+  if (auto* l = LanguageHandler::Instance())
+    tt = l->GetTranslatedText(d.DialogueID);
+  else
+    tt = {d.DialogueID, true, true};
+  auto lang =
+      LanguageHandler::Instance() ? LanguageHandler::Instance()->CurrentLanguage : LanguageHandler::Language::Persian;
   bool persian = lang == LanguageHandler::Language::Persian;
   int len = persian ? PersianTextLineSize : EnglishTextLineSize;
   int lenNo = persian ? PersianTextLineSizeWithoutAvatar : EnglishTextLineSizeWithoutAvatar;
@@ -168,8 +181,7 @@ void ConversationSystem::_playNewDialogueStaff(ConversationAvatar* speaker) {
   ConversationVision* box = d.Vision == VisionAlign::Left    ? LeftVision
                             : d.Vision == VisionAlign::Right ? RightVision
                                                              : nullptr;
-  if (History)
-    History->Add({d.WithoutAvatar || !speaker ? std::string() : speaker->CharacterName, tt.Text, voice});
+  if (History) History->Add({d.WithoutAvatar || !speaker ? std::string() : speaker->CharacterName, tt.Text, voice});
   if (!box) return;  // neither side: nothing shows; the skip control still ends it
   box->Active(speaker, voice, tt, d.FaceModeAnim, color, len, lenNo, EnglishTextLineSize_iPad,
               EnglishTextLineSizeWithoutAvatar_iPad);
@@ -194,8 +206,10 @@ void ConversationSystem::EndTalk() {
   if (!IsPlaying || _ending) return;
   eng::Log::Info("EndTalk");
   _ending = true;
-  if (_currentVision) _currentVision->GoForEnd(true, true);
-  else FinalVisionFinished();
+  if (_currentVision)
+    _currentVision->GoForEnd(true, true);
+  else
+    FinalVisionFinished();
 }
 
 void ConversationSystem::Skip() {
@@ -238,8 +252,10 @@ void ConversationSystem::FinalVisionFinished() {
   if (OnEndConversationEvent.HasListeners()) OnEndConversationEvent.Invoke();
 }
 
+bool ConversationSystem::IsBrowsingHistory() const { return History && History->IsOpen(); }
+
 void ConversationSystem::OnClickOnScreen() {
-  if (History && History->IsOpen()) return;
+  if (IsBrowsingHistory()) return;
   if (_currentVision && !_ending) _currentVision->PlayerTouched();
 }
 
@@ -315,9 +331,13 @@ ConversationVision* BuildBox(GameObject* layer, ConversationSystem* sys, bool ri
   float boxX = right ? 0 : 240;
   uikit::Box(box, "Frame", {boxX, 60, kBoxW, kBoxH}, uikit::palette::kSaffron);
   uikit::Box(box, "Inner", {boxX + 5, 65, kBoxW - 10, kBoxH - 10}, Rgb(0x2A, 0x1B, 0x12, 0.94f));
+  // The name tag sits on the frame's top edge, on the speaker's side.
+  eng::Rect tag{right ? boxX + kBoxW - 250 : boxX + 30, 36, 220, 46};
+  auto* tagBox = uikit::Box(box, "NameTag", tag, uikit::palette::kSaffron);
+  v->NameText = uikit::Label(tagBox->gameObject(), "Name", {0, 0, tag.w, tag.h}, "", 26, uikit::palette::kInk, true);
   v->MyText = uikit::Label(box, "Text", {boxX + 34, 84, kBoxW - 68, kBoxH - 40}, "", 26, eng::Color::White());
-  v->NextMark = uikit::Emoji(box, "Next", {right ? boxX + 18 : boxX + kBoxW - 52, 60 + kBoxH - 46, 30, 30}, "🔻")
-                    ->gameObject();
+  v->NextMark =
+      uikit::Emoji(box, "Next", {right ? boxX + 18 : boxX + kBoxW - 52, 60 + kBoxH - 46, 30, 30}, "🔻")->gameObject();
   v->BaseAnimator = box->AddComponent<eng::Animator>(BoxController(right, shownX));
   box->SetActive(false);
   return v;
@@ -336,14 +356,19 @@ ConversationSystem* BuildConversationLayer(GameObject* canvas) {
   sys->RightVision = BuildBox(layer, sys, true);
   sys->LeftVision = BuildBox(layer, sys, false);
 
-  auto* skip = uikit::Button(layer, "Skip", {1, 0}, {-90, 56}, {150, 64}, uikit::palette::kCream,
-                             saffron::PersianChar::ScreenPersianText("رد کردن"), 26, [sys] { sys->Skip(); },
-                             uikit::palette::kInk);
+  // Top left beside the street's pause button: the top right holds the wallet.
+  auto* skip = uikit::Button(
+      layer, "Skip", {0, 0}, {370, 56}, {150, 64}, uikit::palette::kCream,
+      saffron::PersianChar::ScreenPersianText("رد کردن"), 26, [sys] { sys->Skip(); }, uikit::palette::kInk);
   sys->_skipButton = skip->gameObject();
 
-  auto* hb = uikit::Button(layer, "History", {0, 0}, {90, 56}, {150, 64}, uikit::palette::kCream,
-                           saffron::PersianChar::ScreenPersianText("گفته‌ها"), 26,
-                           [sys] { if (sys->History) sys->History->Open(); }, uikit::palette::kInk);
+  auto* hb = uikit::Button(
+      layer, "History", {0, 0}, {210, 56}, {150, 64}, uikit::palette::kCream,
+      saffron::PersianChar::ScreenPersianText("گفته‌ها"), 26,
+      [sys] {
+        if (sys->History) sys->History->Open();
+      },
+      uikit::palette::kInk);
   sys->_historyButton = hb->gameObject();
 
   // The history page sits over everything; its own cover keeps taps off the boxes.
@@ -352,7 +377,7 @@ ConversationSystem* BuildConversationLayer(GameObject* canvas) {
   auto* hist = page->AddComponent<ConversationHistory>();
   hist->Page = page;
   hist->Player = uikit::Sound(page, "", "Dialogue");
-  GameObject* view = uikit::Node(page, "View", {0.5f, 0}, {0, 40}, {880, 560});
+  GameObject* view = uikit::Node(page, "View", {0.5f, 0}, {0, 96}, {880, 504});
   view->AddComponent<eng::RectMask2D>();
   uikit::Picture(view, "", Rgb(0, 0, 0, 0.01f), true);
   hist->Scroll = view->AddComponent<eng::ScrollRect>();
@@ -360,8 +385,9 @@ ConversationSystem* BuildConversationLayer(GameObject* canvas) {
   content->GetComponent<eng::RectTransform>()->pivot = {0.5f, 0};
   hist->Scroll->content = content;
   hist->Content = content;
-  uikit::Button(page, "Close", {0.5f, 1}, {0, -24}, {220, 64}, uikit::palette::kSaffron,
-                saffron::PersianChar::ScreenPersianText("بستن"), 28, [hist] { hist->Close(); }, uikit::palette::kInk);
+  uikit::Button(
+      page, "Close", {0.5f, 1}, {0, -24}, {220, 64}, uikit::palette::kSaffron,
+      saffron::PersianChar::ScreenPersianText("بستن"), 28, [hist] { hist->Close(); }, uikit::palette::kInk);
   page->SetActive(false);
   sys->History = hist;
 

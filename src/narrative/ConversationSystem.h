@@ -47,6 +47,7 @@ class ConversationSystem : public eng::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  void Update() override;
 
   void PlayConversation(std::shared_ptr<ConversationData> data, std::function<void(bool)> onEndConversation);
   // Loads "DataBases/Conversations/<ID>" and plays it; a missing file reports false at once.
@@ -58,6 +59,9 @@ class ConversationSystem : public eng::Component {
   void visionReadyForEnd();
   // The skip control: ends the conversation at once (once, whatever state it is in).
   void Skip();
+
+  // The history page is open: lines wait for the player (no auto-advance, taps go to the page).
+  bool IsBrowsingHistory() const;
 
   // A conversation finished once is "seen": its skip control shows from then on.
   static bool IsSeen(const std::string& id);

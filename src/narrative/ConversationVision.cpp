@@ -99,6 +99,10 @@ void ConversationVision::Active(ConversationAvatar* ca, eng::AudioClip* clip, co
   if (auto* old = _currentAvatar.get(); old && old != ca) old->Deactive();
   _currentAvatar = ca;
   if (ca) ca->Active(AvatarPlaceRect, currentFace);
+  if (NameText) {
+    NameText->gameObject()->parent()->SetActive(ca && !ca->CharacterName.empty());
+    if (ca) NameText->text = Shape(ca->CharacterName);
+  }
   messageShowEnd = false;
   if (NextMark) NextMark->SetActive(false);
   _currentTT = tt;
@@ -140,8 +144,10 @@ void ConversationVision::Active(ConversationAvatar* ca, eng::AudioClip* clip, co
     EndStartAnimation();
   } else {
     if (MyGameObject) MyGameObject->SetActive(true);
-    if (BaseAnimator) BaseAnimator->SetTrigger(ca ? "ShowAvatar" : "ShowNull");
-    else EndStartAnimation();
+    if (BaseAnimator)
+      BaseAnimator->SetTrigger(ca ? "ShowAvatar" : "ShowNull");
+    else
+      EndStartAnimation();
   }
 }
 
@@ -169,8 +175,10 @@ void ConversationVision::GoForEnd(bool withHide, bool fullEnd) {
 }
 
 void ConversationVision::Hide() {
-  if (BaseAnimator && MyGameObject && MyGameObject->activeInHierarchy()) BaseAnimator->SetTrigger("Hide");
-  else OnEndAniamtion();  // nothing to animate: finish as the hide's end would
+  if (BaseAnimator && MyGameObject && MyGameObject->activeInHierarchy())
+    BaseAnimator->SetTrigger("Hide");
+  else
+    OnEndAniamtion();  // nothing to animate: finish as the hide's end would
 }
 
 void ConversationVision::OnEndAniamtion() {
@@ -264,7 +272,8 @@ void ConversationVision::Update() {
     }
     return;
   }
-  if (messageShowEnd && AutoAdvance && !voice) {
+  auto* sys = Sys();
+  if (messageShowEnd && AutoAdvance && !voice && !(sys && sys->IsBrowsingHistory())) {
     shownFor_ += eng::Time::deltaTime;
     if (shownFor_ >= AutoAdvanceHold) PlayerTouched();
   }

@@ -32,12 +32,13 @@ class ConversationVision : public eng::Component {
   float EachLetterTypeTime = 0.045f;
   eng::Animator* BaseAnimator = nullptr;
   eng::AudioSource* AudioPlayer = nullptr;
-  eng::GameObject* NextMark = nullptr;  // shows when a tap will move on
+  eng::GameObject* NextMark = nullptr;   // shows when a tap will move on
+  eng::Text* NameText = nullptr;         // the speaker's name on the box's edge; hidden for narration
   ConversationSystem* System = nullptr;  // who hears of the box's progress; the instance when unset
 
   // Player choices, set by the system for each conversation.
-  float TypingScale = 1;      // 0 types at once; larger is slower
-  bool AutoAdvance = false;   // move on by itself once the line is shown and the voice is done
+  float TypingScale = 1;     // 0 types at once; larger is slower
+  bool AutoAdvance = false;  // move on by itself once the line is shown and the voice is done
   float AutoAdvanceHold = 1.2f;
 
   // Run-time state.

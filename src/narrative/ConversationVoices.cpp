@@ -84,6 +84,10 @@ uint64_t VoiceKey(const VoicedLine& line) {
   add(line.reader ? line.reader->voice : "");
   add(std::to_string(line.reader ? line.reader->pitch : 0));
   add(std::to_string(line.reader ? line.reader->speed : 0));
+  std::string effects;
+  if (line.reader)
+    for (auto& e : line.reader->effects) effects += e + " ";
+  add(effects);
   add(line.text);
   return h;
 }

@@ -26,7 +26,7 @@ std::string ConversationVoicePath(const std::string& conversationId, int lineInd
 std::vector<VoicedLine> VoicedLines(const nlohmann::json& conversation, const std::string& fallbackId, const Cast& cast,
                                     std::vector<std::string>* errors = nullptr);
 
-// What a clip is made from: changes whenever the text or the reader's voice, pitch or speed does
+// What a clip is made from: changes whenever the text or the reader's voice, pitch, speed or effects do
 // (or the way clips are made: bump kVoiceRecipe).
 inline constexpr const char* kVoiceRecipe = "espeak-ng+sox trim norm-3 22050 mono v1";
 uint64_t VoiceKey(const VoicedLine& line);

@@ -207,6 +207,11 @@ void MultiQuestionSystem::PlayMultiQuestion(std::shared_ptr<MultiQuestionData> d
     Buttons.push_back(b);
   }
   StoryHost::Get().Freeze();
+  // Over the scene's later buttons, and under the conversation layer that plays the answers.
+  gameObject()->SetAsLastSibling();
+  if (auto* cs = Conversation::ConversationSystem::Instance();
+      cs && cs->gameObject()->parent() == gameObject()->parent())
+    cs->gameObject()->SetAsLastSibling();
   if (MyGameObject) MyGameObject->SetActive(true);
   InitButtons();
   // A set with nothing left to ask and no closing entry would leave no way out: close it now.
@@ -219,9 +224,11 @@ void MultiQuestionSystem::InitButtons() {
   size_t n = _data->Questions.size();
   for (size_t i = 0; i < Buttons.size(); ++i) {
     float delay = EachButtomDelay * float(i);
-    if (i < n) Buttons[i]->Init(int(i), GetText(_data->Questions[i].QuestionTitleCode), delay, !_data->Questions[i].Used(),
-                                ParentOfButtonsRect);
-    else Buttons[i]->Init(int(i), "...", delay, true, ParentOfButtonsRect);
+    if (i < n)
+      Buttons[i]->Init(int(i), GetText(_data->Questions[i].QuestionTitleCode), delay, !_data->Questions[i].Used(),
+                       ParentOfButtonsRect);
+    else
+      Buttons[i]->Init(int(i), "...", delay, true, ParentOfButtonsRect);
   }
 }
 
@@ -236,11 +243,15 @@ void MultiQuestionSystem::OnClick(int index) {
     auto data = _data;
     auto onEnd = [this, index, data](bool ok) {
       if (_data != data) return;  // the menu closed meanwhile
-      if (ok) OnEndQuestion(index);
-      else InitButtons();  // refused: the menu comes back rather than staying in its leaving state
+      if (ok)
+        OnEndQuestion(index);
+      else
+        InitButtons();  // refused: the menu comes back rather than staying in its leaving state
     };
-    if (cs && answer) cs->PlayConversation(answer, onEnd);
-    else onEnd(false);
+    if (cs && answer)
+      cs->PlayConversation(answer, onEnd);
+    else
+      onEnd(false);
   } else {
     OnEndQuestion(index);
   }
@@ -279,7 +290,11 @@ MultiQuestionSystem* BuildQuestionMenu(GameObject* canvas) {
   auto* sys = root->AddComponent<MultiQuestionSystem>();
   GameObject* panel = uikit::Fill(root, "Panel");
   uikit::Cover(panel, "Shade", 0.45f);
-  GameObject* list = uikit::Node(panel, "List", {1, 0.5f}, {-60, 0}, {kButtonW, 600});
+  GameObject* list = uikit::Node(panel, "List", {1, 0.5f}, {-60, 0}, {kButtonW, 620});
+  // The heading is the list's first row, so it sits right above the questions however many.
+  auto* title = uikit::Label(list, "Title", {0, 0, kButtonW, 56}, saffron::PersianChar::ScreenPersianText("چی بپرسم؟"),
+                             34, uikit::palette::kCream, true);
+  title->alignment = eng::Text::HAlign::Right;
   auto* group = list->AddComponent<eng::VerticalLayoutGroup>();
   group->spacing = 14;
   group->childAlignment = eng::VerticalLayoutGroup::Alignment::MiddleCenter;

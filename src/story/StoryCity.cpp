@@ -25,6 +25,7 @@
 #include "story/CoinCharacters.h"
 #include "story/Story_Camera.h"
 #include "story/Story_CharacterMove.h"
+#include "story/Story_ConversatonTest.h"
 #include "story/Story_EnvManager.h"
 #include "story/Story_GamePlay.h"
 
@@ -283,6 +284,7 @@ void BuildScreen(CityBuild& b) {
     if (auto* g = Story_GamePlay::Instance()) g->Pause();
   });
   b.game->_input = input;
+  BuildConversationUi(canvas, b.scene);  // over the walk controls, under the pause and loading pages
 
   // The pause panel.
   GameObject* pauseRoot = GameObject::Create("PauseHolder", canvas);

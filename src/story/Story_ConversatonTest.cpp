@@ -48,10 +48,16 @@ void BuildConversationTestScene(eng::Scene& scene) {
                Rgb(0xFF, 0xD1, 0x66), true);
   uikit::Box(back, "Pavement", {0, 600, 1280, 120}, Rgb(0x8C, 0x86, 0x7E));
 
+  BuildConversationUi(canvas, scene);
+}
+
+void BuildConversationUi(eng::GameObject* canvas, const eng::Scene& scene) {
   MultiQuestion::BuildQuestionMenu(canvas);
   Conversation::BuildConversationLayer(canvas);
-  auto* test = eng::GameObject::Create("ConversationTest")->AddComponent<Story_ConversatonTest>();
   eng::SceneValues values(scene);
-  test->testConversation = values.Text("Story_ConversatonTest/testConversation", test->testConversation);
-  test->thenQuestions = values.Text("Story_ConversatonTest/thenQuestions", "DataBases/Conversations/Questions/Shop_Ask");
+  std::string conversation = values.Text("Story_ConversatonTest/testConversation", "");
+  if (conversation.empty()) return;
+  auto* test = eng::GameObject::Create("ConversationTest")->AddComponent<Story_ConversatonTest>();
+  test->testConversation = conversation;
+  test->thenQuestions = values.Text("Story_ConversatonTest/thenQuestions", "");
 }

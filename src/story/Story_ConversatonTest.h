@@ -20,3 +20,7 @@ class Story_ConversatonTest : public eng::Component {
 };
 
 void BuildConversationTestScene(eng::Scene& scene);
+
+// The question menu and the conversation layer of a story scene, under its screen canvas. A scene
+// whose values name "Story_ConversatonTest/testConversation" also gets the development component.
+void BuildConversationUi(eng::GameObject* canvas, const eng::Scene& scene);

@@ -4,10 +4,12 @@
 
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
+#include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "engine/Utf8.h"
 #include "narrative/StoryOperations.h"
 #include "platform/Preferences.h"
+#include "story/Story_ConversatonTest.h"
 #include "narrative/ConversationHistory.h"
 #include "narrative/ConversationOptions.h"
 #include "support/ConversationFixture.h"
@@ -52,8 +54,10 @@ TEST_F(ConversationTest, LinesMoveBetweenBoxesBySpeakerAndSide) {
     sys->PlayConversation(Data(Two(c.first, c.second)), [&](bool ok) { ended = ok; });
     ASSERT_TRUE(WaitShown());
     ConversationVision* first = sys->_currentVision;
-    if (c.first.contains("Speaker")) EXPECT_TRUE(first->_currentAvatar);
-    else EXPECT_FALSE(first->_currentAvatar) << "a narration first line has no speaker";
+    if (c.first.contains("Speaker"))
+      EXPECT_TRUE(first->_currentAvatar);
+    else
+      EXPECT_FALSE(first->_currentAvatar) << "a narration first line has no speaker";
     sys->OnClickOnScreen();  // dismiss
     ConversationVision* want = c.secondOnLeft ? sys->LeftVision : sys->RightVision;
     if (c.reused) {
@@ -139,6 +143,7 @@ TEST_F(ConversationTest, SkipEndsOnceFromAnyMoment) {
     int ends = 0, events = 0;
     auto conn = sys->OnEndConversationEvent.Connect([&] { ++events; });
     sys->PlayConversation(data, [&](bool ok) { ends += ok; });
+    auto copies = sys->_currentAvatars;
     StepSeconds(c.after);
     for (int i = 0; i < c.skips; ++i) sys->Skip();
     StepSeconds(3);
@@ -149,6 +154,7 @@ TEST_F(ConversationTest, SkipEndsOnceFromAnyMoment) {
     EXPECT_EQ(muted, 0);
     EXPECT_FALSE(sys->RightVision->MyGameObject->activeSelf());
     EXPECT_FALSE(sys->RightVision->_currentAvatar) << "no avatar copy outlives its conversation";
+    for (auto& a : copies) EXPECT_FALSE(a) << "copies are destroyed with their conversation";
   }
 }
 
@@ -189,9 +195,8 @@ TEST_F(ConversationTest, VoicedLineTypesAlongItsClipAndTwoTapsFinishIt) {
 }
 
 TEST_F(ConversationTest, EmptyAndVoicelessLinesFinishOnTheirOwn) {
-  auto data = Data({{"ID", "E"},
-                    {"Avatars", {"a"}},
-                    {"Dialogues", {Line("a", "Right", ""), Line("a", "Left", "بی صدا")}}});
+  auto data =
+      Data({{"ID", "E"}, {"Avatars", {"a"}}, {"Dialogues", {Line("a", "Right", ""), Line("a", "Left", "بی صدا")}}});
   data->Dialogues[0].IsAudible = true;
   data->Dialogues[0].AudioClip = Clip(1);  // a voice over no text: no division by zero
   sys->RightVision->EachLetterTypeTime = 0;
@@ -330,6 +335,13 @@ TEST_F(ConversationTest, HistoryListsLinesAndItsTapsNeverAdvance) {
   // A tap on the screen itself still advances.
   TapAt({640, 300});
   EXPECT_EQ(sys->_conversationCounter, 2);
+
+  // A long history scrolls, and opens on its newest lines.
+  for (int i = 0; i < 12; ++i) sys->History->Add({"a", "خط " + std::to_string(i), nullptr});
+  sys->History->Open();
+  Step();
+  EXPECT_GT(sys->History->Scroll->Range(), 0);
+  EXPECT_FLOAT_EQ(sys->History->Scroll->Offset(), sys->History->Scroll->Range());
 }
 
 TEST_F(ConversationTest, AutoAdvanceAndTypingSpeedFromTheOptions) {
@@ -342,6 +354,10 @@ TEST_F(ConversationTest, AutoAdvanceAndTypingSpeedFromTheOptions) {
   sys->PlayConversation(data, [&](bool ok) { ended = ok; });
   ASSERT_TRUE(WaitShown());
   EXPECT_TRUE(sys->RightVision->typingD == 0) << "instant typing";
+  sys->History->Open();
+  StepSeconds(2);
+  EXPECT_EQ(sys->_conversationCounter, 0) << "no moving on while the player reads the history";
+  sys->History->Close();
   ASSERT_TRUE(StepUntil([&] { return sys->_conversationCounter == 1 && sys->LeftVision->messageShowEnd; }, 4));
   StepSeconds(1.5f);
   EXPECT_EQ(sys->_conversationCounter, 1) << "waits for the voice to end";
@@ -355,7 +371,8 @@ TEST_F(ConversationTest, AutoAdvanceAndTypingSpeedFromTheOptions) {
 }
 
 TEST_F(ConversationTest, SeenConversationOffersSkipAndTheOperationPlaysAFile) {
-  bool ok = GameEvents::StoryOperations::Run({"Conversation", "DataBases/Conversations/Shop_Greeting"}, nullptr, "test");
+  bool ok =
+      GameEvents::StoryOperations::Run({"Conversation", "DataBases/Conversations/Shop_Greeting"}, nullptr, "test");
   EXPECT_TRUE(ok);
   EXPECT_TRUE(sys->IsPlaying);
   ASSERT_TRUE(sys->_currentData);
@@ -373,4 +390,14 @@ TEST_F(ConversationTest, SeenConversationOffersSkipAndTheOperationPlaysAFile) {
   GameEvents::StoryOperations::Run({"Conversation", "DataBases/Conversations/Nope"}, nullptr, "test");
   EXPECT_FALSE(sys->IsPlaying);
   EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(ConversationTest, TheDevelopmentComponentPlaysHalfASecondIn) {
+  auto* test = eng::GameObject::Create("Dev")->AddComponent<Story_ConversatonTest>();
+  test->testConversation = "DataBases/Conversations/Shop_Greeting";
+  StepSeconds(0.4f);
+  EXPECT_FALSE(sys->IsPlaying);
+  StepSeconds(0.2f);
+  EXPECT_TRUE(sys->IsPlaying);
+  EXPECT_EQ(frozen, 1);
 }

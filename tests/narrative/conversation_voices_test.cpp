@@ -64,6 +64,11 @@ TEST(ConversationVoices, WhichLinesAreVoicedAndWhoReadsThem) {
   b = a;
   b.reader = &cast.VoiceOf("mother");
   EXPECT_NE(VoiceKey(a), VoiceKey(b));
+  CastMember echoing = cast.VoiceOf("hero");
+  echoing.effects = {"echo", "0.8", "0.9", "100", "0.3"};
+  b = a;
+  b.reader = &echoing;
+  EXPECT_NE(VoiceKey(a), VoiceKey(b));
   b = a;
   b.clip = "Sounds/Elsewhere";
   EXPECT_EQ(VoiceKey(a), VoiceKey(b));
@@ -77,6 +82,8 @@ TEST(ConversationVoices, CastVoiceSettingsAreKeptInRange) {
     "quiet": {"voice": "fa+f2", "pitch": -5, "speed": 1},
     "sly": {"voice": "-w/tmp/elsewhere.wav"},
     "odd": {"voice": "fa m3"},
+    "tv": {"voice": "fa", "effects": "highpass 300 lowpass 3400"},
+    "trick": {"voice": "fa", "effects": "gain 3 ; rm -rf x"},
     "broken": 7}})"), &errors);
   struct Case {
     const char* id;
@@ -91,8 +98,10 @@ TEST(ConversationVoices, CastVoiceSettingsAreKeptInRange) {
     EXPECT_EQ(m->pitch, c.pitch);
     EXPECT_EQ(m->speed, c.speed);
   }
+  EXPECT_EQ(cast.Find("tv")->effects, (std::vector<std::string>{"highpass", "300", "lowpass", "3400"}));
+  EXPECT_TRUE(cast.Find("trick")->effects.empty());
   EXPECT_EQ(cast.Find("broken"), nullptr);
-  EXPECT_EQ(errors.size(), 3u);  // two voice names and the entry that is no record
+  EXPECT_EQ(errors.size(), 4u);  // two voice names, the effects and the entry that is no record
   // Nobody to read a line: the plain Persian voice, not a crash.
   EXPECT_EQ(Cast().VoiceOf("anyone").voice, "fa");
 }

@@ -17,7 +17,8 @@ namespace {
 
 // Three questions whose answers are one short line each.
 json Set(bool withClose) {
-  json answer = {{"ID", "A"}, {"Avatars", {"a"}}, {"Dialogues", {{{"Speaker", "a"}, {"Text", "جواب"}, {"IsAudible", false}}}}};
+  json answer = {
+      {"ID", "A"}, {"Avatars", {"a"}}, {"Dialogues", {{{"Speaker", "a"}, {"Text", "جواب"}, {"IsAudible", false}}}}};
   json qs = json::array();
   for (const char* t : {"اسمت چیه؟", "کار داری؟", "خداحافظ"}) qs.push_back({{"QuestionTitleCode", t}});
   return {{"ID", "Shop"}, {"WithCloseQuestions", withClose}, {"Questions", qs}, {"answer", answer}};
@@ -123,7 +124,8 @@ TEST_F(QuestionTest, ARefusedAnswerBringsTheMenuBack) {
 }
 
 TEST_F(QuestionTest, TheOperationOpensASetFile) {
-  EXPECT_TRUE(GameEvents::StoryOperations::Run({"Questions", "DataBases/Conversations/Questions/Shop_Ask"}, nullptr, "t"));
+  EXPECT_TRUE(
+      GameEvents::StoryOperations::Run({"Questions", "DataBases/Conversations/Questions/Shop_Ask"}, nullptr, "t"));
   ASSERT_TRUE(menu->IsOpen());
   EXPECT_EQ(menu->_data->Questions[0].id, "Shop_Ask-0");
   ASSERT_TRUE(menu->_data->Questions[0].Data);

@@ -4,8 +4,9 @@
 //
 // Reads the cast (DataBases/Cast.json) and every conversation under DataBases/Conversations/,
 // and for each voiced line writes <output>/<clip>.wav: espeak-ng reads the line's own text with its
-// speaker's voice, pitch and speed, sox trims the silence at both ends and normalises it (as the
-// recipe voices of tools/build_audio.sh), so the clip's length is the spoken line. A line whose
+// speaker's voice, pitch and speed, sox trims the silence at both ends, applies the speaker's
+// effects, if any, and normalises it (as the recipe voices of tools/build_audio.sh), so the
+// clip's length is the spoken line. A line whose
 // text and voice settings hash to what the cache file holds for its clip, and whose clip is still
 // there, is left alone: a build where nothing changed makes nothing.
 #include <spawn.h>
@@ -97,11 +98,13 @@ bool Make(const Job& j) {
     if (!t) return false;
   }
   const auto& r = *j.line.reader;
+  std::vector<std::string> sox = {"sox", "-q", raw.string(), "-r", "22050", "-c", "1", part.string(),
+                                  "silence", "1", "0.01", "0.5%", "reverse", "silence", "1", "0.01", "0.5%", "reverse"};
+  sox.insert(sox.end(), r.effects.begin(), r.effects.end());
+  sox.insert(sox.end(), {"norm", "-3"});
   bool ok = Run({"espeak-ng", "-v", r.voice, "-p", std::to_string(r.pitch), "-s", std::to_string(r.speed), "-w",
                  raw.string(), "-f", text.string()}) &&
-            Run({"sox", "-q", raw.string(), "-r", "22050", "-c", "1", part.string(), "silence", "1", "0.01", "0.5%",
-                 "reverse", "silence", "1", "0.01", "0.5%", "reverse", "norm", "-3"}) &&
-            fs::file_size(part, ec) > 44 && !ec;
+            Run(sox) && fs::file_size(part, ec) > 44 && !ec;
   if (ok) fs::rename(part, j.target, ec);
   ok = ok && !ec;
   fs::remove(text, ec);
