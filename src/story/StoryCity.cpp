@@ -19,6 +19,14 @@
 #include "narrative/DelayCalls.h"
 #include "narrative/EventManager.h"
 #include "narrative/EventTriggerValues.h"
+#include "narrative/StoryOperations.h"
+#include "engine/Log.h"
+#include "engine/Physics2D.h"
+#include "engine/Image.h"
+#include "engine/Button.h"
+#include "engine/RectTransform.h"
+#include "story/Story_IPManager.h"
+#include "story/Story_NPC.h"
 #include "narrative/PersianChar.h"
 #include "narrative/StoryData.h"
 #include "story/CityLife.h"
@@ -257,6 +265,91 @@ void HoldButton(GameObject* parent, const std::string& name, Vec2 pos, const std
   button->onReleased.AddListener(std::move(release));
 }
 
+// The markers' pool on the screen and the points of every place, from `Envs/<i>/InteractivePoints`.
+constexpr int kMarkerCount = 6;
+constexpr Vec2 kMarkerSize{84, 84};
+
+void BuildPoints(CityBuild& b) {
+  GameObject* holder = Fill(b.canvas, "Markers");
+  auto* manager = holder->AddComponent<Story_IPManager>();
+  for (int i = 0; i < kMarkerCount; ++i) {
+    eng::Button* button = Button(holder, "Marker" + std::to_string(i), {0, 0}, {0, 0}, kMarkerSize, kSaffron, "!", 52,
+                                 [] {}, kInk);
+    auto* visual = button->gameObject()->AddComponent<Story_IPVisual>();
+    visual->MyRect = button->gameObject()->GetComponent<eng::RectTransform>();
+    visual->Button = button;
+    if (auto* img = button->gameObject()->GetComponent<eng::Image>()) visual->Images.push_back(img);
+    visual->NormalColor = kSaffron;
+    visual->GamePlayColor = kGold;
+    button->onClick.AddListener([visual] { visual->OnClick(); });
+    button->gameObject()->SetActive(false);
+    manager->Visuals.push_back(visual);
+  }
+  static const std::pair<const char*, InteractivePoint::JobType> kTypes[] = {
+      {"Conversation", InteractivePoint::JobType::Conversation},
+      {"GoMarketGamePlay", InteractivePoint::JobType::GoMarketGamePlay},
+      {"Buy", InteractivePoint::JobType::Buy},
+      {"Custom", InteractivePoint::JobType::Custom},
+      {"ShowAdditive", InteractivePoint::JobType::ShowAdditive}};
+  for (int i = 0; i < kEnvCount && i < static_cast<int>(b.envRoots.size()); ++i) {
+    const std::string p = "Envs/" + std::to_string(i) + "/InteractivePoints";
+    auto* list = eng::SceneValueNode(b.scene, p);
+    if (!list || !list->is_array()) continue;
+    GameObject* parent = GameObject::Create("Points", b.envRoots[i]);
+    for (size_t k = 0; k < list->size(); ++k) {
+      const std::string q = p + "/" + std::to_string(k) + "/";
+      GameObject* g = GameObject::Create(b.values.Text(q + "Name", "Point" + std::to_string(k)), parent);
+      g->SetActive(false);  // the marker is asked for once the point is set up
+      g->transform.localPosition = b.Vector(q + "Pos", {0, -2.2f});
+      auto* point = g->AddComponent<InteractivePoint>();
+      point->IsTrigger = b.values.Flag(q + "IsTrigger", false);
+      point->ForceToWalkNear = b.values.Flag(q + "ForceToWalkNear", true);
+      point->DontStopWhenEnterTrigger = b.values.Flag(q + "DontStopWhenEnterTrigger", false);
+      point->NearPos = {b.Number(q + "NearX", 1), 0};
+      if (point->IsTrigger) {
+        auto* zone = g->AddComponent<eng::BoxCollider2D>();
+        zone->isTrigger = true;
+        zone->size = b.Vector(q + "ZoneSize", {2, 4});
+      }
+      Story_NPC* npc = nullptr;
+      const std::string npcName = b.values.Text(q + "Npc", "");
+      if (!npcName.empty())
+        if (GameObject* n = b.envRoots[i]->Find(npcName, true)) npc = n->GetComponent<Story_NPC>();
+      auto* jobs = eng::SceneValueNode(b.scene, q + "Jobs");
+      for (size_t j = 0; jobs && jobs->is_array() && j < jobs->size(); ++j) {
+        const std::string r = q + "Jobs/" + std::to_string(j) + "/";
+        InteractivePoint::Job job;
+        job.Name = b.values.Text(r + "Name", "");
+        const std::string type = b.values.Text(r + "Type", "Custom");
+        bool known = false;
+        for (const auto& [name, t] : kTypes)
+          if (type == name) job.Type = t, known = true;
+        if (!known) eng::Log::Error("Story_City: point " + g->name() + " has an unknown job type '" + type + "'");
+        job.EndTrigger = b.values.Text(r + "EndTrigger", "");
+        job.ReachCheckPoint = b.values.Flag(r + "ReachCheckPoint", false);
+        job.RefreshEnvAfterEndTrigger = b.values.Flag(r + "RefreshEnvAfterEndTrigger", false);
+        job.Conversation = b.values.Text(r + "Conversation", "");
+        job.Npc = npc;
+        job.Item.Name = b.values.Text(r + "Item/Name", "");
+        job.Item.FarsiName = b.values.Text(r + "Item/FarsiName", "");
+        job.Item.CoinPrice = b.values.Int(r + "Item/CoinPrice", 0, 0, 1000000);
+        job.AdditiveScene = b.values.Text(r + "AdditiveScene", "");
+        // A custom step's effect: a named story operation, run once the job succeeds.
+        const std::string op = b.values.Text(r + "Operation/Do", "");
+        if (!op.empty()) {
+          GameEvents::StoryCall call{op, b.values.Text(r + "Operation/Target", "")};
+          eng::Weak<InteractivePoint> who(point);
+          job.SuccesfullEndEvent.push_back([call, who] {
+            GameEvents::StoryOperations::Run(call, who.get(), "InteractivePoint " + (who ? who->gameObject()->name() : std::string()));
+          });
+        }
+        point->Jobs.push_back(std::move(job));
+      }
+      g->SetActive(b.values.Flag(q + "Active", true));
+    }
+  }
+}
+
 void BuildScreen(CityBuild& b) {
   GameObject* canvas = GameObject::Create("CityCanvas");
   canvas->AddComponent<eng::Canvas>()->sortOrder = kCanvasOrder;
@@ -349,6 +442,7 @@ void BuildStoryCity(eng::Scene& scene) {
   BuildCityLife(scene, parts);
   BuildCoinCharacters(parts);
   // The pages cover whatever the life put on the screen (the restaurant door, the crew's offers).
+  BuildPoints(b);
   for (const char* page : {"Pause", "Loading", "BlackPage"})
     if (GameObject* g = b.canvas->Find(page, true)) g->SetAsLastSibling();
   GameEvents::BuildEventTriggers(scene);

@@ -39,20 +39,64 @@ class MarketButton;
 class Story_SideWalk;
 class InteractivePoint;
 
-// What the controller asks of an interactive point. The points themselves (their jobs, markers,
-// trigger zones) come later; this is the shape the protocol needs.
+// A thing in the street the character can use: a list of jobs run in order, started by a tap on
+// its marker or by walking into its trigger zone (see InteractivePoint.cpp).
+class Story_IPVisual;
+class Story_NPC;
 class InteractivePoint : public eng::Component {
  public:
-  bool IsSelected = false;
+  enum class JobType : int { Conversation = 0, GoMarketGamePlay = 1, Buy = 2, Custom = 3, ShowAdditive = 4 };
+  struct BuyItem {
+    std::string Name;       // the item's key
+    std::string Icon;       // picture shown on the shop page
+    std::string FarsiName;  // title on the shop page; "$" is a line break
+    int CoinPrice = 0;
+    std::string SuccessConversation, FailConversation;  // conversation paths, may be empty
+    Story_NPC* Npc = nullptr;
+  };
+  struct Job {
+    std::string Name;
+    JobType Type = JobType::Custom;
+    std::string EndTrigger;
+    bool RefreshEnvAfterEndTrigger = false;
+    bool ReachCheckPoint = false;
+    std::string Conversation;  // "DataBases/Conversations/<ID>" path or ID
+    Story_NPC* Npc = nullptr;
+    BuyItem Item;
+    std::vector<std::function<void()>> SuccesfullEndEvent;
+    std::string AdditiveScene, BlackLoadingStartCustomText, BlackLoadingEndCustomText;
+  };
+
+  bool IsTrigger = false;
   bool ForceToWalkNear = false;
+  eng::Vec2 NearPos{1, 0};
+  bool IsSelected = false;
   bool DontStopWhenEnterTrigger = false;
+  std::vector<Job> Jobs;
+  Story_IPVisual* Visual = nullptr;
+  int counter = 0;
+
+  eng::Vec2 GetPos() const { return gameObject()->position(); }
   // The nearest position beside the point from which the character uses it.
-  virtual eng::Vec2 GetNearPos(eng::Vec2 characterPos) const { return gameObject()->position(); }
+  virtual eng::Vec2 GetNearPos(eng::Vec2 characterPos) const;
   // Runs job `index`; after its last job the point calls Story_GamePlay::ActiveZoneJobIsDone.
-  virtual void DoYourJob(int index) {}
+  virtual void DoYourJob(int index);
+  void DoneJob(int index, bool missionComplete);
+  void OnClick();
+  [[nodiscard]] eng::Connection AddOnEnd(std::function<void()> fn) { return OnEnd.Connect(fn); }
   // The point's marker over it, if it has one (opened while the point is in use).
-  virtual bool HasMarker() const { return false; }
-  virtual void SetMarkerOpen(bool open) {}
+  virtual bool HasMarker() const;
+  virtual void SetMarkerOpen(bool open);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTriggerEnter2D(eng::Collider2D* other) override;
+
+ private:
+  void EndTrigger(int index, const std::function<void()>& then);
+  void Finish(int index, bool missionComplete);
+  void playConversation(const std::string& data, std::function<void(bool)> onEnd);
+  eng::Signal<> OnEnd;
 };
 
 class Story_GamePlay : public SceneController {

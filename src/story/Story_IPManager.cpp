@@ -1,0 +1,123 @@
+#include "story/Story_IPManager.h"
+
+#include <algorithm>
+
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Time.h"
+#include "story/Story_GamePlay.h"
+
+// ---------------------------------------------------------------- Story_IPVisual
+
+void Story_IPVisual::Place(eng::Vec2 world) {
+  eng::Camera* cam = eng::Camera::Main();
+  if (!cam || !MyRect) return;
+  eng::Vec2 s = cam->WorldToScreen(world);
+  MyRect->anchorMin = MyRect->anchorMax = {0, 0};
+  MyRect->gameObject()->transform.localPosition = {s.x, s.y};
+}
+
+void Story_IPVisual::Active(eng::Vec2 pos, InteractivePoint* point) {
+  const bool gamePlay = point && !point->Jobs.empty() &&
+                        point->Jobs[0].Type == InteractivePoint::JobType::GoMarketGamePlay;
+  for (eng::Image* img : Images)
+    if (img) img->color = gamePlay ? GamePlayColor : NormalColor;
+  timer = 0;
+  IsActive = true;
+  gameObject()->SetActive(false);
+  gameObject()->SetActive(true);
+  MyPoint = point;
+  if (point) point->Visual = this;
+  Place(pos);
+  SetOpen(false);
+}
+
+void Story_IPVisual::Deactive() {
+  timer = 0;
+  IsActive = false;
+  if (MyPoint && MyPoint->Visual == this) MyPoint->Visual = nullptr;
+  MyPoint = nullptr;
+  if (Button) Button->interactable = false;
+}
+
+void Story_IPVisual::SetOpen(bool open) {
+  isOpen = open;
+  if (Button) Button->interactable = !open;
+  // An open marker fades while its point's jobs run.
+  for (eng::Image* img : Images)
+    if (img) img->color.a = open ? 0.35f : 1.0f;
+}
+
+void Story_IPVisual::OnClick() {
+  Story_IPManager* m = Story_IPManager::Instance();
+  if (!m || !m->CanClick() || isOpen || !IsActive || !MyPoint) return;
+  MyPoint->OnClick();
+}
+
+void Story_IPVisual::DeactivatingAnimationEnd() { gameObject()->SetActive(false); }
+
+void Story_IPVisual::Update() {
+  if (!IsActive) {
+    timer += eng::Time::deltaTime;
+    if (timer > 0.25f) DeactivatingAnimationEnd();
+    return;
+  }
+  // Above the point's head.
+  if (MyPoint) Place(MyPoint->GetPos() + eng::Vec2{0, 2.6f});
+}
+
+// ---------------------------------------------------------------- Story_IPManager
+
+void Story_IPManager::Awake() { _refrence = this; }
+void Story_IPManager::OnDestroy() {
+  if (_refrence == this) _refrence = nullptr;
+}
+
+bool Story_IPManager::CanClick() const {
+  Story_GamePlay* g = Story_GamePlay::Instance();
+  return g && g->CurrentChracterState == Story_GamePlay::CharacterState::Free;
+}
+
+Story_IPVisual* Story_IPManager::GetFreeVisual() const {
+  for (Story_IPVisual* v : Visuals)
+    if (std::find(ActiveVisuals.begin(), ActiveVisuals.end(), v) == ActiveVisuals.end()) return v;
+  return nullptr;
+}
+
+void Story_IPManager::OnEnableIP(InteractivePoint* ip) {
+  if (!ip) return;
+  for (Story_IPVisual* v : ActiveVisuals)
+    if (v->MyPoint == ip) return;
+  Story_IPVisual* v = GetFreeVisual();
+  if (!v) {
+    waiting_.emplace_back(ip);
+    return;
+  }
+  v->Active(ip->GetPos() + eng::Vec2{0, 2.6f}, ip);
+  ActiveVisuals.push_back(v);
+}
+
+void Story_IPManager::OnDisableIP(InteractivePoint* ip) {
+  std::erase_if(waiting_, [ip](const eng::Weak<InteractivePoint>& w) { return !w || w.get() == ip; });
+  bool freed = false;
+  for (auto it = ActiveVisuals.begin(); it != ActiveVisuals.end();) {
+    if ((*it)->MyPoint == ip) {
+      (*it)->Deactive();
+      it = ActiveVisuals.erase(it);
+      freed = true;
+    } else {
+      ++it;
+    }
+  }
+  if (freed) Released();
+}
+
+void Story_IPManager::Released() {
+  while (!waiting_.empty() && GetFreeVisual()) {
+    eng::Weak<InteractivePoint> w = waiting_.front();
+    waiting_.erase(waiting_.begin());
+    if (w && w->gameObject()->activeInHierarchy()) OnEnableIP(w.get());
+  }
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The markers over the street's tap points: a fixed pool on the city's canvas, each following its
+// point from world to screen every frame. A point with no free marker gets one when one frees.
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace eng {
+class Button;
+class Image;
+class RectTransform;
+}  // namespace eng
+class InteractivePoint;
+
+class Story_IPVisual : public eng::Component {
+ public:
+  eng::RectTransform* MyRect = nullptr;
+  eng::Button* Button = nullptr;
+  InteractivePoint* MyPoint = nullptr;
+  bool isOpen = false;
+  bool IsActive = false;
+  eng::Color NormalColor{1, 1, 1, 1}, GamePlayColor{1, 0.82f, 0.4f, 1};
+  std::vector<eng::Image*> Images;
+  float timer = 0;
+
+  void Active(eng::Vec2 pos, InteractivePoint* point);
+  void Deactive();
+  void SetOpen(bool open);
+  void OnClick();
+  void DeactivatingAnimationEnd();
+  void Update() override;
+
+ private:
+  void Place(eng::Vec2 world);
+};
+
+class Story_IPManager : public eng::Component {
+ public:
+  std::vector<Story_IPVisual*> Visuals;
+  std::vector<Story_IPVisual*> ActiveVisuals;
+
+  static Story_IPManager* Instance() { return _refrence; }
+  void Awake() override;
+  void OnDestroy() override;
+  void OnEnableIP(InteractivePoint* ip);
+  void OnDisableIP(InteractivePoint* ip);
+  bool CanClick() const;
+  Story_IPVisual* GetFreeVisual() const;
+  // A marker was released: the first active point still waiting gets it.
+  void Released();
+
+ private:
+  std::vector<eng::Weak<InteractivePoint>> waiting_;
+  static inline Story_IPManager* _refrence = nullptr;
+};
