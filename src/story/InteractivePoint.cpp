@@ -164,6 +164,8 @@ void InteractivePoint::SetMarkerOpen(bool open) {
   if (Visual) Visual->SetOpen(open);
 }
 
+void InteractivePoint::Start() { OnEnable(); }
+
 void InteractivePoint::OnEnable() {
   if (IsTrigger) return;
   if (auto* m = Story_IPManager::Instance()) m->OnEnableIP(this);

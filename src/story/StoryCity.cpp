@@ -314,7 +314,11 @@ void BuildPoints(CityBuild& b) {
       Story_NPC* npc = nullptr;
       const std::string npcName = b.values.Text(q + "Npc", "");
       if (!npcName.empty())
-        if (GameObject* n = b.envRoots[i]->Find(npcName, true)) npc = n->GetComponent<Story_NPC>();
+        if (GameObject* n = b.envRoots[i]->Find(npcName, true)) {
+          npc = n->GetComponent<Story_NPC>();
+          // The point stands where its person does, wherever the life put them.
+          g->transform.localPosition.x = n->position().x - parent->position().x;
+        }
       auto* jobs = eng::SceneValueNode(b.scene, q + "Jobs");
       for (size_t j = 0; jobs && jobs->is_array() && j < jobs->size(); ++j) {
         const std::string r = q + "Jobs/" + std::to_string(j) + "/";

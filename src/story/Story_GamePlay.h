@@ -60,7 +60,7 @@ class InteractivePoint : public eng::Component {
     std::string EndTrigger;
     bool RefreshEnvAfterEndTrigger = false;
     bool ReachCheckPoint = false;
-    std::string Conversation;  // "DataBases/Conversations/<ID>" path or ID
+    std::string Conversation;  // "DataBases/Conversations/<ID>"
     Story_NPC* Npc = nullptr;
     BuyItem Item;
     std::vector<std::function<void()>> SuccesfullEndEvent;
@@ -88,6 +88,7 @@ class InteractivePoint : public eng::Component {
   virtual bool HasMarker() const;
   virtual void SetMarkerOpen(bool open);
 
+  void Start() override;  // the scene's marker pool may wake after the point
   void OnEnable() override;
   void OnDisable() override;
   void OnTriggerEnter2D(eng::Collider2D* other) override;

@@ -65,7 +65,7 @@ void Story_IPVisual::Update() {
     return;
   }
   // Above the point's head.
-  if (MyPoint) Place(MyPoint->GetPos() + eng::Vec2{0, 2.6f});
+  if (MyPoint) Place(MyPoint->GetPos() + eng::Vec2{0, 2.3f});
 }
 
 // ---------------------------------------------------------------- Story_IPManager
@@ -95,7 +95,7 @@ void Story_IPManager::OnEnableIP(InteractivePoint* ip) {
     waiting_.emplace_back(ip);
     return;
   }
-  v->Active(ip->GetPos() + eng::Vec2{0, 2.6f}, ip);
+  v->Active(ip->GetPos() + eng::Vec2{0, 2.3f}, ip);
   ActiveVisuals.push_back(v);
 }
 
