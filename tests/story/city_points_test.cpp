@@ -5,6 +5,8 @@
 #include "narrative/ConversationSystem.h"
 #include "narrative/EventManager.h"
 #include "story/Story_IPManager.h"
+#include "core/MessageBox.h"
+#include "narrative/StoryData.h"
 
 using namespace citytest;
 using State = Story_GamePlay::CharacterState;
@@ -33,4 +35,78 @@ TEST_F(CityTest, TappingTheGrocersMarkerWalksTalksAndFreesTheCharacter) {
   EXPECT_FALSE(point->Visual->isOpen);
   EXPECT_EQ(Game()->CurrentPoint, nullptr);
   EXPECT_TRUE(GameEvents::EventManager::Instance()->IsExistEvent("Shop_Greeting_End"));
+}
+
+TEST(InteractivePointReach, NearPosWalksToTheEdgeOfTheBandOnItsOwnSide) {
+  auto* g = eng::GameObject::Create("Reach");
+  g->transform.localPosition = {10, 0};
+  auto* p = g->AddComponent<InteractivePoint>();
+  p->NearPos = {-1.5f, 0};  // only the size of x counts
+  struct Case { float from, want; } cases[] = {{4, 8.5f}, {9, 9}, {11, 11}, {15, 11.5f}, {10, 10}};
+  for (auto c : cases) EXPECT_FLOAT_EQ(p->GetNearPos({c.from, 0}).x, c.want) << "from " << c.from;
+  eng::GameObject::Destroy(g);
+}
+
+// Jobs run in order; only the last one's result decides the checkpoint.
+TEST_F(CityTest, JobOutcomesDeclinedShiftAndCancelledPurchase) {
+  OpenCity();
+  using Type = InteractivePoint::JobType;
+  auto* g = eng::GameObject::Create("JobsPoint", Find("City/Env0/Points"));
+  g->transform.localPosition = {X(), -2.2f};
+  auto* point = g->AddComponent<InteractivePoint>();
+  auto job = [](Type t, const char* end) {
+    InteractivePoint::Job j;
+    j.Type = t;
+    j.EndTrigger = end;
+    return j;
+  };
+  InteractivePoint::Job shift = job(Type::GoMarketGamePlay, "T_Shift");
+  InteractivePoint::Job buy = job(Type::Buy, "T_Buy");
+  buy.ReachCheckPoint = true;
+  int ran = 0;
+  InteractivePoint::Job custom = job(Type::Custom, "T_Custom");
+  custom.SuccesfullEndEvent.push_back([&] { ++ran; });
+  point->Jobs = {shift, buy};
+  StoryData* story = StoryData::Instance();
+  const int checkpoint = story->CurrentCheckPoint();
+  Game()->SetCurrentZone(point, false);
+  ASSERT_TRUE(MessageBox::Instance()->IsShowing()) << "the shift is asked first";
+  MessageBox::Instance()->OnNoClick();
+  StepSeconds(0.5f);
+  auto* events = GameEvents::EventManager::Instance();
+  EXPECT_FALSE(events->IsExistEvent("T_Shift")) << "a declined shift adds nothing";
+  EXPECT_FALSE(events->IsExistEvent("T_Buy")) << "a cancelled purchase adds nothing";
+  EXPECT_EQ(story->CurrentCheckPoint(), checkpoint) << "a failed last job reaches no checkpoint";
+  EXPECT_EQ(Game()->CurrentChracterState, Story_GamePlay::CharacterState::Free);
+  // A cancelled purchase before a custom step still ends with the step's success.
+  point->Jobs = {buy, custom};
+  point->Jobs[1].ReachCheckPoint = true;
+  Game()->SetCurrentZone(point, false);
+  StepSeconds(0.5f);
+  EXPECT_EQ(ran, 1);
+  EXPECT_TRUE(events->IsExistEvent("T_Custom"));
+  EXPECT_EQ(story->CurrentCheckPoint(), checkpoint + 1);
+  EXPECT_EQ(Game()->CurrentChracterState, Story_GamePlay::CharacterState::Free);
+}
+
+TEST_F(CityTest, AMarkerlessPointGetsTheFirstMarkerReleased) {
+  OpenCity();
+  Story_IPManager* pool = Story_IPManager::Instance();
+  ASSERT_NE(pool, nullptr);
+  std::vector<InteractivePoint*> points;
+  eng::GameObject* parent = Find("City/Env0/Points");
+  // Fill the pool, then one more.
+  while (pool->GetFreeVisual()) {
+    auto* g = eng::GameObject::Create("P" + std::to_string(points.size()), parent);
+    points.push_back(g->AddComponent<InteractivePoint>());
+    Step();
+  }
+  auto* late = eng::GameObject::Create("Late", parent)->AddComponent<InteractivePoint>();
+  Step();
+  EXPECT_EQ(late->Visual, nullptr);
+  points.front()->gameObject()->SetActive(false);
+  Step();
+  ASSERT_NE(late->Visual, nullptr) << "the released marker goes to the waiting point";
+  EXPECT_EQ(late->Visual->MyPoint, late);
+  EXPECT_EQ(points.front()->Visual, nullptr);
 }
