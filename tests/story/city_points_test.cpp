@@ -6,6 +6,7 @@
 #include "narrative/EventManager.h"
 #include "story/Story_IPManager.h"
 #include "core/MessageBox.h"
+#include "engine/Physics2D.h"
 #include "narrative/StoryData.h"
 
 using namespace citytest;
@@ -109,4 +110,25 @@ TEST_F(CityTest, AMarkerlessPointGetsTheFirstMarkerReleased) {
   ASSERT_NE(late->Visual, nullptr) << "the released marker goes to the waiting point";
   EXPECT_EQ(late->Visual->MyPoint, late);
   EXPECT_EQ(points.front()->Visual, nullptr);
+}
+
+TEST_F(CityTest, WalkingIntoATriggerPointRunsItWithoutAFreeze) {
+  OpenCity();
+  auto* g = eng::GameObject::Create("Zone", Find("City/Env0/Points"));
+  g->SetActive(false);
+  g->transform.localPosition = {X() + 2.5f, -2.2f};
+  auto* point = g->AddComponent<InteractivePoint>();
+  point->IsTrigger = true;
+  auto* zone = g->AddComponent<eng::BoxCollider2D>();
+  zone->isTrigger = true;
+  zone->size = {1, 6};
+  InteractivePoint::Job step;
+  step.Type = InteractivePoint::JobType::Custom;
+  step.EndTrigger = "T_Zone";
+  point->Jobs = {step};
+  g->SetActive(true);
+  EXPECT_EQ(point->Visual, nullptr) << "trigger points have no marker";
+  HoldKey("Right", 2.0f);
+  EXPECT_TRUE(GameEvents::EventManager::Instance()->IsExistEvent("T_Zone"));
+  EXPECT_EQ(Game()->CurrentChracterState, Story_GamePlay::CharacterState::Free);
 }
