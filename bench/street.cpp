@@ -31,6 +31,7 @@
 #include "engine/Scene.h"
 #include "story/Story_GamePlay.h"
 #include "tools/HeadlessGame.h"
+#include "tools/Process.h"
 #include "tools/RatioReporter.h"
 
 namespace {
@@ -150,36 +151,8 @@ BENCHMARK(BM_StreetDrawList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FullScreenPicture)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StreetSimulated)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-long StatusKiB(const char* field) {
-  std::ifstream f("/proc/self/status");
-  std::string line;
-  while (std::getline(f, line))
-    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field) + 1);
-  return 0;
-}
-
-// Starts a program as a fresh process; returns its peak resident size in KiB as wait4 reports it,
-// and what it wrote to descriptor 3 (see bench_shift: its own VmHWM is the honest figure).
-long PeakOf(const char* exe, const std::string& arg, std::string* out) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    dup2(fds[1], 3);
-    execl(exe, exe, arg.c_str(), nullptr);
-    _exit(127);
-  }
-  close(fds[1]);
-  char buf[256];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out->append(buf, size_t(n));
-  close(fds[0]);
-  int status = 0;
-  rusage ru{};
-  wait4(pid, &status, 0, &ru);
-  return ru.ru_maxrss;
-}
+using benchproc::PeakOf;
+using benchproc::StatusKiB;
 
 void TenMinutes(int fd) {
   StartStreet(false);

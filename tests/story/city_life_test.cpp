@@ -186,7 +186,9 @@ TEST_F(CityLifeTest, PassersCrossOneAtATimeAndLeave) {
     passers->Left = -4;
     passers->Right = 4;
     for (int i = 0; i < 3; ++i) {
-      people.push_back(GameObject::Create("P" + std::to_string(i), root));
+      std::string name = "P";  // appended: GCC 12 warns falsely on a literal + a temporary
+      name += std::to_string(i);
+      people.push_back(GameObject::Create(name, root));
       passers->Passers.push_back({people.back(), 4, 0.5f});
     }
   });

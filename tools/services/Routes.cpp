@@ -252,7 +252,12 @@ void AddBackendRoutes(httplib::Server& server, State& state) {
     std::lock_guard<std::mutex> lock(state.mutex);
     if (state.ModeFor(req.path) == Mode::Hostile) {
       nlohmann::json data = nlohmann::json::object();
-      for (int i = 0; i < 500; ++i) data["k" + std::to_string(i) + HostileText(40)] = HostileText(200);
+      for (int i = 0; i < 500; ++i) {
+        std::string key = "k";  // appended: GCC 12 warns falsely on a literal + a temporary
+        key += std::to_string(i);
+        key += HostileText(40);
+        data[key] = HostileText(200);
+      }
       data["Nowruz"] = nlohmann::json::array({1, 1, 1});
       data["ForceUV"] = "99999999999999999999.-1";
       data["UpdateURL"] = "file:///etc/passwd";
