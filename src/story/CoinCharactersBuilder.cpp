@@ -139,7 +139,7 @@ void BuildCoinCharacters(const CityParts& parts) {
   crew->BuyInteract = GameObject::Create("Buy", crewRoot);  // hiring is in the shop for now
   crew->PlayConversation = PlayCityConversation();
 
-  // The television on a crate by the grocer's.
+  // The television on a crate by the restaurant's window.
   nlohmann::json tvData = datareader::LoadObject(kTvAsset);
   float x = 2.4f;
   datareader::ReadFloat(tvData, "X", x, {kTvAsset, "root"}, -1000);
