@@ -62,41 +62,41 @@ void AvatarRig::LogOnce(const std::string& key, const std::string& line) {
 
 // ---- Parts ----
 
-GameObject* AvatarRig::AddPart(const PartSpec& spec) {
+GameObject* AvatarRig::AddPart(const PartSpec& desc) {
   GameObject* root = gameObject();
   if (!root->GetComponent<RectTransform>()) root->AddComponent<RectTransform>()->sizeDelta = designSize_;
-  if (spec.name.empty() || Part(spec.name)) {
-    LogOnce("part:" + spec.name, "AvatarRig: part '" + spec.name + "' is empty or taken");
+  if (desc.name.empty() || Part(desc.name)) {
+    LogOnce("part:" + desc.name, "AvatarRig: part '" + desc.name + "' is empty or taken");
     return nullptr;
   }
-  auto slash = spec.name.rfind('/');
+  auto slash = desc.name.rfind('/');
   GameObject* parent = root;
-  std::string leaf = spec.name;
+  std::string leaf = desc.name;
   if (slash != std::string::npos) {
-    parent = Part(spec.name.substr(0, slash));
-    leaf = spec.name.substr(slash + 1);
+    parent = Part(desc.name.substr(0, slash));
+    leaf = desc.name.substr(slash + 1);
     if (!parent) {
-      LogOnce("part:" + spec.name, "AvatarRig: part '" + spec.name + "' has no parent");
+      LogOnce("part:" + desc.name, "AvatarRig: part '" + desc.name + "' has no parent");
       return nullptr;
     }
   }
   GameObject* g = GameObject::Create(leaf, parent);
   auto* rt = g->AddComponent<RectTransform>();
-  if (spec.size.x <= 0 && spec.size.y <= 0) {
+  if (desc.size.x <= 0 && desc.size.y <= 0) {
     rt->anchorMin = {0, 0};
     rt->anchorMax = {1, 1};
     rt->sizeDelta = {0, 0};
   } else {
     rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-    rt->sizeDelta = spec.size;
+    rt->sizeDelta = desc.size;
   }
-  rt->pivot = spec.pivot;
-  rt->SetAnchoredPosition(spec.position);
-  g->transform.localRotation = spec.rotation;
-  g->transform.localScale = spec.scale;
-  if (!spec.sprite.empty()) {
-    auto* img = g->AddComponent<Image>(spec.sprite);
-    img->color = spec.color;
+  rt->pivot = desc.pivot;
+  rt->SetAnchoredPosition(desc.position);
+  g->transform.localRotation = desc.rotation;
+  g->transform.localScale = desc.scale;
+  if (!desc.sprite.empty()) {
+    auto* img = g->AddComponent<Image>(desc.sprite);
+    img->color = desc.color;
     img->raycastTarget = false;  // a face never takes the tap meant for the dialogue
   }
   return g;

@@ -54,7 +54,7 @@ class AvatarRig : public Component {
   // ---- Parts ----
   // Creates the part (a child object with a RectTransform, and an Image when it has a sprite).
   // nullptr, with an error line, when the parent path is missing or the name is taken.
-  GameObject* AddPart(const PartSpec& spec);
+  GameObject* AddPart(const PartSpec& desc);
   GameObject* AddPart(const std::string& name, const Sprite& sprite, Color color, Vec2 size, Vec2 position,
                       Vec2 pivot = {0.5f, 0.5f}, float rotation = 0);
   GameObject* AddGroup(const std::string& name, Vec2 size = {0, 0}, Vec2 position = {0, 0}, Vec2 pivot = {0.5f, 0.5f});

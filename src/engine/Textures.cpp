@@ -51,17 +51,17 @@ SDL_Surface* LoadEmoji(const std::string& glyph) {
 }
 
 // "text:64b:<string>": the string's white glyphs at 64 pixels per em, bold with the "b".
-SDL_Surface* LoadText(const std::string& spec) {
-  size_t colon = spec.find(':');
+SDL_Surface* LoadText(const std::string& key) {
+  size_t colon = key.find(':');
   if (colon == std::string::npos || colon == 0) return nullptr;
   TextStyle st;
-  std::string head = spec.substr(0, colon);
+  std::string head = key.substr(0, colon);
   st.bold = head.back() == 'b';
   if (st.bold) head.pop_back();
   if (head.empty() || head.find_first_not_of("0123456789") != std::string::npos || head.size() > 4) return nullptr;
   st.size = std::stoi(head);
   if (st.size <= 0) return nullptr;
-  return RasterizeTextGlyphs(spec.substr(colon + 1), st);
+  return RasterizeTextGlyphs(key.substr(colon + 1), st);
 }
 
 SDL_Surface* LoadSurface(const std::string& key) {
