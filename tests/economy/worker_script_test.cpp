@@ -78,6 +78,7 @@ TEST(WorkerScript, TheCrewInTheStreetPaysTheAbsenceOnce) {
   fs::create_directories(dir);
   RunScript(dir / "data", "worker_away.script", dir);
   nlohmann::json dump = RunScript(dir / "data", "worker_street.script", dir, 0, "Story_City");
+  EXPECT_TRUE(fs::exists(dir / "worker_street_talk.png")) << "the crew's talk is on screen";
   const nlohmann::json* coins = Object(dump, "Core/CoinSystem/Bar/CoinBoard/Number");
   ASSERT_NE(coins, nullptr);
   const std::string shown = coins->value("text", "");
