@@ -10,6 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
+#include "narrative/Cast.h"
 #include "narrative/PersianChar.h"
 
 namespace Conversation {
@@ -28,32 +29,6 @@ std::string Folded(const std::string& s) {
   return r;
 }
 
-// The cast's display names, read once. Accepts {"id": {...}}, {"Characters": {...}} or a list of
-// records with "id"; the name is "Name" or "name".
-const std::map<std::string, std::string>& CastNames() {
-  static std::map<std::string, std::string> names = [] {
-    std::map<std::string, std::string> out;
-    if (!eng::Resources::Exists("DataBases/Cast", ".json")) return out;
-    auto j = eng::Resources::LoadJson("DataBases/Cast");
-    if (!j) return out;
-    const nlohmann::json* root = &*j;
-    for (const char* k : {"Characters", "characters", "Cast", "cast"})
-      if (j->is_object() && j->contains(k)) root = &(*j)[k];
-    auto nameOf = [](const nlohmann::json& r) -> std::string {
-      for (const char* k : {"Name", "name", "DisplayName", "displayName"})
-        if (r.is_object() && r.contains(k) && r[k].is_string()) return r[k].get<std::string>();
-      return {};
-    };
-    if (root->is_object()) {
-      for (auto it = root->begin(); it != root->end(); ++it) out[it.key()] = nameOf(it.value());
-    } else if (root->is_array()) {
-      for (auto& r : *root)
-        if (r.is_object() && r.contains("id") && r["id"].is_string()) out[r["id"].get<std::string>()] = nameOf(r);
-    }
-    return out;
-  }();
-  return names;
-}
 
 // The stand-in rig: an emoji face that changes with the face track and bobs while talking.
 class PortraitRig : public eng::Component, public AvatarRig {
@@ -109,9 +84,8 @@ std::vector<ConversationAvatar::FaceClass> ConversationAvatar::StandardFaces() {
 }
 
 std::string ConversationAvatar::DisplayName(const std::string& characterId) {
-  auto& names = CastNames();
-  auto it = names.find(characterId);
-  return it == names.end() ? std::string() : it->second;
+  const CastMember* m = Cast::Get().Find(characterId);
+  return m ? m->name : std::string();
 }
 
 void ConversationAvatar::Active(eng::GameObject* parent, const std::string& mode) {

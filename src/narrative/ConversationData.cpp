@@ -6,6 +6,7 @@
 #include "engine/AudioClip.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "narrative/ConversationVoices.h"
 
 namespace Conversation {
 
@@ -27,7 +28,7 @@ bool ReadColor(const json& j, eng::Color& out) {
 }  // namespace
 
 std::string ConversationData::VoicePath(const std::string& id, int lineIndex) {
-  return "Sounds/Voices/Conversations/" + id + "/" + std::to_string(lineIndex);
+  return ConversationVoicePath(id, lineIndex);  // the path the voice builder writes
 }
 
 std::shared_ptr<ConversationData> ConversationData::FromJson(const json& j, const std::string& where, bool loadClips) {
