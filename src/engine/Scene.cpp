@@ -30,6 +30,49 @@ std::vector<PendingOp> g_pending;
 
 void Unload(Scene* s);
 
+// Folds an included values file into the scene's: objects merge key by key, lists append (so
+// several files can each add their own entries), a plain value already set is kept.
+void MergeValues(nlohmann::json& into, const nlohmann::json& from, const std::string& source, const std::string& at) {
+  for (auto it = from.begin(); it != from.end(); ++it) {
+    const std::string where = at.empty() ? it.key() : at + "/" + it.key();
+    if (!into.contains(it.key())) {
+      into[it.key()] = it.value();
+    } else if (into[it.key()].is_object() && it.value().is_object()) {
+      MergeValues(into[it.key()], it.value(), source, where);
+    } else if (into[it.key()].is_array() && it.value().is_array()) {
+      for (const auto& v : it.value()) into[it.key()].push_back(v);
+    } else {
+      Log::Error(source + ": '" + where + "' is already set by the scene; the included value is left out");
+    }
+  }
+}
+
+// `"Include": ["scenes/<file>", ...]`, one level deep: content kept in files of its own.
+void ApplyIncludes(nlohmann::json& values, const std::string& sceneName) {
+  auto inc = values.find("Include");
+  if (inc == values.end()) return;
+  const nlohmann::json list = *inc;
+  values.erase("Include");
+  if (!list.is_array()) {
+    Log::Error("scenes/" + sceneName + ".json: 'Include' is not a list of files; nothing included");
+    return;
+  }
+  for (const auto& name : list) {
+    if (!name.is_string()) {
+      Log::Error("scenes/" + sceneName + ".json: an 'Include' entry is not a file name; left out");
+      continue;
+    }
+    auto j = Resources::LoadJson(name.get<std::string>());
+    if (!j || !j->is_object()) {
+      Log::Error("scenes/" + sceneName + ".json: included '" + name.get<std::string>() +
+                 "' is missing or not an object; left out");
+      continue;
+    }
+    j->erase("Include");
+    MergeValues(values, *j, name.get<std::string>() + ".json", "");
+  }
+}
+
 }  // namespace
 
 extern void NotifySceneUnloading(Scene& s);  // Engine.cpp
@@ -97,6 +140,7 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     if (auto j = Resources::LoadJson("scenes/" + name); j && j->is_object()) {
       s->values_ = *j;
       s->hasValuesFile_ = true;
+      ApplyIncludes(s->values_, name);
     }
   }
   if (mode == LoadSceneMode::Single || !g_active) g_active = s;

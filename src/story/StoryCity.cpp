@@ -291,13 +291,16 @@ void BuildPoints(CityBuild& b) {
       {"Buy", InteractivePoint::JobType::Buy},
       {"Custom", InteractivePoint::JobType::Custom},
       {"ShowAdditive", InteractivePoint::JobType::ShowAdditive}};
-  for (int i = 0; i < kEnvCount && i < static_cast<int>(b.envRoots.size()); ++i) {
-    const std::string p = "Envs/" + std::to_string(i) + "/InteractivePoints";
-    auto* list = eng::SceneValueNode(b.scene, p);
-    if (!list || !list->is_array()) continue;
-    GameObject* parent = GameObject::Create("Points", b.envRoots[i]);
-    for (size_t k = 0; k < list->size(); ++k) {
-      const std::string q = p + "/" + std::to_string(k) + "/";
+  // A place's "Points" holder, made on first use.
+  auto holderOf = [&b](int env) {
+    GameObject* root = b.envRoots[env];
+    for (GameObject* c : root->children())
+      if (c->name() == "Points") return c;
+    return GameObject::Create("Points", root);
+  };
+  // One point from the values at q ("…/<k>/"), in place i.
+  auto buildPoint = [&](int i, size_t k, const std::string& q) {
+      GameObject* parent = holderOf(i);
       GameObject* g = GameObject::Create(b.values.Text(q + "Name", "Point" + std::to_string(k)), parent);
       g->SetActive(false);  // the marker is asked for once the point is set up
       g->transform.localPosition = b.Vector(q + "Pos", {0, -2.2f});
@@ -350,7 +353,20 @@ void BuildPoints(CityBuild& b) {
         point->Jobs.push_back(std::move(job));
       }
       g->SetActive(b.values.Flag(q + "Active", true));
-    }
+  };
+  const int places = std::min(kEnvCount, static_cast<int>(b.envRoots.size()));
+  for (int i = 0; i < places; ++i) {
+    const std::string p = "Envs/" + std::to_string(i) + "/InteractivePoints";
+    auto* list = eng::SceneValueNode(b.scene, p);
+    for (size_t k = 0; list && list->is_array() && k < list->size(); ++k)
+      buildPoint(i, k, p + "/" + std::to_string(k) + "/");
+  }
+  // The story's points, kept per episode in the included files, each naming its place.
+  auto* list = eng::SceneValueNode(b.scene, "Points");
+  for (size_t k = 0; list && list->is_array() && k < list->size(); ++k) {
+    const std::string q = "Points/" + std::to_string(k) + "/";
+    const int env = b.values.Int(q + "Env", 0, 0, places - 1);
+    buildPoint(env, k, q);
   }
 }
 

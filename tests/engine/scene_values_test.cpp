@@ -158,3 +158,25 @@ TEST_F(SceneValuesTest, GoodAndAbsentValuesAreReadSilentlyAndAMissingFileIsOneEr
   EXPECT_NE(errors_[0].find("scenes/Probe.json"), std::string::npos) << errors_[0];
   EXPECT_NE(errors_[0].find("Market/GameTime"), std::string::npos) << errors_[0];
 }
+
+// Content kept in files of its own: lists append in include order, objects merge, a value the
+// scene already sets is kept with one error line, and a missing file is one error line.
+TEST_F(SceneValuesTest, IncludedFilesAppendListsAndMergeObjects) {
+  std::ofstream(root_ + "/scenes/PartA.json") << R"({"Points": [{"Name": "a"}], "Story": {"Extra": 2}})";
+  std::ofstream(root_ + "/scenes/PartB.json") << R"({"Points": [{"Name": "b"}], "Story": {"Base": 9}})";
+  Load(R"({"Include": ["scenes/PartA", "scenes/Missing", "scenes/PartB"],
+           "Points": [{"Name": "own"}], "Story": {"Base": 1}})",
+       [](const eng::SceneValues&) {});
+  const nlohmann::json seen = eng::SceneManager::GetActiveScene()->values();
+  ASSERT_EQ(seen["Points"].size(), 3u);
+  EXPECT_EQ(seen["Points"][0]["Name"], "own");
+  EXPECT_EQ(seen["Points"][1]["Name"], "a");
+  EXPECT_EQ(seen["Points"][2]["Name"], "b");
+  EXPECT_EQ(seen["Story"]["Base"], 1);
+  EXPECT_EQ(seen["Story"]["Extra"], 2);
+  EXPECT_FALSE(seen.contains("Include"));
+  // The resource layer names the missing file too; then one line each from the include.
+  ASSERT_EQ(errors_.size(), 3u);
+  EXPECT_NE(errors_[1].find("scenes/Missing"), std::string::npos);
+  EXPECT_NE(errors_[2].find("Story/Base"), std::string::npos);
+}
