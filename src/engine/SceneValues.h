@@ -37,12 +37,13 @@ class SceneValues {
   bool Flag(const std::string& path, bool def) const;  // true or false
   bool Has(const std::string& path) const;
   const Scene& scene() const { return scene_; }
+  // One error line naming the file and the key (for readers built over these).
+  void Bad(const std::string& path, const std::string& problem) const;
 
  private:
   const Scene& scene_;
   mutable bool reportedMissingFile_ = false;
   bool Usable(const std::string& path) const;  // the file is there (else reports it once)
-  void Bad(const std::string& path, const std::string& problem) const;
 };
 
 // A colour from "#rrggbb" or "#rrggbbaa"; false (out untouched) for anything else.

@@ -31,6 +31,7 @@
 #include "narrative/StoryData.h"
 #include "story/CityLife.h"
 #include "story/CoinCharacters.h"
+#include "story/EpisodeScripts.h"
 #include "story/Story_Camera.h"
 #include "story/Story_CharacterMove.h"
 #include "story/Story_ConversatonTest.h"
@@ -463,6 +464,7 @@ void BuildStoryCity(eng::Scene& scene) {
   BuildCoinCharacters(parts);
   // The pages cover whatever the life put on the screen (the restaurant door, the crew's offers).
   BuildPoints(b);
+  story::BuildEpisodeScripts(scene, b.world);
   for (const char* page : {"Pause", "Loading", "BlackPage"})
     if (GameObject* g = b.canvas->Find(page, true)) g->SetAsLastSibling();
   GameEvents::BuildEventTriggers(scene);

@@ -1,0 +1,78 @@
+#include "story/EpisodeScripts.h"
+
+#include <map>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace story {
+namespace {
+
+std::map<std::string, ScriptMaker>& Makers() {
+  static std::map<std::string, ScriptMaker> m;
+  return m;
+}
+
+void RegisterAll() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterEpisode1Scripts();
+  RegisterEpisode2Scripts();
+  RegisterEpisode3Scripts();
+  RegisterCinematicScripts();
+}
+
+}  // namespace
+
+std::vector<std::string> ScriptSpec::Texts(const std::string& key) const {
+  std::vector<std::string> out;
+  const nlohmann::json* node = eng::SceneValueNode(values.scene(), at + key);
+  if (!node) return out;
+  if (!node->is_array()) {
+    values.Bad(at + key, "is not a list of texts");
+    return out;
+  }
+  for (size_t i = 0; i < node->size(); ++i) out.push_back(values.Text(at + key + "/" + std::to_string(i), ""));
+  return out;
+}
+
+void AddScript(const std::string& name, ScriptMaker make) { Makers()[name] = std::move(make); }
+
+bool HasScript(const std::string& name) {
+  RegisterAll();
+  return Makers().count(name) > 0;
+}
+
+int BuildEpisodeScripts(eng::Scene& scene, eng::GameObject* parent) {
+  RegisterAll();
+  const nlohmann::json* list = eng::SceneValueNode(scene, "Scripts");
+  if (!list) return 0;
+  eng::SceneValues values(scene);
+  if (!list->is_array()) {
+    values.Bad("Scripts", "is not a list; no scripts built");
+    return 0;
+  }
+  eng::GameObject* holder = eng::GameObject::Create("Scripts", parent);
+  int made = 0;
+  for (size_t k = 0; k < list->size(); ++k) {
+    const std::string at = "Scripts/" + std::to_string(k) + "/";
+    const std::string name = values.Text(at + "Script", "");
+    auto it = Makers().find(name);
+    if (it == Makers().end()) {
+      values.Bad(at + "Script", "names '" + name + "', which is not a script of the game; left out");
+      continue;
+    }
+    eng::GameObject* g = eng::GameObject::Create(name, holder);
+    it->second(g, ScriptSpec{values, at + "Values/"});
+    ++made;
+  }
+  return made;
+}
+
+eng::Connection OfferOperation(const std::string& script, const std::string& operation, std::function<void()> run) {
+  return GameEvents::StoryOperations::Register(script + "." + operation,
+                                               [run = std::move(run)](const GameEvents::StoryCallContext&) { run(); });
+}
+
+}  // namespace story
