@@ -16,6 +16,7 @@
 #include "engine/ParticleEmitter.h"
 #include "engine/RectTransform.h"
 #include "engine/Physics2D.h"
+#include "engine/Scene.h"
 #include "engine/SceneValues.h"
 #include "story/CityScenery.h"
 #include "story/MarketButton.h"
@@ -375,6 +376,33 @@ void BuildPeople(Life& l, GameObject* street) {
   }
 }
 
+// The story's people in any place, from the scene's own `People` (the episode files add theirs):
+// {"Name", "Env", "X", "Glyph" or "Look" {...}, "H", "Right", "Active"}, built under
+// City/Env<i>/People/<Name> so points can name them and triggers can switch them.
+void BuildStoryPeople(Life& l) {
+  const json* list = eng::SceneValueNode(l.scene, "People");
+  if (!list || !list->is_array()) return;
+  const float feet = Num(Node(l.v, "Layout"), "Feet", -3.5f);
+  for (const json& n : *list) {
+    GameObject* root = l.envRoot(int(Num(n, "Env", 0)));
+    if (!root || !n.is_object()) continue;
+    GameObject* people = root->Find("People", true);
+    if (!people) people = GameObject::Create("People", root);
+    const float h = Num(n, "H", 2.3f);
+    const bool drawn = n.contains("Look");
+    GameObject* g = drawn ? ShapePerson(people, Str(n, "Name", "Person"), Node(n, "Look"), h, -19)
+                          : Figure(people, Str(n, "Name", "Person"), Str(n, "Glyph", "🧍"), h, -19, false);
+    g->transform.localPosition = {Num(n, "X", 0), feet + 0.25f};
+    g->transform.localScale = {n.value("Right", true) ? 1.f : -1.f, 1};
+    auto* npc = g->AddComponent<Story_NPC>();
+    npc->Normal = 1;
+    auto* notice = g->AddComponent<NpcNotice>();
+    notice->npc = npc;
+    notice->CharacterX = CharacterXOf(l.parts.character);
+    g->SetActive(n.value("Active", true));
+  }
+}
+
 // Fills a crossing's list with mirrored glyph figures walking at their own speed; walkers that
 // carry an umbrella open it when it rains.
 template <class List>
@@ -502,6 +530,7 @@ void BuildCityLife(eng::Scene& scene, const CityParts& parts) {
     BuildSideWalk(l, street);
     BuildPeople(l, street);
   }
+  BuildStoryPeople(l);
   BuildLeaves(l);
   BuildBeds(l);
   BuildMarketButton(l);
