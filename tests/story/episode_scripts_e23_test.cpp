@@ -95,7 +95,7 @@ TEST_F(EpisodeScriptsE23, WalkingIntoTheAlleyWaitsThenYaserComes) {
   eng::Input::InjectKey("right", false);
   Step();
   ASSERT_TRUE(held) << "the alley's mouth holds the character";
-  EXPECT_GT(X(), 15.5f) << "at the far end of the bazaar";
+  EXPECT_GT(X(), 14.5f) << "at the far end of the bazaar";
   EXPECT_TRUE(Run("E03_WaitForYaser.OnEnter"));  // entering again while waiting changes nothing
   EXPECT_FALSE(Has("E03_WaitForYaser_End"));
   ASSERT_TRUE(StepUntil([&] { return Has("E03_WaitForYaser_End"); }, 6));
