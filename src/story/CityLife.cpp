@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/RectTransform.h"
+#include "engine/Scene.h"
 #include "engine/Physics2D.h"
 #include "engine/SceneValues.h"
 #include "story/CityScenery.h"
@@ -80,6 +81,18 @@ class RainGear : public eng::Component {
     for (GameObject* o : gear) o->SetActive(on);
   }
   eng::Connection rain_;
+};
+
+// A person's pictures go and come with them (the story switches people on and off).
+class PropsFollow : public eng::Component {
+ public:
+  eng::Weak<GameObject> props;
+  void OnEnable() override {
+    if (GameObject* p = props.get()) p->SetActive(true);
+  }
+  void OnDisable() override {
+    if (GameObject* p = props.get()) p->SetActive(false);
+  }
 };
 
 // A gentle bob while "Walk" is on: the figure's child "Figure" rises and dips each step.
@@ -331,27 +344,62 @@ void BuildLeaves(Life& l) {
   }
 }
 
+// Someone who stands at their place and turns to whoever talks with them; `Items` are pictures
+// that stand with them (an easel, a crate), placed from their feet.
+// An entry with neither `look` nor `glyph` is pictures only.
+GameObject* StandingPerson(Life& l, GameObject* people, const json& n, float feet) {
+  Vec2 p = Pair(n, "p", {0, feet});
+  if (!n.contains("look") && !n.contains("glyph")) {
+    GameObject* props = GameObject::Create(Str(n, "name", "Props"), people);
+    props->transform.localPosition = p;
+    citylife::BuildItems(props, Node(n, "Items"), "Item");
+    return props;
+  }
+  float h = Num(n, "h", 2.2f);
+  const int order = int(Num(n, "o", -20));
+  const bool drawn = n.contains("look");
+  GameObject* g = drawn ? ShapePerson(people, Str(n, "name", "Npc"), Node(n, "look"), h, order)
+                        : Figure(people, Str(n, "name", "Npc"), Str(n, "glyph", "🧍"), h, order, false);
+  g->transform.localPosition = {p.x, drawn ? p.y : p.y - h / 2};
+  bool right = n.value("right", true);
+  g->transform.localScale = {right ? 1.f : -1.f, 1};
+  auto* npc = g->AddComponent<Story_NPC>();
+  npc->Normal = 1;
+  auto* notice = g->AddComponent<NpcNotice>();
+  notice->npc = npc;
+  notice->CharacterX = CharacterXOf(l.parts.character);
+  if (const json& items = Node(n, "Items"); items.is_array()) {
+    GameObject* props = GameObject::Create(Str(n, "name", "Npc") + "Items", people);  // beside, not under: the person turns
+    props->transform.localPosition = {p.x, drawn ? p.y : p.y - h / 2};
+    citylife::BuildItems(props, items, "Item");
+    g->AddComponent<PropsFollow>()->props = props;
+  }
+  return g;
+}
+
+// The story's own people, listed in the scene's values (`People`, each with the `Env` it stands
+// in, as the episodes' files add them), beside the street's regulars.
+void BuildScenePeople(Life& l) {
+  const nlohmann::json* list = eng::SceneValueNode(l.scene, "People");
+  if (!list || !list->is_array()) return;
+  const float feet = Num(Node(l.v, "Layout"), "Feet", -3.5f);
+  for (const json& n : *list) {
+    GameObject* root = l.envRoot(int(Num(n, "Env", 0)));
+    if (!root) {
+      eng::Log::Error("Story_City: person '" + Str(n, "name", "?") + "' names a place the city does not have; left out");
+      continue;
+    }
+    GameObject* people = root->Find("People", false);
+    if (!people) people = GameObject::Create("People", root);
+    StandingPerson(l, people, n, feet);
+  }
+}
+
 void BuildPeople(Life& l, GameObject* street) {
   const float feet = Num(Node(l.v, "Layout"), "Feet", -3.5f);
   const json& npcs = Node(l.v, "Npcs");
   GameObject* people = GameObject::Create("People", street);
-  for (size_t i = 0; npcs.is_array() && i < npcs.size(); ++i) {
-    const json& n = npcs[i];
-    Vec2 p = Pair(n, "p", {0, feet});
-    float h = Num(n, "h", 2.2f);
-    const int order = int(Num(n, "o", -20));
-    const bool drawn = n.contains("look");
-    GameObject* g = drawn ? ShapePerson(people, Str(n, "name", "Npc"), Node(n, "look"), h, order)
-                          : Figure(people, Str(n, "name", "Npc"), Str(n, "glyph", "🧍"), h, order, false);
-    g->transform.localPosition = {p.x, drawn ? p.y : p.y - h / 2};
-    bool right = n.value("right", true);
-    g->transform.localScale = {right ? 1.f : -1.f, 1};
-    auto* npc = g->AddComponent<Story_NPC>();
-    npc->Normal = 1;
-    auto* notice = g->AddComponent<NpcNotice>();
-    notice->npc = npc;
-    notice->CharacterX = CharacterXOf(l.parts.character);
-  }
+  for (size_t i = 0; npcs.is_array() && i < npcs.size(); ++i) StandingPerson(l, people, npcs[i], feet);
   const json& walkers = Node(l.v, "Walkers");
   for (size_t i = 0; walkers.is_array() && i < walkers.size(); ++i) {
     const json& w = walkers[i];
@@ -502,6 +550,7 @@ void BuildCityLife(eng::Scene& scene, const CityParts& parts) {
     BuildSideWalk(l, street);
     BuildPeople(l, street);
   }
+  BuildScenePeople(l);
   BuildLeaves(l);
   BuildBeds(l);
   BuildMarketButton(l);
