@@ -15,8 +15,8 @@
 #include "engine/Log.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/RectTransform.h"
-#include "engine/Scene.h"
 #include "engine/Physics2D.h"
+#include "engine/Scene.h"
 #include "engine/SceneValues.h"
 #include "story/CityScenery.h"
 #include "story/MarketButton.h"
@@ -344,62 +344,27 @@ void BuildLeaves(Life& l) {
   }
 }
 
-// Someone who stands at their place and turns to whoever talks with them; `Items` are pictures
-// that stand with them (an easel, a crate), placed from their feet.
-// An entry with neither `look` nor `glyph` is pictures only.
-GameObject* StandingPerson(Life& l, GameObject* people, const json& n, float feet) {
-  Vec2 p = Pair(n, "p", {0, feet});
-  if (!n.contains("look") && !n.contains("glyph")) {
-    GameObject* props = GameObject::Create(Str(n, "name", "Props"), people);
-    props->transform.localPosition = p;
-    citylife::BuildItems(props, Node(n, "Items"), "Item");
-    return props;
-  }
-  float h = Num(n, "h", 2.2f);
-  const int order = int(Num(n, "o", -20));
-  const bool drawn = n.contains("look");
-  GameObject* g = drawn ? ShapePerson(people, Str(n, "name", "Npc"), Node(n, "look"), h, order)
-                        : Figure(people, Str(n, "name", "Npc"), Str(n, "glyph", "🧍"), h, order, false);
-  g->transform.localPosition = {p.x, drawn ? p.y : p.y - h / 2};
-  bool right = n.value("right", true);
-  g->transform.localScale = {right ? 1.f : -1.f, 1};
-  auto* npc = g->AddComponent<Story_NPC>();
-  npc->Normal = 1;
-  auto* notice = g->AddComponent<NpcNotice>();
-  notice->npc = npc;
-  notice->CharacterX = CharacterXOf(l.parts.character);
-  if (const json& items = Node(n, "Items"); items.is_array()) {
-    GameObject* props = GameObject::Create(Str(n, "name", "Npc") + "Items", people);  // beside, not under: the person turns
-    props->transform.localPosition = {p.x, drawn ? p.y : p.y - h / 2};
-    citylife::BuildItems(props, items, "Item");
-    g->AddComponent<PropsFollow>()->props = props;
-  }
-  return g;
-}
-
-// The story's own people, listed in the scene's values (`People`, each with the `Env` it stands
-// in, as the episodes' files add them), beside the street's regulars.
-void BuildScenePeople(Life& l) {
-  const nlohmann::json* list = eng::SceneValueNode(l.scene, "People");
-  if (!list || !list->is_array()) return;
-  const float feet = Num(Node(l.v, "Layout"), "Feet", -3.5f);
-  for (const json& n : *list) {
-    GameObject* root = l.envRoot(int(Num(n, "Env", 0)));
-    if (!root) {
-      eng::Log::Error("Story_City: person '" + Str(n, "name", "?") + "' names a place the city does not have; left out");
-      continue;
-    }
-    GameObject* people = root->Find("People", false);
-    if (!people) people = GameObject::Create("People", root);
-    StandingPerson(l, people, n, feet);
-  }
-}
-
 void BuildPeople(Life& l, GameObject* street) {
   const float feet = Num(Node(l.v, "Layout"), "Feet", -3.5f);
   const json& npcs = Node(l.v, "Npcs");
   GameObject* people = GameObject::Create("People", street);
-  for (size_t i = 0; npcs.is_array() && i < npcs.size(); ++i) StandingPerson(l, people, npcs[i], feet);
+  for (size_t i = 0; npcs.is_array() && i < npcs.size(); ++i) {
+    const json& n = npcs[i];
+    Vec2 p = Pair(n, "p", {0, feet});
+    float h = Num(n, "h", 2.2f);
+    const int order = int(Num(n, "o", -20));
+    const bool drawn = n.contains("look");
+    GameObject* g = drawn ? ShapePerson(people, Str(n, "name", "Npc"), Node(n, "look"), h, order)
+                          : Figure(people, Str(n, "name", "Npc"), Str(n, "glyph", "🧍"), h, order, false);
+    g->transform.localPosition = {p.x, drawn ? p.y : p.y - h / 2};
+    bool right = n.value("right", true);
+    g->transform.localScale = {right ? 1.f : -1.f, 1};
+    auto* npc = g->AddComponent<Story_NPC>();
+    npc->Normal = 1;
+    auto* notice = g->AddComponent<NpcNotice>();
+    notice->npc = npc;
+    notice->CharacterX = CharacterXOf(l.parts.character);
+  }
   const json& walkers = Node(l.v, "Walkers");
   for (size_t i = 0; walkers.is_array() && i < walkers.size(); ++i) {
     const json& w = walkers[i];
@@ -420,6 +385,46 @@ void BuildPeople(Life& l, GameObject* street) {
       m->m_speed = Num(w, "speed", 0.8f);
       for (const json& p : pos) m->Positions.push_back({Num(p, "X", 0), Str(p, "Event")});
     }
+  }
+}
+
+// The story's people in any place, from the scene's own `People` (the episode files add theirs):
+// {"Name", "Env", "X", "Glyph" or "Look" {...}, "H", "Right", "Active", "Items"}, built under
+// City/Env<i>/People/<Name> so points can name them and triggers can switch them.
+void BuildStoryPeople(Life& l) {
+  const json* list = eng::SceneValueNode(l.scene, "People");
+  if (!list || !list->is_array()) return;
+  const float feet = Num(Node(l.v, "Layout"), "Feet", -3.5f);
+  for (const json& n : *list) {
+    GameObject* root = l.envRoot(int(Num(n, "Env", 0)));
+    if (!root || !n.is_object()) continue;
+    GameObject* people = root->Find("People", true);
+    if (!people) people = GameObject::Create("People", root);
+    // `Items`: pictures that stand with the person (an easel), placed from their feet and not
+    // turned with them; an entry with neither `Look` nor `Glyph` is those pictures alone.
+    GameObject* props = nullptr;
+    if (const json& items = Node(n, "Items"); items.is_array()) {
+      props = GameObject::Create(Str(n, "Name", "Person") + "Items", people);
+      props->transform.localPosition = {Num(n, "X", 0), feet + 0.25f};
+      citylife::BuildItems(props, items, "Item");
+      if (!n.contains("Look") && !n.contains("Glyph")) {
+        props->SetActive(n.value("Active", true));
+        continue;
+      }
+    }
+    const float h = Num(n, "H", 2.3f);
+    const bool drawn = n.contains("Look");
+    GameObject* g = drawn ? ShapePerson(people, Str(n, "Name", "Person"), Node(n, "Look"), h, -19)
+                          : Figure(people, Str(n, "Name", "Person"), Str(n, "Glyph", "🧍"), h, -19, false);
+    g->transform.localPosition = {Num(n, "X", 0), feet + 0.25f};
+    g->transform.localScale = {n.value("Right", true) ? 1.f : -1.f, 1};
+    auto* npc = g->AddComponent<Story_NPC>();
+    npc->Normal = 1;
+    auto* notice = g->AddComponent<NpcNotice>();
+    notice->npc = npc;
+    notice->CharacterX = CharacterXOf(l.parts.character);
+    if (props) g->AddComponent<PropsFollow>()->props = props;
+    g->SetActive(n.value("Active", true));
   }
 }
 
@@ -550,7 +555,7 @@ void BuildCityLife(eng::Scene& scene, const CityParts& parts) {
     BuildSideWalk(l, street);
     BuildPeople(l, street);
   }
-  BuildScenePeople(l);
+  BuildStoryPeople(l);
   BuildLeaves(l);
   BuildBeds(l);
   BuildMarketButton(l);

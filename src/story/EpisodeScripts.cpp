@@ -5,6 +5,8 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "narrative/Episodes.h"
+#include "narrative/EventManager.h"
 
 namespace story {
 namespace {
@@ -103,6 +105,24 @@ int BuildEpisodeScripts(eng::Scene& scene, eng::GameObject* parent) {
     ++made;
   }
   return made;
+}
+
+bool RaiseEventOnce(const std::string& name) {
+  GameEvents::EventManager* em = GameEvents::EventManager::Instance();
+  if (!em || name.empty() || em->IsExistEvent(name)) return false;
+  em->AddEvent(name, false);
+  return true;
+}
+
+bool MarkEpisodeDone(int index) {
+  Episodes* e = Episodes::Instance();
+  if (!e || index < 0 || index >= int(e->GameEpisodes.size())) {
+    eng::Log::Error("Episode scripts: no episode " + std::to_string(index + 1) + " to mark done");
+    return false;
+  }
+  e->GameEpisodes[size_t(index)].SetIsDone(true);
+  eng::Log::Info("Episode " + std::to_string(index + 1) + " done");
+  return true;
 }
 
 eng::Connection OfferOperation(const std::string& script, const std::string& operation, std::function<void()> run) {

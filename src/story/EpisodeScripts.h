@@ -52,6 +52,13 @@ void RegisterEpisode2Scripts();
 void RegisterEpisode3Scripts();
 void RegisterCinematicScripts();
 
+// Raises a story event unless it already stands (AddEvent(name, false)); true when raised now.
+bool RaiseEventOnce(const std::string& name);
+
+// Marks a story episode (0-based, as in the menu's list) done: the one mark the menu's list ticks.
+// False, with one error line, when there is no such episode or no episode list.
+bool MarkEpisodeDone(int index);
+
 // Builds every entry of the scene's `Scripts` under parent/Scripts; an unknown script is one error
 // line and is left out. Returns how many were made.
 int BuildEpisodeScripts(eng::Scene& scene, eng::GameObject* parent);
