@@ -472,7 +472,7 @@ void BuildPaykan(GameObject* street, Vec2 at) {
   }
 }
 
-constexpr Vec2 kLocatorSize{112, 112};  // the badge and its name tag under it
+constexpr Vec2 kLocatorSize{124, 112};  // the badge and its name tag under it
 constexpr float kBadge = 76;
 
 void BuildCarLocator(CityBuild& b) {
@@ -488,14 +488,26 @@ void BuildCarLocator(CityBuild& b) {
   Box(icon, "Rim", {left, 0, kBadge, kBadge}, kRim, "circle");
   Box(icon, "Fill", {left + 5, 5, kBadge - 10, kBadge - 10}, kCream, "circle");
   Emoji(icon, "Car", {left + 12, 10, kBadge - 24, kBadge - 24}, "🚙");
-  Box(icon, "Tag", {0, kBadge + 4, kLocatorSize.x, 30}, kRim, "roundrect");
-  Label(icon, "Name", {0, kBadge + 4, kLocatorSize.x, 30}, Fa("پیکان عمو"), 20, kCream, true);
+  Box(icon, "Tag", {6, kBadge + 4, kLocatorSize.x - 12, 30}, kRim, "roundrect");
+  Label(icon, "Name", {6, kBadge + 4, kLocatorSize.x - 12, 30}, Fa("پیکان عمو"), 19, kCream, true);
   locator->Arrow = rect;
   locator->Car = b.envRoots[0]->Find("Paykan", true);
   locator->_canvasRect = b.canvas->GetComponent<eng::RectTransform>();
   locator->_cam = b.camera->MyCamera;
   locator->y = b.Number("CarLocator/y", locator->y, -360, 360);
   locator->_animator = icon->AddComponent<eng::Animator>("Animations/StoryCarLocator");
+}
+
+// The markers, arrows, board and car icon, and what fades them while a conversation plays.
+void BuildGuides(CityBuild& b) {
+  BuildTaskBoard(b);
+  BuildCarLocator(b);
+  GameObject* g = Fill(b.canvas, "Guides");
+  auto* guides = g->AddComponent<Story_ScreenGuides>();
+  for (const char* name : {"Markers", "TaskBoard", "CarLocator"})
+    if (GameObject* part = b.canvas->Find(name))
+      guides->Groups.push_back(part->GetComponent<eng::CanvasGroup>() ? part->GetComponent<eng::CanvasGroup>()
+                                                                     : part->AddComponent<eng::CanvasGroup>());
 }
 
 void BuildScreen(CityBuild& b) {
@@ -591,8 +603,7 @@ void BuildStoryCity(eng::Scene& scene) {
   BuildCoinCharacters(parts);
   // The pages cover whatever the life put on the screen (the restaurant door, the crew's offers).
   BuildPoints(b);
-  BuildTaskBoard(b);
-  BuildCarLocator(b);
+  BuildGuides(b);
   story::BuildEpisodeScripts(scene, b.world);
   for (const char* page : {"Pause", "Loading", "BlackPage"})
     if (GameObject* g = b.canvas->Find(page, true)) g->SetAsLastSibling();

@@ -5,9 +5,11 @@
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
+#include "narrative/ConversationSystem.h"
 #include "story/Story_Camera.h"
 #include "story/Story_GamePlay.h"
 #include "story/Story_ItemArrows.h"
@@ -156,4 +158,25 @@ void Story_IPManager::Released() {
     waiting_.erase(waiting_.begin());
     if (w && w->gameObject()->activeInHierarchy()) OnEnableIP(w.get());
   }
+}
+
+// ---------------------------------------------------------------- Story_ScreenGuides
+
+void Story_ScreenGuides::Update() {
+  auto* talk = Conversation::ConversationSystem::Instance();
+  hidden_ = talk && talk->IsPlaying;
+  const float target = hidden_ ? 0.f : 1.f;
+  if (alpha_ == target) return;
+  const float step = FadeSpeed * eng::Time::unscaledDeltaTime;
+  alpha_ = hidden_ ? std::max(target, alpha_ - step) : std::min(target, alpha_ + step);
+  Apply();
+}
+
+void Story_ScreenGuides::Apply() {
+  for (eng::CanvasGroup* g : Groups)
+    if (g) {
+      g->alpha = alpha_;
+      g->blocksRaycasts = !hidden_;  // a faded marker over a speech box must not take its taps
+    }
+  if (auto* arrows = Story_ItemArrows::Instance()) arrows->SetGuideAlpha(alpha_);
 }

@@ -15,6 +15,7 @@
 namespace eng {
 class Animator;
 class Button;
+class CanvasGroup;
 class Image;
 class RectTransform;
 }  // namespace eng
@@ -69,4 +70,22 @@ class Story_IPManager : public eng::Component {
  private:
   std::vector<eng::Weak<InteractivePoint>> waiting_;
   static inline Story_IPManager* _refrence = nullptr;
+};
+
+// What the street's screen shows around the points (the markers, the edge arrows, the task board,
+// the car's icon) fades away while a conversation plays, so the speech boxes stand alone, and
+// comes back when it ends. Nothing can be tapped meanwhile: the character is frozen.
+class Story_ScreenGuides : public eng::Component {
+ public:
+  std::vector<eng::CanvasGroup*> Groups;  // the arrows go through Story_ItemArrows
+  float FadeSpeed = 5;                    // alpha per second
+
+  void Update() override;
+  bool IsHidden() const { return hidden_; }
+  float Alpha() const { return alpha_; }
+
+ private:
+  void Apply();
+  bool hidden_ = false;
+  float alpha_ = 1;
 };

@@ -78,5 +78,15 @@ void Story_ItemArrows::ReleaseArrow(Story_ItemArrow* arrow) {
 }
 
 void Story_ItemArrows::SetVisibily(bool active) {
-  if (_canvasGroup) _canvasGroup->alpha = active ? 1.f : 0.f;
+  visible_ = active;
+  Apply();
+}
+
+void Story_ItemArrows::SetGuideAlpha(float a) {
+  guideAlpha_ = std::clamp(a, 0.f, 1.f);
+  Apply();
+}
+
+void Story_ItemArrows::Apply() {
+  if (_canvasGroup) _canvasGroup->alpha = visible_ ? guideAlpha_ : 0.f;
 }

@@ -56,9 +56,15 @@ class Story_ItemArrows : public eng::Component {
   // The first free arrow of the pool, now in use; nullptr when all are taken.
   Story_ItemArrow* GetArrow();
   void ReleaseArrow(Story_ItemArrow* arrow);
-  // Every arrow shown (alpha 1) or hidden (alpha 0) at once.
+  // Every arrow shown (alpha 1) or hidden (alpha 0) at once: hidden while a side scene plays.
   void SetVisibily(bool active);
+  bool IsVisible() const { return visible_; }
+  // The screen's guides fade out while a conversation plays; independent of SetVisibily.
+  void SetGuideAlpha(float a);
 
  private:
+  void Apply();
+  bool visible_ = true;
+  float guideAlpha_ = 1;
   static inline Story_ItemArrows* _refrence = nullptr;
 };

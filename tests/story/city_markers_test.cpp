@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "narrative/ConversationSystem.h"
 #include "narrative/StoryData.h"
 #include "story/Story_CarLocator.h"
 #include "story/Story_IPManager.h"
@@ -96,16 +97,37 @@ TEST_F(CityScreenTest, WithEveryArrowTakenAMarkerWaitsAndGetsTheFirstFreed) {
   EXPECT_TRUE(taken[1]->gameObject()->activeSelf());
 }
 
-TEST_F(CityScreenTest, ArrowsHideTogether) {
+// A side scene hides the arrows; a conversation fades every guide (and their taps) until it ends,
+// without bringing back arrows a side scene hid.
+TEST_F(CityScreenTest, GuidesHideForSideScenesAndConversations) {
   OpenCity();
   Story_ItemArrows* pool = Story_ItemArrows::Instance();
   AddPoint("Far", X() + 25);
-  pool->SetVisibily(false);
   eng::GameObject* arrow = Find("CityCanvas/Arrows/Arrow0");
-  ASSERT_NE(arrow, nullptr);
-  EXPECT_FLOAT_EQ(eng::CanvasGroup::Combined(arrow).alpha, 0);
+  eng::GameObject* marker = Find("CityCanvas/Markers");
+  eng::GameObject* board = Find("CityCanvas/TaskBoard");
+  ASSERT_TRUE(arrow && marker && board);
+  auto alpha = [](eng::GameObject* g) { return eng::CanvasGroup::Combined(g).alpha; };
+  EXPECT_FLOAT_EQ(alpha(arrow), 1);
+  pool->SetVisibily(false);
+  EXPECT_FLOAT_EQ(alpha(arrow), 0);
+
+  auto* talk = Conversation::ConversationSystem::Instance();
+  talk->PlayConversation("DataBases/Conversations/Shop_Greeting", [](bool) {});
+  StepSeconds(0.6f);
+  ASSERT_TRUE(talk->IsPlaying);
+  EXPECT_FLOAT_EQ(alpha(marker), 0);
+  EXPECT_FLOAT_EQ(alpha(board), 0);
+  EXPECT_FALSE(eng::CanvasGroup::Combined(marker).blocksRaycasts);
+  talk->Skip();
+  ASSERT_TRUE(StepUntil([&] { return !talk->IsPlaying; }));
+  StepSeconds(0.6f);
+  EXPECT_FLOAT_EQ(alpha(marker), 1);
+  EXPECT_FLOAT_EQ(alpha(board), 1);
+  EXPECT_TRUE(eng::CanvasGroup::Combined(marker).blocksRaycasts);
+  EXPECT_FLOAT_EQ(alpha(arrow), 0) << "still in the side scene";
   pool->SetVisibily(true);
-  EXPECT_FLOAT_EQ(eng::CanvasGroup::Combined(arrow).alpha, 1);
+  EXPECT_FLOAT_EQ(alpha(arrow), 1);
 }
 
 // The marker's animator: dims while open, shrinks away and switches off on release; a release
