@@ -504,10 +504,12 @@ void BuildGuides(CityBuild& b) {
   BuildCarLocator(b);
   GameObject* g = Fill(b.canvas, "Guides");
   auto* guides = g->AddComponent<Story_ScreenGuides>();
-  for (const char* name : {"Markers", "TaskBoard", "CarLocator"})
-    if (GameObject* part = b.canvas->Find(name))
-      guides->Groups.push_back(part->GetComponent<eng::CanvasGroup>() ? part->GetComponent<eng::CanvasGroup>()
-                                                                     : part->AddComponent<eng::CanvasGroup>());
+  // Groups of their own: the markers' holder is the side scene's to hide.
+  GameObject* holder = b.canvas->Find("Markers");
+  if (auto* markers = holder ? holder->GetComponent<Story_IPManager>() : nullptr)
+    for (Story_IPVisual* v : markers->Visuals) guides->Groups.push_back(v->gameObject()->AddComponent<eng::CanvasGroup>());
+  for (const char* name : {"TaskBoard", "CarLocator"})
+    if (GameObject* part = b.canvas->Find(name)) guides->Groups.push_back(part->AddComponent<eng::CanvasGroup>());
 }
 
 void BuildScreen(CityBuild& b) {

@@ -164,7 +164,9 @@ void Story_IPManager::Released() {
 
 void Story_ScreenGuides::Update() {
   auto* talk = Conversation::ConversationSystem::Instance();
-  hidden_ = talk && talk->IsPlaying;
+  Story_ItemArrows* arrows = Story_ItemArrows::Instance();
+  // A side scene hides the arrows; the rest of the guides go with them.
+  hidden_ = (talk && talk->IsPlaying) || (arrows && !arrows->IsVisible());
   const float target = hidden_ ? 0.f : 1.f;
   if (alpha_ == target) return;
   const float step = FadeSpeed * eng::Time::unscaledDeltaTime;

@@ -74,7 +74,8 @@ class Story_IPManager : public eng::Component {
 
 // What the street's screen shows around the points (the markers, the edge arrows, the task board,
 // the car's icon) fades away while a conversation plays, so the speech boxes stand alone, and
-// comes back when it ends. Nothing can be tapped meanwhile: the character is frozen.
+// while a side scene has hidden the arrows; it comes back after. Nothing can be tapped meanwhile:
+// the character is frozen.
 class Story_ScreenGuides : public eng::Component {
  public:
   std::vector<eng::CanvasGroup*> Groups;  // the arrows go through Story_ItemArrows

@@ -102,15 +102,19 @@ TEST_F(CityScreenTest, WithEveryArrowTakenAMarkerWaitsAndGetsTheFirstFreed) {
 TEST_F(CityScreenTest, GuidesHideForSideScenesAndConversations) {
   OpenCity();
   Story_ItemArrows* pool = Story_ItemArrows::Instance();
-  AddPoint("Far", X() + 25);
+  eng::GameObject* marker = AddPoint("Far", X() + 25)->Visual->gameObject();
   eng::GameObject* arrow = Find("CityCanvas/Arrows/Arrow0");
-  eng::GameObject* marker = Find("CityCanvas/Markers");
   eng::GameObject* board = Find("CityCanvas/TaskBoard");
   ASSERT_TRUE(arrow && marker && board);
   auto alpha = [](eng::GameObject* g) { return eng::CanvasGroup::Combined(g).alpha; };
   EXPECT_FLOAT_EQ(alpha(arrow), 1);
   pool->SetVisibily(false);
   EXPECT_FLOAT_EQ(alpha(arrow), 0);
+  StepSeconds(0.4f);
+  EXPECT_FLOAT_EQ(alpha(board), 0) << "the board goes with the arrows under a side scene";
+  pool->SetVisibily(true);
+  StepSeconds(0.4f);
+  EXPECT_FLOAT_EQ(alpha(board), 1);
 
   auto* talk = Conversation::ConversationSystem::Instance();
   talk->PlayConversation("DataBases/Conversations/Shop_Greeting", [](bool) {});
@@ -125,9 +129,16 @@ TEST_F(CityScreenTest, GuidesHideForSideScenesAndConversations) {
   EXPECT_FLOAT_EQ(alpha(marker), 1);
   EXPECT_FLOAT_EQ(alpha(board), 1);
   EXPECT_TRUE(eng::CanvasGroup::Combined(marker).blocksRaycasts);
-  EXPECT_FLOAT_EQ(alpha(arrow), 0) << "still in the side scene";
-  pool->SetVisibily(true);
   EXPECT_FLOAT_EQ(alpha(arrow), 1);
+  // A conversation inside a side scene does not bring the arrows back when it ends.
+  pool->SetVisibily(false);
+  talk->PlayConversation("DataBases/Conversations/Shop_Greeting", [](bool) {});
+  StepSeconds(0.6f);
+  talk->Skip();
+  ASSERT_TRUE(StepUntil([&] { return !talk->IsPlaying; }));
+  StepSeconds(0.6f);
+  EXPECT_FLOAT_EQ(alpha(arrow), 0);
+  EXPECT_FLOAT_EQ(alpha(board), 0);
 }
 
 // The marker's animator: dims while open, shrinks away and switches off on release; a release
