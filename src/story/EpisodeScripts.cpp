@@ -1,5 +1,6 @@
 #include "story/EpisodeScripts.h"
 
+#include <cctype>
 #include <map>
 
 #include "engine/Log.h"
@@ -13,6 +14,30 @@ namespace {
 std::map<std::string, ScriptMaker>& Makers() {
   static std::map<std::string, ScriptMaker> m;
   return m;
+}
+std::map<std::string, ScriptEvents>& Raisers() {
+  static std::map<std::string, ScriptEvents> m;
+  return m;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The undeclared script's events: its text fields whose key speaks of an event it ends with.
+std::vector<std::string> EventsNamedInFields(const ScriptSpec& spec) {
+  std::vector<std::string> out;
+  std::string at = spec.at;
+  if (!at.empty() && at.back() == '/') at.pop_back();
+  const nlohmann::json* node = eng::SceneValueNode(spec.values.scene(), at);
+  if (!node || !node->is_object()) return out;
+  for (auto it = node->begin(); it != node->end(); ++it) {
+    const std::string key = Lower(it.key());
+    if (key.find("event") == std::string::npos || key.rfind("start", 0) == 0) continue;
+    if (it.value().is_string() && !it.value().get<std::string>().empty()) out.push_back(it.value().get<std::string>());
+  }
+  return out;
 }
 
 void RegisterAll() {
@@ -39,11 +64,21 @@ std::vector<std::string> ScriptSpec::Texts(const std::string& key) const {
   return out;
 }
 
-void AddScript(const std::string& name, ScriptMaker make) { Makers()[name] = std::move(make); }
+void AddScript(const std::string& name, ScriptMaker make, ScriptEvents raises) {
+  Makers()[name] = std::move(make);
+  if (raises) Raisers()[name] = std::move(raises);
+  else Raisers().erase(name);
+}
 
 bool HasScript(const std::string& name) {
   RegisterAll();
   return Makers().count(name) > 0;
+}
+
+std::vector<std::string> ScriptRaises(const std::string& name, const ScriptSpec& spec) {
+  if (!HasScript(name)) return {};
+  auto it = Raisers().find(name);
+  return it != Raisers().end() ? it->second(spec) : EventsNamedInFields(spec);
 }
 
 int BuildEpisodeScripts(eng::Scene& scene, eng::GameObject* parent) {
