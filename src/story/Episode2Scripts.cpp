@@ -162,8 +162,9 @@ void BuildCamera(E02_13* s, const ScriptSpec& spec) {
     return;
   }
   using namespace uikit::palette;
-  // A camera emoji over a caption: "عکس بگیر" (take a picture).
-  eng::Button* b = uikit::Button(canvas, spec.Text("ButtonObj", "CameraButton"), {0.5f, 1}, {0, -150}, {210, 150},
+  // A camera emoji over a caption: "عکس بگیر" (take a picture); bottom right, clear of the walk
+  // buttons and of the character in the middle.
+  eng::Button* b = uikit::Button(canvas, spec.Text("ButtonObj", "CameraButton"), {1, 1}, {-40, -40}, {210, 150},
                                  kSaffron, "", 30, [] {}, kInk);
   uikit::Emoji(b->gameObject(), "Icon", {65, 10, 80, 80}, "📷");
   uikit::Label(b->gameObject(), "Caption", {0, 92, 210, 50}, spec.Text("Caption", "ﺮﯿﮕﺑ ﺲﮑﻋ"), 30, kInk, true);
