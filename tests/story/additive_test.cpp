@@ -245,49 +245,78 @@ TEST_F(AdditiveTest, AVisitWithNoJobToPlayClosesByItself) {
   EXPECT_FALSE(MessageBox::Instance()->IsShowing()) << "nothing went wrong";
 }
 
-// Grandma's door in the street, once the gift is bought: her room behind «خانه‌ی مادربزرگ», her
-// three talks, «چند ساعت بعد...», and the street again at the next checkpoint's place.
-// SAFFRON_SIDE_SHOT=DIR saves inside.png and after.png there.
-TEST_F(AdditiveTest, GrandmasDoorOpensHerRoomAndTheStoryGoesOn) {
+// A door in the street, once its moment has come: the room behind its own loading text, its
+// talks, the end text, and the street again at the next checkpoint's place. Grandma's room after
+// the gift is bought, the photographer's studio after he has been found.
+// SAFFRON_SIDE_SHOT=DIR saves <scene>_inside.png and <scene>_after.png there.
+struct Visit {
+  const char* scene;
+  const char* door;
+  int episode;
+  const char* checkpoint;
+  const char* startEvent;
+  const char* endEvent;
+  const char* startText;
+  const char* endText;
+};
+
+class SideSceneVisitTest : public AdditiveTest, public ::testing::WithParamInterface<Visit> {};
+
+TEST_P(SideSceneVisitTest, TheDoorOpensTheRoomAndTheStoryGoesOn) {
+  const Visit& v = GetParam();
   OpenWithSideScenes();
-  const int from = CheckPointNamed("Dampokhtak");
+  const auto& cps = StoryData::Instance()->Episodes.at(size_t(v.episode)).CheckPoints;
+  int from = -1;
+  for (size_t i = 0; i < cps.size(); ++i)
+    if (cps[i].Name == v.checkpoint) from = int(i);
   ASSERT_GE(from, 0);
-  OpenWithSideScenes(0, from);
-  const auto& next = StoryData::Instance()->Episodes[0].CheckPoints.at(size_t(from) + 1);
-  if (!Events()->IsExistEvent("Buy_Sweets")) Events()->AddEvent("Buy_Sweets", false);  // the gift
-  if (Places()->CurrentEnv != 0) Places()->SetEnv(0);  // her door is in the street
-  Walker()->Active({-11.5f, Walker()->Position().y});
+  ASSERT_LT(size_t(from) + 1, cps.size());
+  const int nextEnv = cps[size_t(from) + 1].EnvironmentIndex;
+  OpenWithSideScenes(v.episode, from);
+  if (!Events()->IsExistEvent(v.startEvent)) Events()->AddEvent(v.startEvent, false);  // its moment
+  if (Places()->CurrentEnv != 0) Places()->SetEnv(0);  // the doors are in the street
+  Step();
+  const std::string doorPath = std::string("City/Env0/Points/") + v.door;
+  eng::GameObject* door = Find(doorPath);
+  ASSERT_NE(door, nullptr) << "the door opens with " << v.startEvent;
+  Walker()->Active({door->position().x + 2.5f, Walker()->Position().y});
   StepSeconds(1.5f);
-  eng::GameObject* door = Find("City/Env0/Points/GrandmaDoor");
-  ASSERT_NE(door, nullptr) << "the door opens once the gift is bought";
   Story_IPVisual* marker = door->GetComponent<InteractivePoint>()->Visual;
   ASSERT_NE(marker, nullptr);
   auto at = eng::Automation::ScreenPointOf(marker->gameObject());
   ASSERT_TRUE(at.has_value());
   TapAt(*at);
   ASSERT_TRUE(StepUntil([&] { return PageUp(); }, 5));
-  EXPECT_EQ(Page()->LoadingText->text, saffron::PersianText("خانه‌ی مادربزرگ"));
-  ASSERT_TRUE(StepUntil([&] { return Loaded("Story_Add_Grandma") && !PageUp() && Talk()->IsPlaying; }, 5));
+  EXPECT_EQ(Page()->LoadingText->text, saffron::PersianText(v.startText));
+  ASSERT_TRUE(StepUntil([&] { return Loaded(v.scene) && !PageUp() && Talk()->IsPlaying; }, 5));
   const char* shots = std::getenv("SAFFRON_SIDE_SHOT");
   StepSeconds(2.5f);
-  if (shots) eng::Renderer::SaveScreenshot(std::string(shots) + "/inside.png");
+  if (shots) eng::Renderer::SaveScreenshot(std::string(shots) + "/" + v.scene + "_inside.png");
 
   std::string endText;
-  int taps = 0;
+  int frames = 0, talks = 0;
+  auto counted = Talk()->OnStartConversationEvent.Connect([&](const auto&) { ++talks; });
   ASSERT_TRUE(StepUntil([&] {
     if (System()->IsClosing() && PageUp()) endText = Page()->LoadingText->text;
-    if (Talk()->IsPlaying && ++taps % 6 == 0) {
-      TapAt({640, 360});
-    }
+    if (Talk()->IsPlaying && ++frames % 6 == 0) TapAt({640, 360});
     return !System()->IsShowing && Settled();
   }, 240));
-  EXPECT_EQ(endText, saffron::PersianText("چند ساعت بعد..."));
-  EXPECT_TRUE(Events()->IsExistEvent("E01_Grandma_Recipe_End"));
+  EXPECT_EQ(talks, 2) << "the first talk had begun; two more follow";
+  EXPECT_EQ(endText, saffron::PersianText(v.endText));
+  EXPECT_TRUE(Events()->IsExistEvent(v.endEvent));
   EXPECT_EQ(StoryData::Instance()->CurrentCheckPoint(), from + 1);
-  EXPECT_EQ(Places()->CurrentEnv, next.EnvironmentIndex);
-  EXPECT_FALSE(Find("City/Env0/Points/GrandmaDoor")) << "the visit is over";
+  EXPECT_EQ(Places()->CurrentEnv, nextEnv);
+  EXPECT_FALSE(Find(doorPath)) << "the visit is over";
   StepSeconds(1);
-  if (shots) eng::Renderer::SaveScreenshot(std::string(shots) + "/after.png");
+  if (shots) eng::Renderer::SaveScreenshot(std::string(shots) + "/" + v.scene + "_after.png");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Street, SideSceneVisitTest,
+    ::testing::Values(Visit{"Story_Add_Grandma", "GrandmaDoor", 0, "Dampokhtak", "Buy_Sweets", "E01_Grandma_Recipe_End",
+                            "خانه‌ی مادربزرگ", "چند ساعت بعد..."},
+                      Visit{"Story_Add_Studio", "StudioDoor", 1, "Photographer", "E02_Photographer_Talk_End",
+                            "E02_Studio_End", "عکاسی یادگار", "کمی بعد..."}),
+    [](const ::testing::TestParamInfo<Visit>& info) { return std::string(info.param.door); });
 
 }  // namespace
