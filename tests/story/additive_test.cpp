@@ -3,7 +3,12 @@
 // end, leaving the street).
 #include <gtest/gtest.h>
 
+#include "core/MainManager.h"
 #include "core/MessageBox.h"
+#include "core/Story_Database.h"
+#include "menu/Menu.h"
+#include "narrative/Episodes.h"
+#include "platform/Preferences.h"
 #include "engine/Canvas.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
@@ -318,5 +323,49 @@ INSTANTIATE_TEST_SUITE_P(
                       Visit{"Story_Add_Studio", "StudioDoor", 1, "Photographer", "E02_Photographer_Talk_End",
                             "E02_Studio_End", "عکاسی یادگار", "کمی بعد..."}),
     [](const ::testing::TestParamInfo<Visit>& info) { return std::string(info.param.door); });
+
+// "This episode is done" is one mark: set once, the menu's list, the story database and the
+// first episode's flag all say so in the same run; a save whose marks drifted apart is mended on
+// the next start.
+class EpisodeDoneTest : public testsupport::GameTest {
+ protected:
+  void BootMenu() {
+    Boot("Core");
+    ASSERT_TRUE(StepUntil([] { return Menu::Instance() && Scenes::CurrentScene() == SceneEnum::Menu; }));
+    StepSeconds(1.5f);
+  }
+  void OpenEpisodeList() {
+    Tap("MenuCanvas/Rooms/FirstRoom/Enter");
+    StepSeconds(1);
+    Tap("MenuCanvas/Rooms/SecondRoom/Play");
+  }
+  bool Shown(const std::string& path) { return Find(path) != nullptr; }
+};
+
+TEST_F(EpisodeDoneTest, MarkingAnEpisodeDoneShowsEverywhereWithoutARestart) {
+  BootMenu();
+  OpenEpisodeList();
+  const std::string rows = "MenuCanvas/SelectEpisode/Card/Episode";
+  ASSERT_TRUE(Shown(rows + "1/Lock"));
+  ASSERT_FALSE(Shown(rows + "0/Tick"));
+
+  Episodes::Instance()->SetEpisodeDone(0);
+  EXPECT_TRUE(Episodes::Instance()->IsEpisodeDone(0));
+  EXPECT_TRUE(Story_Database::Instance()->Episodes.at(0).Done());
+  EXPECT_TRUE(MainManager::Instance()->Episode1_Done());
+  Menu::Instance()->_selectEpisode->Active();  // the list drawn again, same run
+  Step();
+  EXPECT_TRUE(Shown(rows + "0/Tick"));
+  EXPECT_FALSE(Shown(rows + "1/Lock")) << "the second episode opens";
+  EXPECT_FALSE(Story_Database::Instance()->Episodes.at(1).Done());
+
+  // A follower written on its own does not make an episode done: the next start puts it back.
+  platform::PlayerPrefs::SetInt("Episode2_story_episode_done", 1);
+  Restart();
+  BootMenu();
+  EXPECT_FALSE(Story_Database::Instance()->Episodes.at(1).Done());
+  EXPECT_TRUE(Story_Database::Instance()->Episodes.at(0).Done());
+  EXPECT_TRUE(MainManager::Instance()->Episode1_Done());
+}
 
 }  // namespace
