@@ -37,6 +37,7 @@
 #include "story/Story_ConversatonTest.h"
 #include "story/Story_EnvManager.h"
 #include "story/Story_GamePlay.h"
+#include "story/AdditiveSystem.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -342,6 +343,8 @@ void BuildPoints(CityBuild& b) {
         job.Item.FarsiName = b.values.Text(r + "Item/FarsiName", "");
         job.Item.CoinPrice = b.values.Int(r + "Item/CoinPrice", 0, 0, 1000000);
         job.AdditiveScene = b.values.Text(r + "AdditiveScene", "");
+        job.BlackLoadingStartCustomText = Fa(b.values.Text(r + "BlackLoadingStartCustomText", "").c_str());
+        job.BlackLoadingEndCustomText = Fa(b.values.Text(r + "BlackLoadingEndCustomText", "").c_str());
         // A custom step's effect: a named story operation, run once the job succeeds.
         const std::string op = b.values.Text(r + "Operation/Do", "");
         if (!op.empty()) {
@@ -449,6 +452,7 @@ void BuildStoryCity(eng::Scene& scene) {
   CityBuild b(scene);
   BuildStory(b);
   BuildController(b);
+  StoryAdditive::BuildAdditiveSystem();
   BuildEnvironments(b);
   BuildCharacter(b);
   BuildCamera(b);
