@@ -20,14 +20,15 @@
 #include "engine/Tween.h"
 #include "narrative/ConversationSystem.h"
 #include "narrative/EventManager.h"
+#include "narrative/PersianChar.h"
 #include "narrative/StoryData.h"
 
 using eng::Vec2;
 
 namespace {
 
-// "Do you really want to skip this stage?", as the message box draws it.
-const char* kSkipQuestion = "؟ﯽﻨﻛ ﺩﺭ ﻭﺭ ﻪﻠﺣﺮﻣ ﻦﯾﺍ ىﺍﻮﺨﯿﻣ ﺎﻌﻗﺍﻭ";
+// "Do you really want to skip this stage?" (shaped when asked; the message box draws shaped text).
+const char* kSkipQuestion = "واقعاً می‌خوای این مرحله رو رد کنی؟";
 
 float Clamp01(float t) { return std::clamp(t, 0.f, 1.f); }
 
@@ -268,7 +269,7 @@ void Story_Minigame_TakePhoto::OnSkipClick() {
     answer(true);  // nobody to ask: the player asked to skip
     return;
   }
-  box->AskMeessage(kSkipQuestion, "", answer);
+  box->AskMeessage(saffron::PersianText(kSkipQuestion), "", answer);
 }
 
 void Story_Minigame_TakePhoto::End() {
