@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/DumpProgress.h"
 #include "app/SceneRegistry.h"
 #include "engine/Audio.h"
 #include "engine/Automation.h"
@@ -70,6 +71,7 @@ void WireAutomation() {
   // The outside world a script may move: the device clock and the scripted adverts.
   eng::Automation::AddCommand("clock", platform::RunClockCommand);
   eng::Automation::AddCommand("ad", platform::RunAdCommand);
+  WireDumpProgress();
 }
 
 // SAFFRON_TRACE_STARTUP=1 prints how long each start-up phase took (for the start-up benchmark).
@@ -133,6 +135,7 @@ int RunApp(int argc, char** argv) {
 
   GameOptions game;
   game.autoplay = opt.autoplay;
+  game.storyAutoplay = opt.autoplay;
   game.servicesUrl = opt.services;
   // Nothing waits on it: the session connects in the background once Core is up.
   platform::Services::SetBaseUrl(opt.services);

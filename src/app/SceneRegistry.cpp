@@ -8,6 +8,7 @@
 #include "services/ConnectionServerScene.h"
 #include "restaurant/MarketScene.h"
 #include "story/StoryCity.h"
+#include "story/Story_AutoPlay.h"
 #include "story/Story_ConversatonTest.h"
 #include "tutorial/TutorialScene.h"
 
@@ -29,7 +30,11 @@ void RegisterScenes(const GameOptions& options) {
   market.buildTutorial = BuildTutorial;
   eng::SceneManager::Register("ConversationTest", BuildConversationTestScene);  // development
   eng::SceneManager::Register("Market", [market](eng::Scene& scene) { BuildMarketScene(scene, market); });
-  if (options.withStoryCity) eng::SceneManager::Register("Story_City", BuildStoryCity);
+  if (options.withStoryCity)
+    eng::SceneManager::Register("Story_City", [story = options.storyAutoplay](eng::Scene& scene) {
+      BuildStoryCity(scene);
+      if (story) eng::GameObject::Create("AutoPlay")->AddComponent<Story_AutoPlay>();
+    });
 }
 
 }  // namespace saffron

@@ -5,7 +5,8 @@
 namespace saffron {
 
 struct GameOptions {
-  bool autoplay = false;
+  bool autoplay = false;       // a built-in player plays every shift
+  bool storyAutoplay = false;  // and another one the street (the command line's --autoplay sets both)
   bool withStoryCity = true;  // tests of a build without the street turn it off
   std::string servicesUrl;
 };

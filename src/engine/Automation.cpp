@@ -26,6 +26,7 @@ bool g_quit = false;
 int g_errors = 0;
 bool g_loaded = false;
 std::map<std::string, Automation::Command> g_commands;
+std::map<std::string, Automation::DumpSection> g_sections;
 
 // What the current command still has to do across frames.
 struct Pending {
@@ -342,7 +343,16 @@ nlohmann::json Automation::Dump() {
   }
   d["scenes"] = names;
   d["objects"] = objects;
+  for (auto& [name, fill] : g_sections) d[name] = fill();
   return d;
+}
+
+void Automation::SetDumpSection(const std::string& name, DumpSection fill) {
+  static const char* kOwn[] = {"frame", "time", "scene", "scenes", "objects"};
+  for (const char* own : kOwn)
+    if (name == own) return;
+  if (fill) g_sections[name] = std::move(fill);
+  else g_sections.erase(name);
 }
 
 void Automation::AddCommand(const std::string& name, Command run) {

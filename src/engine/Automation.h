@@ -51,8 +51,12 @@ class Automation {
   static bool HasScript();  // a script was loaded (even an empty one)
   static int ErrorCount();  // bad lines, missing objects and failed screenshots so far
 
-  // The scene tree as one JSON object (the dump format).
+  // The scene tree as one JSON object (the dump format), with the game's own sections.
   static nlohmann::json Dump();
+  // A top-level member of every dump that the game fills (where the player stands, say); the
+  // engine's own members cannot be replaced. An empty function removes the section.
+  using DumpSection = std::function<nlohmann::json()>;
+  static void SetDumpSection(const std::string& name, DumpSection fill);
   // Object's screen centre: its drawn rect, else its world position through the camera.
   static std::optional<Vec2> ScreenPointOf(GameObject* g);
   static GameObject* FindPath(const std::string& path);  // across loaded scenes

@@ -1,5 +1,6 @@
 #include "restaurant/Autoplay.h"
 
+#include "core/MainManager.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
@@ -211,12 +212,16 @@ void Autoplay::Update() {
     if (!endCounted_) {
       endCounted_ = true;
       ++shiftsEnded;
+      if (m->coinManager && m->coinManager->coinMarket) coinsTallied += m->coinManager->coinMarket->coin;
       nextThink_ = now + 1.5f;  // look at the takings first
       return;
     }
+    const bool fromStory = MainManager::Instance() && !MainManager::Instance()->MarketFromMenu;
+    if (backToStory && fromStory && TapObject(Child(ui->endGamePanel->gameObject(), "Story"))) return;
     TapObject(Child(ui->endGamePanel->gameObject(), "Restart"));
     return;
   }
+  endCounted_ = false;  // the next game-over panel is the next shift's
   if (Shown(ui->panelDampokhtak)) {
     TapObject(Child(ui->panelDampokhtak, "Ok"));
     return;

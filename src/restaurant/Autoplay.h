@@ -23,7 +23,14 @@ class Autoplay : public eng::Component {
   static inline int shiftsEnded = 0;
   static inline int deliveries = 0;
   static inline int mistakes = 0;
-  static void ResetCounters() { shiftsStarted = shiftsEnded = deliveries = mistakes = 0; }
+  static inline long coinsTallied = 0;  // the takings the game-over panels showed
+  static void ResetCounters() {
+    shiftsStarted = shiftsEnded = deliveries = mistakes = 0;
+    coinsTallied = 0;
+  }
+  // Set by the story's autoplayer: a shift the story sent the cook to ends with "back to the
+  // story" instead of the next shift.
+  static inline bool backToStory = false;
 
   int ExecutionOrder() const override { return 1000; }
   void Start() override;

@@ -1,0 +1,264 @@
+#include "story/Story_AutoPlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "core/MessageBox.h"
+#include "engine/Button.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/SceneValues.h"
+#include "engine/Time.h"
+#include "narrative/ConversationSystem.h"
+#include "narrative/EventManager.h"
+#include "narrative/MultiQuestion.h"
+#include "restaurant/Autoplay.h"
+#include "story/Story_CharacterMove.h"
+#include "story/Story_GamePlay.h"
+#include "story/Story_IPManager.h"
+
+namespace {
+constexpr float kScreenW = 1280, kScreenH = 720;
+constexpr float kMargin = 90;  // a marker this far inside the screen's edge is tapped, not walked to
+
+bool Shown(const eng::GameObject* g) { return g && g->activeInHierarchy(); }
+
+bool ScreenCentre(eng::GameObject* g, eng::Vec2& out) {
+  if (!Shown(g)) return false;
+  auto* rt = g->GetComponent<eng::RectTransform>();
+  eng::Rect r;
+  if (!rt || !rt->ScreenRect(r)) return false;
+  out = {r.x + r.w / 2, r.y + r.h / 2};
+  return true;
+}
+
+bool Pressable(eng::GameObject* g) {
+  if (!Shown(g)) return false;
+  auto* b = g->GetComponent<eng::Button>();
+  return !b || b->interactable;
+}
+
+eng::GameObject* Find(const std::string& path) {
+  for (eng::Scene* s : eng::SceneManager::LoadedScenes())
+    if (eng::GameObject* g = s->FindPath(path)) return g;
+  return nullptr;
+}
+
+// A point's jobs raise an event the story has not recorded yet: the story wants it.
+bool RaisesNewEvent(const InteractivePoint* p) {
+  auto* events = GameEvents::EventManager::Instance();
+  if (!p || !events) return false;
+  for (const auto& job : p->Jobs)
+    if (!job.EndTrigger.empty() && !events->IsExistEvent(job.EndTrigger)) return true;
+  return false;
+}
+
+bool RaisesAnyEvent(const InteractivePoint* p) {
+  if (!p) return false;
+  for (const auto& job : p->Jobs)
+    if (!job.EndTrigger.empty()) return true;
+  return false;
+}
+}  // namespace
+
+nlohmann::json Story_AutoPlay::TallyJson() {
+  return {{"pointsTapped", tally.pointsTapped},     {"boxesAnswered", tally.boxesAnswered},
+          {"linesTapped", tally.linesTapped},       {"questionsPicked", tally.questionsPicked},
+          {"purchases", tally.purchases},           {"coinsSpent", tally.coinsSpent},
+          {"shiftsAsked", tally.shiftsAsked},       {"shiftsPlayed", Autoplay::shiftsEnded},
+          {"shiftsPaid", Autoplay::coinsTallied},   {"stuckTaps", tally.stuckTaps}};
+}
+
+void Story_AutoPlay::Awake() { _refrence = this; }
+void Story_AutoPlay::OnDestroy() {
+  if (_refrence == this) _refrence = nullptr;
+}
+
+void Story_AutoPlay::Start() {
+  if (eng::Scene* s = gameObject()->scene()) {
+    const eng::SceneValues values(*s);
+    thinkTime = values.Number("AutoPlay/thinkTime", thinkTime, 0.02f, 10);
+    stuckAfter = values.Number("AutoPlay/stuckAfter", stuckAfter, 1, 600);
+  }
+  // The shift this street sends the cook to comes back here when it ends.
+  Autoplay::backToStory = true;
+  nextThink_ = eng::Time::unscaledTime + thinkTime;
+  lastMoved_ = eng::Time::unscaledTime;
+}
+
+void Story_AutoPlay::OnDisable() { HoldWalk(0); }
+
+void Story_AutoPlay::Tap(eng::Vec2 p) {
+  eng::Input::InjectPointer(eng::PointerPhase::Down, p.x, p.y);
+  eng::Input::InjectPointer(eng::PointerPhase::Up, p.x, p.y);
+}
+
+bool Story_AutoPlay::TapObject(eng::GameObject* g) {
+  eng::Vec2 c;
+  if (!Pressable(g) || !ScreenCentre(g, c)) return false;
+  Tap(c);
+  return true;
+}
+
+void Story_AutoPlay::HoldWalk(int dir) {
+  if (dir == walkDir_) return;
+  if (walkDir_ != 0) eng::Input::InjectKey(walkDir_ > 0 ? "right" : "left", false);
+  if (dir != 0) eng::Input::InjectKey(dir > 0 ? "right" : "left", true);
+  walkDir_ = dir;
+}
+
+// ---------------------------------------------------------------- what is on screen
+
+bool Story_AutoPlay::AnswerBox() {
+  MessageBox* box = MessageBox::Instance();
+  if (!box || !box->IsShowing()) return false;
+  HoldWalk(0);
+  // Yes to what the story asks (go to the shift, buy, open the door); OK to a notice.
+  if (TapObject(box->YesButtonObj) || TapObject(box->OkButtonObj)) ++tally.boxesAnswered;
+  return true;
+}
+
+bool Story_AutoPlay::PlayConversation() {
+  auto* cs = Conversation::ConversationSystem::Instance();
+  if (!cs || !(cs->IsPlaying || Shown(cs->BaseGameObject))) return false;
+  HoldWalk(0);
+  if (cs->IsBrowsingHistory()) {
+    if (eng::GameObject* page = cs->gameObject()->FindInDescendants("HistoryPage"))
+      TapObject(page->FindInDescendants("Close"));
+    return true;
+  }
+  // A line types, a tap shows it whole, the next tap goes on: a tap low in the middle, clear of
+  // the boxes at the top and the buttons in the corners.
+  Tap({kScreenW / 2, kScreenH * 0.62f});
+  ++tally.linesTapped;
+  return true;
+}
+
+bool Story_AutoPlay::PickQuestion() {
+  auto* menu = MultiQuestion::MultiQuestionSystem::Instance();
+  if (!menu || !menu->IsOpen() || !Shown(menu->MyGameObject)) return false;
+  HoldWalk(0);
+  // The questions in order; the closing entry ("...") last, when everything else was asked.
+  for (auto* b : menu->Buttons) {
+    if (!b || !b->IsEnabled || !b->MyButton || !b->MyButton->interactable) continue;
+    if (TapObject(b->MyGameObject)) {
+      ++tally.questionsPicked;
+      return true;
+    }
+  }
+  return true;  // the buttons are still coming in
+}
+
+bool Story_AutoPlay::UseShopPage() { return false; }
+
+Story_IPVisual* Story_AutoPlay::PickMarker() const {
+  Story_IPManager* m = Story_IPManager::Instance();
+  if (!m) return nullptr;
+  Story_IPVisual* best = nullptr;
+  std::tuple<int, int, float> bestKey{};
+  for (Story_IPVisual* v : m->ActiveVisuals) {
+    if (!v || !v->IsActive || v->isOpen || !v->MyPoint || !Shown(v->gameObject())) continue;
+    eng::Vec2 c;
+    if (!ScreenCentre(v->gameObject(), c)) continue;
+    const InteractivePoint* p = v->MyPoint;
+    // What the story wants first, then a door or a step with no event, then what was done.
+    int rank = RaisesNewEvent(p) ? 0 : RaisesAnyEvent(p) ? 2 : 1;
+    auto it = tapsOf_.find(p->gameObject()->Path());
+    int taps = it == tapsOf_.end() ? 0 : it->second;
+    std::tuple<int, int, float> key{rank, taps, std::fabs(c.x - kScreenW / 2)};
+    if (!best || key < bestKey) {
+      best = v;
+      bestKey = key;
+    }
+  }
+  // Points done and tapped again and again are left to the wandering.
+  if (best && std::get<0>(bestKey) == 2 && std::get<1>(bestKey) >= 2) return nullptr;
+  return best;
+}
+
+bool Story_AutoPlay::WalkAndTap() {
+  Story_IPVisual* v = PickMarker();
+  if (!v) return false;
+  eng::Vec2 c;
+  ScreenCentre(v->gameObject(), c);
+  if (c.x < kMargin) {
+    HoldWalk(-1);
+    return true;
+  }
+  if (c.x > kScreenW - kMargin) {
+    HoldWalk(1);
+    return true;
+  }
+  HoldWalk(0);
+  if (!TapObject(v->gameObject())) return false;
+  ++tally.pointsTapped;
+  ++tapsOf_[v->MyPoint->gameObject()->Path()];
+  eng::Log::Info("autoplay: tapped " + v->MyPoint->gameObject()->name());
+  return true;
+}
+
+bool Story_AutoPlay::EarnCoins() {
+  if (!needCoins_) return false;
+  HoldWalk(0);
+  if (!TapObject(Find("CityCanvas/MarketDoor"))) return false;
+  needCoins_ = false;
+  ++tally.shiftsAsked;
+  eng::Log::Info("autoplay: too few coins; to the restaurant for a shift");
+  return true;
+}
+
+void Story_AutoPlay::Wander() {
+  Story_GamePlay* g = Story_GamePlay::Instance();
+  if (!g || !g->MyCharacter) return;
+  const float x = g->MyCharacter->Position().x;
+  const double now = eng::Time::unscaledTime;
+  if (std::fabs(x - lastX_) > 0.05f) {
+    lastX_ = x;
+    lastMoved_ = now;
+  } else if (walkDir_ != 0 && now - lastMoved_ > 1.0) {
+    wanderDir_ = -wanderDir_;  // the end of the walk: turn round
+    lastMoved_ = now;
+  }
+  HoldWalk(wanderDir_);
+}
+
+bool Story_AutoPlay::Think() {
+  if (AnswerBox() || PlayConversation() || PickQuestion() || UseShopPage()) return true;
+  Story_GamePlay* g = Story_GamePlay::Instance();
+  if (!g) return true;
+  if (g->_pause && g->_pause->IsShown()) {
+    HoldWalk(0);
+    TapObject(g->_pause->Panel ? g->_pause->Panel->FindInDescendants("Continue") : nullptr);
+    return true;
+  }
+  if (g->BlackLoading && g->BlackLoading->IsShowing()) return true;
+  if (g->PlayerGoingToPos || !g->CanMove()) return false;
+  frozenSince_ = -1;
+  if (WalkAndTap() || EarnCoins()) return true;
+  Wander();
+  return true;
+}
+
+void Story_AutoPlay::Update() {
+  const double now = eng::Time::unscaledTime;
+  if (now < nextThink_) return;
+  nextThink_ = now + thinkTime;
+  if (Think()) {
+    frozenSince_ = -1;
+    return;
+  }
+  // Frozen or walking to a point, with nothing on screen to press: wait; a step that asks for a
+  // tap this player does not know (a picture to close) gets one in the middle now and then.
+  HoldWalk(0);
+  if (frozenSince_ < 0) frozenSince_ = now;
+  if (now - frozenSince_ > stuckAfter) {
+    frozenSince_ = now;
+    ++tally.stuckTaps;
+    eng::Log::Info("autoplay: nothing to press for a while; a tap in the middle");
+    Tap({kScreenW / 2, kScreenH / 2});
+  }
+}
