@@ -11,7 +11,16 @@ const char* Flag(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
 bool Episodes::Episode::IsDone() const { return UserData::GetBool("Episodes-" + Name + "IsDone", false); }
-void Episodes::Episode::SetIsDone(bool done) const { UserData::SetBool("Episodes-" + Name + "IsDone", done); }
+// Every way of marking an episode passes here, so the marks that follow it never drift apart.
+void Episodes::Episode::SetIsDone(bool done) const {
+  UserData::SetBool("Episodes-" + Name + "IsDone", done);
+  if (Episodes* e = Episodes::Instance())
+    for (size_t i = 0; i < e->GameEpisodes.size(); ++i)
+      if (&e->GameEpisodes[i] == this || e->GameEpisodes[i].Name == Name) {
+        e->WriteFollowers(int(i), done);
+        break;
+      }
+}
 
 void Episodes::Awake() { _refrence = this; }
 void Episodes::Start() {
@@ -132,7 +141,6 @@ void Episodes::FirstInit() {
 void Episodes::SetEpisodeDone(int index, bool done) {
   if (index < 0 || index >= int(GameEpisodes.size())) return;
   GameEpisodes[size_t(index)].SetIsDone(done);
-  WriteFollowers(index, done);
 }
 
 bool Episodes::IsEpisodeDone(int index) const {

@@ -20,8 +20,8 @@ class Episodes : public eng::Component {
     int PlayEpisodeIndex = 0, PlayCheckpointIndex = 0;      // authored, read by nothing
     int EndEpisodeIndex = 0, EndCheckpointIndex = 0;        // the story's end (last entry only)
 
-    // "Episodes-" + Name + "IsDone" in UserData: the one truth of "this episode is done". Write it
-    // through Episodes::SetEpisodeDone, which the other marks follow.
+    // "Episodes-" + Name + "IsDone" in UserData: the one truth of "this episode is done". Setting
+    // it also writes the marks that follow it (see SetEpisodeDone).
     bool IsDone() const;
     void SetIsDone(bool done) const;
   };
@@ -74,6 +74,7 @@ class Episodes : public eng::Component {
   void FollowDoneMarks() const;
 
  private:
+  friend struct Episode;
   void OpenStory();
   void WriteFollowers(int index, bool done) const;
   static inline Episodes* _refrence = nullptr;

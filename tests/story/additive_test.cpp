@@ -270,9 +270,15 @@ class SideSceneVisitTest : public AdditiveTest, public ::testing::WithParamInter
 TEST_P(SideSceneVisitTest, TheDoorOpensTheRoomAndTheStoryGoesOn) {
   const Visit& v = GetParam();
   OpenWithSideScenes();
-  const auto& cps = StoryData::Instance()->Episodes.at(size_t(v.episode)).CheckPoints;
+  // The visit's checkpoint: the one its end event is recorded under, else the one named.
+  const auto& episode = StoryData::Instance()->Episodes.at(size_t(v.episode));
+  const auto& cps = episode.CheckPoints;
   int from = -1;
-  for (size_t i = 0; i < cps.size(); ++i)
+  if (episode.Data)
+    for (const auto& entry : episode.Data->Datas)
+      for (const auto& e : entry.Events)
+        if (e == v.endEvent) from = entry.CheckPointIndex;
+  for (size_t i = 0; from < 0 && i < cps.size(); ++i)
     if (cps[i].Name == v.checkpoint) from = int(i);
   ASSERT_GE(from, 0);
   ASSERT_LT(size_t(from) + 1, cps.size());
