@@ -157,6 +157,13 @@ bool Story_Minigame_TakePhoto::CanShot() const {
   return currentPhoto >= 0 && currentPhoto < int(Photos.size()) && DistanceTo(currentPhoto) < minDistanceToTakeShot;
 }
 
+Vec2 Story_Minigame_TakePhoto::FingerMoveToSubject(float frameTime) const {
+  if (currentPhoto < 0 || currentPhoto >= int(Photos.size()) || !_transform || frameTime <= 0 || speed == 0) return {};
+  Vec2 world = Photos[size_t(currentPhoto)].Pos - _transform->transform.localPosition;
+  Vec2 px = world / (frameTime * speed);
+  return {px.x, -px.y};
+}
+
 void Story_Minigame_TakePhoto::SetFrameColor(eng::Color c) {
   for (eng::Image* f : Frames)
     if (f) f->color = c;
