@@ -142,6 +142,8 @@ class Story_Minigame_TakePhoto : public StoryAdditive::AdditiveBase {
   bool ended_ = false;
   bool shooting_ = false;  // a flash is on its way: one shot at a time
   bool shotTaken_ = false;  // the view was read back when the shot was pressed
+  bool asking_ = false;     // the skip question is open
+  std::vector<std::string> prints_;  // the pictures made of the shots
   int shots_ = 0;
 };
 
