@@ -124,6 +124,11 @@ class Story_Minigame_TakePhoto : public StoryAdditive::AdditiveBase {
   bool IsEnded() const { return ended_; }
   // Clamps the rig for orthographic size `s`.
   void Clamp(float s);
+  // For players driven by code (the story's autoplay): the finger movement, in logical px (y down),
+  // that aims the view from where it is onto the current subject at `frameTime` seconds a frame.
+  // The area's edges may hold part of it back while the view is wide: aim again once it has zoomed
+  // in. Zero when nothing is left to shoot.
+  eng::Vec2 FingerMoveToSubject(float frameTime) const;
 
  private:
   void OnFinger(const eng::FingerUpdate& u);
@@ -137,6 +142,8 @@ class Story_Minigame_TakePhoto : public StoryAdditive::AdditiveBase {
   bool ended_ = false;
   bool shooting_ = false;  // a flash is on its way: one shot at a time
   bool shotTaken_ = false;  // the view was read back when the shot was pressed
+  bool asking_ = false;     // the skip question is open
+  std::vector<std::string> prints_;  // the pictures made of the shots
   int shots_ = 0;
 };
 

@@ -134,6 +134,19 @@ TEST_F(PhotoRulesTest, DraggingMovesTheViewOnlyWhilePlayedAndNeverPastTheArea) {
   EXPECT_EQ(game->_transform->transform.localPosition, still);
 }
 
+TEST_F(PhotoRulesTest, TheSuggestedFingerMoveAimsOntoTheSubject) {
+  Build(1);
+  game->Photos[0].Pos = {-3, 2};
+  At({4, -1});
+  ASSERT_FALSE(game->CanShot());
+  Vec2 move = game->FingerMoveToSubject(eng::Engine::kHeadlessStep);
+  const Vec2 from{640, 360};
+  Press(from.x, from.y);
+  for (int i = 1; i <= 20; ++i) Move(from.x + move.x * i / 20.f, from.y + move.y * i / 20.f);
+  Release(from.x + move.x, from.y + move.y);
+  EXPECT_TRUE(game->CanShot());
+}
+
 // ---- In the street: opened through the side-scene path with its conversations ----
 
 class PhotoStreetTest : public citytest::CityTest {
