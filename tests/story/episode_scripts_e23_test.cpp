@@ -156,11 +156,17 @@ TEST_F(EpisodeScriptsE23, AnEpisodesEndTicksItInTheMenuAtOnce) {
   struct Case {
     const char* op;
     int episode, checkpoint, ticked;
+    const char* cue;    // the event that opens the closing point
+    const char* point;  // the point whose last job runs the script
   };
-  for (const Case& c : {Case{"E01_EndMessage.OnEnd", 0, 4, 0}, Case{"E02_End.OnEnd", 1, 4, 1}}) {
+  for (const Case& c : {Case{"E01_EndMessage.OnEnd", 0, 5, 0, "E01_C19_End", "City/Env2/Points/E01_EndOfDay"},
+                        Case{"E02_End.OnEnd", 1, 4, 1, "E02_20_End", "City/Env3/Points/E02_KamalNewLook"}}) {
     SCOPED_TRACE(c.op);
     Restart();
     OpenCity(c.episode, c.checkpoint);
+    EXPECT_FALSE(Find(c.point));
+    EventManager::Instance()->AddEvent(c.cue, false);
+    EXPECT_TRUE(Find(c.point));
     EXPECT_TRUE(Run(c.op));
     EXPECT_TRUE(Run(c.op));  // a second call while leaving loads nothing more
     ASSERT_TRUE(StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }, 10));
