@@ -90,12 +90,15 @@ TEST_F(EpisodeScriptsE23, TheTimeSkipChangesKamalUnderTheCoverAndBalancesTheFree
 TEST_F(EpisodeScriptsE23, WalkingIntoTheAlleyWaitsThenYaserComes) {
   OpenCity(2, 1);  // episode 3, at sunset in the bazaar
   EXPECT_FALSE(Find("City/Env3/People/E03_Yaser"));
+  eng::GameObject* mouth = Find("City/Env3/Points/E03_AlleyMouth");
+  ASSERT_TRUE(mouth);
+  const float mouthX = mouth->position().x;
   eng::Input::InjectKey("right", true);
   const bool held = StepUntil([&] { return !Game()->CanMove(); }, 8);
   eng::Input::InjectKey("right", false);
   Step();
   ASSERT_TRUE(held) << "the alley's mouth holds the character";
-  EXPECT_GT(X(), 14.5f) << "at the far end of the bazaar";
+  EXPECT_NEAR(X(), mouthX, 2.0f) << "held where the alley opens";
   EXPECT_TRUE(Run("E03_WaitForYaser.OnEnter"));  // entering again while waiting changes nothing
   EXPECT_FALSE(Has("E03_WaitForYaser_End"));
   ASSERT_TRUE(StepUntil([&] { return Has("E03_WaitForYaser_End"); }, 6));
