@@ -45,9 +45,9 @@ class E01_EndMessage : public eng::Component {
   void OnEnd() {
     if (leaving_) return;  // already on the way to the menu
     leaving_ = true;
-    MainManager* m = MainManager::Instance();
-    if (m) m->SetEpisode1_Done(true);
+    // The mark writes Episode1_Done too: every done mark follows the episode list's.
     MarkEpisodeDone(0);
+    MainManager* m = MainManager::Instance();
     RaiseEventOnce(EndEvent);
     if (m) m->GoToMenu_SelectEpisode();
   }

@@ -178,7 +178,7 @@ TEST_F(EpisodeScriptsE23, AnEpisodesEndTicksItInTheMenuAtOnce) {
     EXPECT_TRUE(Find("MenuCanvas/SelectEpisode/Card/Episode" + std::to_string(c.ticked) + "/Tick"));
     EXPECT_TRUE(Episodes::Instance()->GameEpisodes[size_t(c.ticked)].IsDone());
   }
-  EXPECT_TRUE(UserData::GetBool("Episode1_Done", false) || MainManager::Instance()->Episode1_Done());
+  EXPECT_TRUE(MainManager::Instance()->Episode1_Done()) << "the flag follows episode 1's mark";
 }
 
 }  // namespace
