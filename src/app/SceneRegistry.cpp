@@ -7,6 +7,7 @@
 #include "narrative/Avatars.h"
 #include "services/ConnectionServerScene.h"
 #include "restaurant/MarketScene.h"
+#include "story/CinematicScripts.h"
 #include "story/StoryCity.h"
 #include "story/Story_AutoPlay.h"
 #include "story/Story_ConversatonTest.h"

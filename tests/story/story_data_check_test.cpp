@@ -44,9 +44,20 @@ void CollectRaised(const json& j, std::set<std::string>& out) {
     if (it.key() != "Scripts") CollectRaised(it.value(), out);
 }
 
+// The side scenes the street's points open (their values are files of their own).
+void CollectSideScenes(const json& j, std::set<std::string>& out) {
+  if (j.is_array())
+    for (const json& v : j) CollectSideScenes(v, out);
+  if (!j.is_object()) return;
+  if (j.value("Type", "") == "ShowAdditive" && j.contains("AdditiveScene") && j["AdditiveScene"].is_string())
+    out.insert(j["AdditiveScene"].get<std::string>());
+  for (auto it = j.begin(); it != j.end(); ++it) CollectSideScenes(it.value(), out);
+}
+
 struct StoryWorld {
   json values;                  // the street's values, includes folded in
   json life;                    // the street's life (its walkers)
+  std::vector<json> sideScenes;  // the values of the side scenes its points open
   std::vector<std::string> scriptEvents;  // what the listed scripts declare
   StoryAsset story;
 };
@@ -56,6 +67,7 @@ std::vector<std::string> CheckStory(const StoryWorld& w) {
   std::set<std::string> raised;
   CollectRaised(w.values, raised);
   CollectRaised(w.life, raised);
+  for (const json& side : w.sideScenes) CollectRaised(side, raised);
   for (const std::string& e : w.scriptEvents) raised.insert(EventManager::Normalize(e));
   std::vector<std::string> problems;
   for (const StoryData::Episode& ep : w.story.Episodes) {
@@ -103,6 +115,13 @@ TEST_F(StoryDataCheckTest, EveryRestoredEventIsOneTheStoryRaises) {
   eng::SceneManager::LoadSceneNow("Story_City");
   ASSERT_TRUE(w.values.contains("Points")) << "the episode files were not included";
   if (auto life = eng::Resources::LoadJson("scenes/Story_CityLife")) w.life = *life;
+  std::set<std::string> sides;
+  CollectSideScenes(w.values, sides);
+  for (const std::string& name : sides) {
+    auto side = eng::Resources::LoadJson("scenes/" + name);
+    EXPECT_TRUE(side.has_value()) << "a point opens " << name << ", which has no values";
+    if (side) w.sideScenes.push_back(*side);
+  }
   ASSERT_TRUE(StoryAsset::Load("DataBases/Story/Story", w.story));
   ASSERT_FALSE(w.story.Episodes.empty());
   for (const std::string& p : CheckStory(w)) ADD_FAILURE() << p;
@@ -117,8 +136,9 @@ TEST_F(StoryDataCheckTest, AMisspeltEventIsReported) {
     "Points": [{"Jobs": [{"Type": "Conversation", "EndTrigger": "Talk_End"},
                          {"Type": "ShowAdditive", "EndTrigger": "Door_End"}]}],
     "EventTriggers": [{"Events": [{"CustomEvent": [{"Do": "AddEvent", "Target": "Bell"}]}]}],
-    "SideScenes": [{"Jobs": [{"EndEvent": "Recipe_End"}]}],
+    "SideScenes": [{"Jobs": [{"EndEvent": "Garden_End"}]}],
     "Scripts": [{"Script": "X", "Values": {"EndEvent": "Only_If_Declared"}}]})");
+  w.sideScenes = {json::parse(R"({"Story_CustomScene": {"Job": {"StartEvent": "Talk_End", "EndEvent": "Recipe_End"}}})")};
   w.scriptEvents = {"Shift_End"};
   StoryData::Episode ep;
   ep.Name = "Episode1";
@@ -126,7 +146,7 @@ TEST_F(StoryDataCheckTest, AMisspeltEventIsReported) {
   ep.CheckPoints[0].Name = "Start";
   ep.CheckPoints[1].Name = "Next";
   ep.Data = std::make_shared<CheckPointData>();
-  ep.Data->Datas = {{"Episode1_C_0", 0, {"talk_end", " Bell", "Recipe_End", "Shift_End"}},
+  ep.Data->Datas = {{"Episode1_C_0", 0, {"talk_end", " Bell", "Recipe_End", "Garden_End", "Shift_End"}},
                     {"Episode1_C_1", 1, {"Talk_Edn", "Door_End", "Only_If_Declared", "Bell"}},
                     {"Episode1_C_7", 7, {"Talk_End"}}};
   w.story.Episodes.push_back(ep);
