@@ -327,6 +327,8 @@ Story_ItemArrow* BuildArrow(GameObject* holder, int i) {
   return a;
 }
 
+void BuildGuides(CityBuild& b);
+
 void BuildPoints(CityBuild& b) {
   // Under the markers: the arrows for markers out of view, all shown or hidden by one group.
   GameObject* arrowsRoot = Fill(b.canvas, "Arrows");
@@ -426,6 +428,7 @@ void BuildPoints(CityBuild& b) {
     const int env = b.values.Int(q + "Env", 0, 0, places - 1);
     buildPoint(env, k, q);
   }
+  BuildGuides(b);  // the board and the car's icon over the markers
 }
 
 // The task board at the top: the checkpoint's task on a dark strip framed in saffron.
@@ -605,7 +608,6 @@ void BuildStoryCity(eng::Scene& scene) {
   BuildCoinCharacters(parts);
   // The pages cover whatever the life put on the screen (the restaurant door, the crew's offers).
   BuildPoints(b);
-  BuildGuides(b);
   story::BuildEpisodeScripts(scene, b.world);
   for (const char* page : {"Pause", "Loading", "BlackPage"})
     if (GameObject* g = b.canvas->Find(page, true)) g->SetAsLastSibling();
