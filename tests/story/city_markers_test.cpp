@@ -203,6 +203,17 @@ TEST_F(CityScreenTest, TaskBoardDancesToEachNewTaskOnly) {
   Step();
   EXPECT_TRUE(board->_baseAnimator->IsInState("Idle"));
 
+  // A task longer than the board is drawn smaller; a short one after it at the board's own size.
+  const int size = board->_taskText->fontSize;
+  const float width = board->_taskText->gameObject()->GetComponent<eng::RectTransform>()->sizeDelta.x;
+  board->nextText = std::string(40, 'x');
+  board->ChangeText();
+  EXPECT_LT(board->_taskText->fontSize, size);
+  EXPECT_LE(board->_taskText->PreferredSize().x, width);
+  board->nextText = second;
+  board->ChangeText();
+  EXPECT_EQ(board->_taskText->fontSize, size);
+
   // An empty task hides the board.
   const int ep = story->CurrentEpisode();
   story->Episodes[ep].CheckPoints[story->CurrentCheckPoint() + 1].InGameTask.clear();
