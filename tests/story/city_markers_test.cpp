@@ -139,6 +139,15 @@ TEST_F(CityScreenTest, GuidesHideForSideScenesAndConversations) {
   StepSeconds(0.6f);
   EXPECT_FLOAT_EQ(alpha(arrow), 0);
   EXPECT_FLOAT_EQ(alpha(board), 0);
+  pool->SetVisibily(true);
+  // The sky change turns the camera away from every marker: the guides wait for it to end.
+  Game()->GoSkyCycle();
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(alpha(arrow), 0);
+  EXPECT_FLOAT_EQ(alpha(marker), 0);
+  ASSERT_TRUE(StepUntil([&] { return !Game()->IsSkyCycling(); }));
+  StepSeconds(0.6f);
+  EXPECT_FLOAT_EQ(alpha(arrow), 1);
 }
 
 // The marker's animator: dims while open, shrinks away and switches off on release; a release
