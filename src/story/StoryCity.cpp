@@ -275,8 +275,8 @@ constexpr Vec2 kMarkerSize{84, 84};
 constexpr int kArrowCount = 6;
 constexpr Vec2 kArrowSize{24, 24};  // scaled 2..4 by the distance
 // Two heights in turn (px from the screen's middle, up), so two arrows on one side do not cover
-// each other; clear of the pause button above and the car's icon below.
-constexpr float kArrowY[2] = {-40, -150};
+// each other; clear of the pause and restaurant buttons above and the car's icon below.
+constexpr float kArrowY[2] = {-40, -128};
 constexpr Color kRim = Rgb(0x3D, 0x2B, 0x1F, 0.92f);
 
 // A marker: a round saffron badge with a "!" and a tail pointing down at the point. The button
