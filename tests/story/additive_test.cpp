@@ -26,6 +26,8 @@
 #include "story/AdditiveBase.h"
 #include "story/AdditiveSystem.h"
 #include "story/Story_CustomScene.h"
+#include "story/Story_ItemArrows.h"
+#include "story/Story_TaskBoard.h"
 #include "engine/Renderer.h"
 #include "narrative/PersianChar.h"
 #include "story/Story_IPManager.h"
@@ -101,6 +103,8 @@ TEST_F(AdditiveTest, ASideSceneOpensBehindThePageAndHandsTheStreetBack) {
   auto* markers = Find("CityCanvas/Markers")->GetComponent<eng::CanvasGroup>();
   ASSERT_NE(markers, nullptr);
   EXPECT_EQ(markers->alpha, 0) << "the street's markers are not drawn over a side scene";
+  ASSERT_NE(Story_ItemArrows::Instance(), nullptr);
+  EXPECT_FALSE(Story_ItemArrows::Instance()->IsVisible()) << "nor its edge arrows";
 
   ASSERT_TRUE(StepUntil([] { return TestSide::last != nullptr; }, 5));
   EXPECT_EQ(System()->CurrentObject.get(), TestSide::last);
@@ -115,6 +119,7 @@ TEST_F(AdditiveTest, ASideSceneOpensBehindThePageAndHandsTheStreetBack) {
   EXPECT_FALSE(Loaded("T_Side"));
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(markers->alpha, 1);
+  EXPECT_TRUE(Story_ItemArrows::Instance()->IsVisible());
   EXPECT_TRUE(ControlsOnScreen() || StepUntil([&] { return ControlsOnScreen(); }, 2));
 }
 
@@ -291,7 +296,8 @@ TEST_P(SideSceneVisitTest, TheDoorOpensTheRoomAndTheStoryGoesOn) {
   ASSERT_GE(from, 0);
   ASSERT_LT(size_t(from) + 1, cps.size());
   const int nextEnv = cps[size_t(from) + 1].EnvironmentIndex;
-  OpenWithSideScenes(v.episode, from);
+  const std::string nextTask = cps[size_t(from) + 1].InGameTask;
+  OpenWithSideScenes(v.episode, from);  // the story data above goes with the first street
   if (!Events()->IsExistEvent(v.startEvent)) Events()->AddEvent(v.startEvent, false);  // its moment
   if (Places()->CurrentEnv != 0) Places()->SetEnv(0);  // the doors are in the street
   Step();
@@ -326,6 +332,10 @@ TEST_P(SideSceneVisitTest, TheDoorOpensTheRoomAndTheStoryGoesOn) {
   EXPECT_EQ(StoryData::Instance()->CurrentCheckPoint(), from + 1);
   EXPECT_EQ(Places()->CurrentEnv, nextEnv);
   EXPECT_FALSE(Find(doorPath)) << "the visit is over";
+  StepSeconds(1.5f);  // the task board folds and springs back with the next task
+  auto* board = Find("CityCanvas")->GetComponentInChildren<Story_TaskBoard>();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->_taskText->text, nextTask);
   StepSeconds(1);
   if (shots) eng::Renderer::SaveScreenshot(std::string(shots) + "/" + v.scene + "_after.png");
 }
@@ -428,7 +438,7 @@ bool HasScene(const nlohmann::json& dump, const std::string& name) {
 // The checkpoint of grandma's visit in episode 1's recorded events, and a copy of the assets in
 // which the gift comes just before it and the visit starts in the street (where her door is),
 // for as long as the authored story does not say so itself. Empty: the real assets serve.
-std::string AssetsForTheVisit(const fs::path& dir, int& visit) {
+std::string AssetsForTheVisit(const fs::path& dir, int& visit, std::string& nextTask) {
   const fs::path root = eng::Resources::Root();
   auto cps = nlohmann::json::parse(std::ifstream(root / "DataBases/Story/CheckPoints/Episode1.json"));
   auto story = nlohmann::json::parse(std::ifstream(root / "DataBases/Story/Story.json"));
@@ -441,6 +451,7 @@ std::string AssetsForTheVisit(const fs::path& dir, int& visit) {
     for (const auto& e : entry["Events"])
       if (e == "Buy_Sweets" && entry["CheckPointIndex"].get<int>() < visit) gift = true;
   auto& env = story["Episodes"][0]["CheckPoints"][visit]["EnvironmentIndex"];
+  nextTask = story["Episodes"][0]["CheckPoints"][visit + 1].value("InGameTask", "");
   if (visit < 1 || (gift && env == 0)) return {};
   const fs::path copy = dir / "assets";
   EXPECT_EQ(std::system(("cp -rs " + root.string() + "/. " + copy.string()).c_str()), 0);
@@ -460,7 +471,8 @@ TEST(SideSceneScript, TheDoorTheRoomAndBackInTheStreet) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   int visit = -1;
-  const std::string assets = AssetsForTheVisit(dir, visit);
+  std::string nextTask;
+  const std::string assets = AssetsForTheVisit(dir, visit, nextTask);
   ASSERT_GE(visit, 1);
   // A player who has just bought the gift (and has seen the opening film).
   ASSERT_TRUE(platform::Storage::Open((dir / "data").string()));
@@ -489,6 +501,10 @@ TEST(SideSceneScript, TheDoorTheRoomAndBackInTheStreet) {
   page = DumpObject(after, "CityCanvas/Loading");
   EXPECT_TRUE(page && !page->value("active", true));
   EXPECT_TRUE(fs::exists(dir / "side_scene_inside.png") && fs::exists(dir / "side_scene_after.png"));
+  bool taskShown = false;
+  for (const auto& o : after["objects"])
+    if (o.value("path", "").find("TaskBoard") != std::string::npos && o.value("text", "") == nextTask) taskShown = true;
+  EXPECT_TRUE(taskShown) << "the task board shows the next task";
 
   ASSERT_TRUE(platform::Storage::Open((dir / "data").string()));
   EXPECT_EQ(UserData::GetInt("Saffron_Story_CurrentCheckPoint", -1), visit + 1) << "the next task";
