@@ -2,6 +2,12 @@
 // and control always handed back (an unknown name, a scene whose root never reports, a second
 // end, leaving the street).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "core/MainManager.h"
 #include "core/MessageBox.h"
@@ -9,6 +15,8 @@
 #include "menu/Menu.h"
 #include "narrative/Episodes.h"
 #include "platform/Preferences.h"
+#include "core/UserData.h"
+#include "engine/Resources.h"
 #include "engine/Canvas.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
@@ -18,6 +26,8 @@
 #include "story/AdditiveBase.h"
 #include "story/AdditiveSystem.h"
 #include "story/Story_CustomScene.h"
+#include "story/Story_ItemArrows.h"
+#include "story/Story_TaskBoard.h"
 #include "engine/Renderer.h"
 #include "narrative/PersianChar.h"
 #include "story/Story_IPManager.h"
@@ -93,6 +103,8 @@ TEST_F(AdditiveTest, ASideSceneOpensBehindThePageAndHandsTheStreetBack) {
   auto* markers = Find("CityCanvas/Markers")->GetComponent<eng::CanvasGroup>();
   ASSERT_NE(markers, nullptr);
   EXPECT_EQ(markers->alpha, 0) << "the street's markers are not drawn over a side scene";
+  ASSERT_NE(Story_ItemArrows::Instance(), nullptr);
+  EXPECT_FALSE(Story_ItemArrows::Instance()->IsVisible()) << "nor its edge arrows";
 
   ASSERT_TRUE(StepUntil([] { return TestSide::last != nullptr; }, 5));
   EXPECT_EQ(System()->CurrentObject.get(), TestSide::last);
@@ -107,6 +119,7 @@ TEST_F(AdditiveTest, ASideSceneOpensBehindThePageAndHandsTheStreetBack) {
   EXPECT_FALSE(Loaded("T_Side"));
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(markers->alpha, 1);
+  EXPECT_TRUE(Story_ItemArrows::Instance()->IsVisible());
   EXPECT_TRUE(ControlsOnScreen() || StepUntil([&] { return ControlsOnScreen(); }, 2));
 }
 
@@ -283,7 +296,8 @@ TEST_P(SideSceneVisitTest, TheDoorOpensTheRoomAndTheStoryGoesOn) {
   ASSERT_GE(from, 0);
   ASSERT_LT(size_t(from) + 1, cps.size());
   const int nextEnv = cps[size_t(from) + 1].EnvironmentIndex;
-  OpenWithSideScenes(v.episode, from);
+  const std::string nextTask = cps[size_t(from) + 1].InGameTask;
+  OpenWithSideScenes(v.episode, from);  // the story data above goes with the first street
   if (!Events()->IsExistEvent(v.startEvent)) Events()->AddEvent(v.startEvent, false);  // its moment
   if (Places()->CurrentEnv != 0) Places()->SetEnv(0);  // the doors are in the street
   Step();
@@ -318,6 +332,10 @@ TEST_P(SideSceneVisitTest, TheDoorOpensTheRoomAndTheStoryGoesOn) {
   EXPECT_EQ(StoryData::Instance()->CurrentCheckPoint(), from + 1);
   EXPECT_EQ(Places()->CurrentEnv, nextEnv);
   EXPECT_FALSE(Find(doorPath)) << "the visit is over";
+  StepSeconds(1.5f);  // the task board folds and springs back with the next task
+  auto* board = Find("CityCanvas")->GetComponentInChildren<Story_TaskBoard>();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->_taskText->text, nextTask);
   StepSeconds(1);
   if (shots) eng::Renderer::SaveScreenshot(std::string(shots) + "/" + v.scene + "_after.png");
 }
@@ -372,6 +390,126 @@ TEST_F(EpisodeDoneTest, MarkingAnEpisodeDoneShowsEverywhereWithoutARestart) {
   EXPECT_FALSE(Story_Database::Instance()->Episodes.at(1).Done());
   EXPECT_TRUE(Story_Database::Instance()->Episodes.at(0).Done());
   EXPECT_TRUE(MainManager::Instance()->Episode1_Done());
+}
+
+// ---------------------------------------------------------------- the scripted run
+
+namespace fs = std::filesystem;
+
+// Every dump line of a headless run of the game on `data` playing tests/scripts/<script>.
+std::vector<nlohmann::json> RunScript(const fs::path& data, const fs::path& cwd, const std::string& script,
+                                      const std::string& assets) {
+  std::string cmd = "cd " + cwd.string() + " && " + (assets.empty() ? "" : "SAFFRON_ASSETS=" + assets + " ") +
+                    std::string(SAFFRON_EXE) + " --headless --seed 7 --data-dir " + data.string() +
+                    " --scene Story_City --script " + std::string(SAFFRON_SOURCE_DIR) + "/tests/scripts/" + script +
+                    " 2>" + (cwd / "stderr.txt").string();
+  FILE* p = popen(cmd.c_str(), "r");
+  EXPECT_NE(p, nullptr);
+  std::vector<nlohmann::json> dumps;
+  if (!p) return dumps;
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  EXPECT_EQ(WEXITSTATUS(pclose(p)), 0) << script << ": see " << (cwd / "stderr.txt");
+  for (size_t pos = 0; pos < out.size();) {
+    size_t end = out.find('\n', pos);
+    auto j = nlohmann::json::parse(out.substr(pos, end == std::string::npos ? end : end - pos), nullptr, false);
+    if (j.is_object()) dumps.push_back(std::move(j));
+    if (end == std::string::npos) break;
+    pos = end + 1;
+  }
+  return dumps;
+}
+
+const nlohmann::json* DumpObject(const nlohmann::json& dump, const std::string& path) {
+  if (!dump.contains("objects")) return nullptr;
+  for (const auto& o : dump["objects"])
+    if (o.value("path", "") == path) return &o;
+  return nullptr;
+}
+
+bool HasScene(const nlohmann::json& dump, const std::string& name) {
+  if (!dump.contains("scenes")) return false;
+  for (const auto& s : dump["scenes"])
+    if ((s.is_string() && s.get<std::string>() == name) || (s.is_object() && s.value("name", "") == name)) return true;
+  return false;
+}
+
+// The checkpoint of grandma's visit in episode 1's recorded events, and a copy of the assets in
+// which the gift comes just before it and the visit starts in the street (where her door is),
+// for as long as the authored story does not say so itself. Empty: the real assets serve.
+std::string AssetsForTheVisit(const fs::path& dir, int& visit, std::string& nextTask) {
+  const fs::path root = eng::Resources::Root();
+  auto cps = nlohmann::json::parse(std::ifstream(root / "DataBases/Story/CheckPoints/Episode1.json"));
+  auto story = nlohmann::json::parse(std::ifstream(root / "DataBases/Story/Story.json"));
+  visit = -1;
+  bool gift = false;
+  for (const auto& entry : cps["Datas"])
+    for (const auto& e : entry["Events"])
+      if (e == "E01_Grandma_Recipe_End") visit = entry["CheckPointIndex"];
+  for (const auto& entry : cps["Datas"])
+    for (const auto& e : entry["Events"])
+      if (e == "Buy_Sweets" && entry["CheckPointIndex"].get<int>() < visit) gift = true;
+  auto& env = story["Episodes"][0]["CheckPoints"][visit]["EnvironmentIndex"];
+  nextTask = story["Episodes"][0]["CheckPoints"][visit + 1].value("InGameTask", "");
+  if (visit < 1 || (gift && env == 0)) return {};
+  const fs::path copy = dir / "assets";
+  EXPECT_EQ(std::system(("cp -rs " + root.string() + "/. " + copy.string()).c_str()), 0);
+  if (!gift)
+    for (auto& entry : cps["Datas"])
+      if (entry["CheckPointIndex"] == visit - 1) entry["Events"].push_back("Buy_Sweets");
+  env = 0;
+  fs::remove(copy / "DataBases/Story/CheckPoints/Episode1.json");
+  fs::remove(copy / "DataBases/Story/Story.json");
+  std::ofstream(copy / "DataBases/Story/CheckPoints/Episode1.json") << cps.dump(1);
+  std::ofstream(copy / "DataBases/Story/Story.json") << story.dump(1);
+  return copy.string();
+}
+
+TEST(SideSceneScript, TheDoorTheRoomAndBackInTheStreet) {
+  const fs::path dir = fs::temp_directory_path() / ("saffron-side-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  int visit = -1;
+  std::string nextTask;
+  const std::string assets = AssetsForTheVisit(dir, visit, nextTask);
+  ASSERT_GE(visit, 1);
+  // A player who has just bought the gift (and has seen the opening film).
+  ASSERT_TRUE(platform::Storage::Open((dir / "data").string()));
+  UserData::SetInt("Saffron_Story_CurrentEpisode", 0);
+  UserData::SetInt("Saffron_Story_CurrentCheckPoint", visit);
+  platform::PlayerPrefs::SetInt("IsShowIntro", 1);
+  platform::Storage::Close();
+
+  std::vector<nlohmann::json> dumps = RunScript(dir / "data", dir, "side_scene.script", assets);
+  ASSERT_EQ(dumps.size(), 3u);
+  const nlohmann::json *text = DumpObject(dumps[0], "CityCanvas/Loading/Page/Text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->value("active", false)) << "the door covers the street";
+  EXPECT_EQ(text->value("text", ""), saffron::PersianText("خانه‌ی مادربزرگ"));
+  EXPECT_TRUE(HasScene(dumps[1], "Story_Add_Grandma"));
+  const nlohmann::json* page = DumpObject(dumps[1], "CityCanvas/Loading");
+  EXPECT_TRUE(page && !page->value("active", true)) << "the page is lifted inside";
+
+  const nlohmann::json& after = dumps[2];
+  EXPECT_FALSE(HasScene(after, "Story_Add_Grandma"));
+  const nlohmann::json* dining = DumpObject(after, "City/Env2");
+  const nlohmann::json* street = DumpObject(after, "City/Env0");
+  ASSERT_TRUE(dining && street);
+  EXPECT_TRUE(dining->value("active", false)) << "the next checkpoint is in the dining room";
+  EXPECT_FALSE(street->value("active", true));
+  page = DumpObject(after, "CityCanvas/Loading");
+  EXPECT_TRUE(page && !page->value("active", true));
+  EXPECT_TRUE(fs::exists(dir / "side_scene_inside.png") && fs::exists(dir / "side_scene_after.png"));
+  bool taskShown = false;
+  for (const auto& o : after["objects"])
+    if (o.value("path", "").find("TaskBoard") != std::string::npos && o.value("text", "") == nextTask) taskShown = true;
+  EXPECT_TRUE(taskShown) << "the task board shows the next task";
+
+  ASSERT_TRUE(platform::Storage::Open((dir / "data").string()));
+  EXPECT_EQ(UserData::GetInt("Saffron_Story_CurrentCheckPoint", -1), visit + 1) << "the next task";
+  platform::Storage::Close();
+  if (!std::getenv("SAFFRON_KEEP_RUN")) fs::remove_all(dir);
 }
 
 }  // namespace
