@@ -4,6 +4,8 @@ the restaurant «زعفران» on a sunny morning), its subjects, tunings and t
 shaped with saffron-shape (the logical source kept beside each sign).
 World units, y up, in the viewfinder rig's own space: the picture spans x -16..16, y -6..6; people
 stand on the pavement at y = -3.4. Items use the street's format (src/story/CityScenery.h).
+The game's place in the story (its conversations and end event) is in the street's own file,
+assets/scenes/Story_City/Photo.json ("PhotoGame"), where the story's checks read it.
 usage: tools/story/make_photo_json.py BUILD_DIR"""
 import json, subprocess, sys, os
 
@@ -163,9 +165,6 @@ texts = {"Album": "آلبوم", "Shot": "عکس بگیر", "Skip": "رد شدن"
 
 values = {
     "Game": {
-        "StartCon": "DataBases/Conversations/Photo_Start",
-        "EndCon": "DataBases/Conversations/Photo_End",
-        "EndEvent": "E02_Photo_End",
         "speed": 0.4,
         "minX": -16, "maxX": 16, "minY": -6, "maxY": 6,
         "maxDistance": 10, "maxZoom": 6, "minDistanceToTakeShot": 0.6,
