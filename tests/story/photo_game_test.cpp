@@ -238,6 +238,7 @@ TEST_F(PhotoStreetTest, TheLastShotEndsTheGameOnceEvenWithASkipRacingIt) {
   ASSERT_TRUE(StepUntil([this] { return game->IsEnded(); }, 1));
   EXPECT_EQ(game->currentPhoto, 1);
   EXPECT_TRUE(game->_photos[0]->IsActive()) << "its card flies to the board";
+  EXPECT_EQ(game->_photos[0]->_image->sprite.texture.rfind("photo:", 0), 0u) << "with the view as it was shot";
   EXPECT_FALSE(game->_photos[1]->IsActive());
   EXPECT_FALSE(MessageBox::Instance()->IsShowing()) << "the open question went with the game";
   MessageBox::Instance()->OnYesClick();  // a late answer
