@@ -123,7 +123,7 @@ def figure(head, x, shirt, trousers, o, apron=None, holding=None, flip=False):
     return out
 
 crew = [("👦", -2.2, "#3E9B5A", "#34495E", None, None),       # Javad
-        ("👴", -0.75, "#7A5230", "#4A3B30", None, "🍲"),       # uncle Naser with his first pot
+        ("👴", -0.75, "#7A5230", "#4A3B30", None, "🍲"),       # uncle Naser with his father's pot
         ("🧑‍🍳", 0.75, "#F7F4EE", "#3D3D3D", "#FFFFFF", None),  # Omid, the cook
         ("🧑‍🎓", 2.2, "#3C6FB0", "#5D6470", None, None)]        # Farid
 for head, x, shirt, trousers, apron, holding in crew:
