@@ -286,6 +286,9 @@ TEST_F(PhotoStreetTest, AScriptOfDragsPlaysTheGameToItsEnd) {
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3})) << "three aimed shots";
   EXPECT_TRUE(Back());
   EXPECT_TRUE(Recorded());
+  std::string logged;
+  for (const std::string& e : errors_) logged += e + "\n";
+  EXPECT_TRUE(errors_.empty()) << "every picture, sound, animation and talk of the game is there:\n" << logged;
   for (const char* shot : {"photo_aimed.png", "photo_card.png", "photo_album.png", "photo_back.png"})
     EXPECT_TRUE(fs::exists(dir / shot)) << shot;
   if (!HasFailure() && !std::getenv("SAFFRON_KEEP_SCREENSHOTS")) fs::remove_all(dir);
