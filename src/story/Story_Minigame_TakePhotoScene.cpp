@@ -83,9 +83,13 @@ void BuildTakePhotoScene(eng::Scene& scene) {
   GameObject* root = GameObject::Create("Story_Add_TakePhoto");
   auto* game = root->AddComponent<Story_Minigame_TakePhoto>();
   game->Root = root;
-  game->StartCon = values.Text("Game/StartCon", "DataBases/Conversations/Photo_Start");
-  game->EndCon = values.Text("Game/EndCon", "DataBases/Conversations/Photo_End");
-  game->EndEvent = values.Text("Game/EndEvent", "E02_Photo_End");
+  // Its place in the story lives with the street's story files, where the story's checks see it.
+  auto loaded = eng::Resources::LoadJson("scenes/Story_City/Photo");
+  const nlohmann::json story = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
+  const nlohmann::json& link = citylife::Node(story, "PhotoGame");
+  game->StartCon = citylife::Str(link, "StartCon", "DataBases/Conversations/Photo_Start");
+  game->EndCon = citylife::Str(link, "EndCon", "DataBases/Conversations/Photo_End");
+  game->EndEvent = citylife::Str(link, "EndEvent", "E02_Photo_End");
   game->speed = values.Number("Game/speed", 0.4f, -10, 10);
   game->minX = values.Number("Game/minX", -16, -500, 500);
   game->maxX = values.Number("Game/maxX", 16, -500, 500);

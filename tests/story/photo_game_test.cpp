@@ -238,6 +238,7 @@ TEST_F(PhotoStreetTest, TheLastShotEndsTheGameOnceEvenWithASkipRacingIt) {
   ASSERT_TRUE(StepUntil([this] { return game->IsEnded(); }, 1));
   EXPECT_EQ(game->currentPhoto, 1);
   EXPECT_TRUE(game->_photos[0]->IsActive()) << "its card flies to the board";
+  EXPECT_EQ(game->_photos[0]->_image->sprite.texture.rfind("photo:", 0), 0u) << "with the view as it was shot";
   EXPECT_FALSE(game->_photos[1]->IsActive());
   EXPECT_FALSE(MessageBox::Instance()->IsShowing()) << "the open question went with the game";
   MessageBox::Instance()->OnYesClick();  // a late answer
@@ -285,6 +286,9 @@ TEST_F(PhotoStreetTest, AScriptOfDragsPlaysTheGameToItsEnd) {
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3})) << "three aimed shots";
   EXPECT_TRUE(Back());
   EXPECT_TRUE(Recorded());
+  std::string logged;
+  for (const std::string& e : errors_) logged += e + "\n";
+  EXPECT_TRUE(errors_.empty()) << "every picture, sound, animation and talk of the game is there:\n" << logged;
   for (const char* shot : {"photo_aimed.png", "photo_card.png", "photo_album.png", "photo_back.png"})
     EXPECT_TRUE(fs::exists(dir / shot)) << shot;
   if (!HasFailure() && !std::getenv("SAFFRON_KEEP_SCREENSHOTS")) fs::remove_all(dir);
