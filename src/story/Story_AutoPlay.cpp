@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/MessageBox.h"
+#include "economy/CoinSystem.h"
+#include "economy/CurrencyShop.h"
 #include "engine/Button.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -153,7 +155,42 @@ bool Story_AutoPlay::PickQuestion() {
   return true;  // the buttons are still coming in
 }
 
-bool Story_AutoPlay::UseShopPage() { return false; }
+bool Story_AutoPlay::UseShopPage() {
+  CoinSystem* wallet = CoinSystem::Instance();
+  // The wallet's own shop opens when a purchase is short of coins: close it and earn them.
+  if (CurrencyShop* shop = CurrencyShop::Instance(); shop && shop->IsOpen()) {
+    HoldWalk(0);
+    if (buying_) needCoins_ = true;
+    TapObject(shop->MyGameObject ? shop->MyGameObject->FindInDescendants("Close") : nullptr);
+    return true;
+  }
+  Story_GamePlay* g = Story_GamePlay::Instance();
+  eng::GameObject* page = g ? g->ShopPage.get() : nullptr;
+  if (!Shown(page)) {
+    // The page closed after a buy: what left the wallet is what the purchase cost.
+    if (buying_ && wallet && wallet->Coin() < coinsBeforeBuy_) {
+      ++tally.purchases;
+      tally.coinsSpent += coinsBeforeBuy_ - wallet->Coin();
+      eng::Log::Info("autoplay: bought for " + std::to_string(coinsBeforeBuy_ - wallet->Coin()) + " coins");
+    }
+    buying_ = false;
+    return false;
+  }
+  HoldWalk(0);
+  if (needCoins_ || (buying_ && eng::Time::unscaledTime - buyTappedAt_ > 3)) {
+    // Short of coins: leave the page; a shift pays for the next visit.
+    needCoins_ = true;
+    buying_ = false;
+    TapObject(page->FindInDescendants("Cancel"));
+    return true;
+  }
+  if (!buying_ && wallet && TapObject(page->FindInDescendants("Buy"))) {
+    buying_ = true;
+    buyTappedAt_ = eng::Time::unscaledTime;
+    coinsBeforeBuy_ = wallet->Coin();
+  }
+  return true;
+}
 
 Story_IPVisual* Story_AutoPlay::PickMarker() const {
   Story_IPManager* m = Story_IPManager::Instance();
@@ -227,6 +264,11 @@ void Story_AutoPlay::Wander() {
 }
 
 bool Story_AutoPlay::Think() {
+  // A scene change's fade page takes every tap: wait for the next scene.
+  if (Shown(Find("Core/BlackPage/Black"))) {
+    HoldWalk(0);
+    return true;
+  }
   if (AnswerBox() || PlayConversation() || PickQuestion() || UseShopPage()) return true;
   Story_GamePlay* g = Story_GamePlay::Instance();
   if (!g) return true;

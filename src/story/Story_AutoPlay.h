@@ -80,6 +80,9 @@ class Story_AutoPlay : public eng::Component {
   float lastX_ = 0;
   double lastMoved_ = 0;
   bool needCoins_ = false;
+  bool buying_ = false;  // the shop page's buy was tapped; its answer is awaited
+  double buyTappedAt_ = 0;
+  long coinsBeforeBuy_ = 0;
   std::map<std::string, int> tapsOf_;  // point name -> taps this visit
   static inline Story_AutoPlay* _refrence = nullptr;
 };

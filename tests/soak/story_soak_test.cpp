@@ -1,0 +1,67 @@
+// The story autoplayed by the real executable from fresh profiles: how far it gets, that every
+// coin is accounted for, and that memory does not creep from run to run.
+// SAFFRON_STORY_SECONDS sets the game time of each run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "soak/GameRun.h"
+
+namespace {
+
+int StorySeconds() {
+  if (const char* s = std::getenv("SAFFRON_STORY_SECONDS")) return std::max(10, std::atoi(s));
+  return 900;
+}
+
+std::filesystem::path RunDir(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("saffron-" + name + "-" + std::to_string(getpid()));
+}
+
+// Past episode 1's fourth checkpoint: the shift, the neighbours and the gift are behind.
+bool PastTheGift(const nlohmann::json& progress) {
+  const int episode = progress.value("episode", 0), checkpoint = progress.value("checkpoint", 0);
+  return episode > 1 || (episode == 1 && checkpoint >= 5);
+}
+
+void ExpectCleanAndBalanced(const soak::GameRun& run, int index) {
+  ASSERT_EQ(run.status, 0) << "run " << index << "\n" << run.log;
+  ASSERT_EQ(run.dumps.size(), 2u) << "run " << index;
+  EXPECT_TRUE(run.errorLines.empty()) << "run " << index << ": " << run.errorLines.size()
+                                      << " error lines, the first: " << run.errorLines.front();
+  const auto& start = run.dumps.front()["progress"];
+  const auto& end = run.dumps.back()["progress"];
+  const auto& played = run.dumps.back()["autoplay"];
+  ASSERT_TRUE(start["coins"].is_number() && end["coins"].is_number()) << "run " << index;
+  EXPECT_EQ(end["coins"].get<long>(),
+            start["coins"].get<long>() + played["shiftsPaid"].get<long>() - played["coinsSpent"].get<long>())
+      << "run " << index << ": " << played.dump();
+}
+
+TEST(StoryAutoplayRun, AFreshProfileGetsPastTheGiftThroughAShiftAndAPurchase) {
+  const auto dir = RunDir("story-run");
+  soak::GameRun run = soak::AutoplayStory(dir, StorySeconds());
+  ExpectCleanAndBalanced(run, 1);
+  if (HasFatalFailure()) return;
+  const auto& end = run.dumps.back();
+  EXPECT_TRUE(PastTheGift(end["progress"])) << end["progress"].dump() << " " << end["autoplay"].dump();
+  EXPECT_GE(end["autoplay"]["shiftsPlayed"].get<int>(), 1);
+  EXPECT_GE(end["autoplay"]["purchases"].get<int>(), 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(StorySoak, FiveFreshRunsEndCleanBalancedAndWithoutMemoryCreep) {
+  std::vector<long> peaks;
+  for (int i = 1; i <= 5; ++i) {
+    const auto dir = RunDir("story-soak-" + std::to_string(i));
+    soak::GameRun run = soak::AutoplayStory(dir, StorySeconds());
+    ExpectCleanAndBalanced(run, i);
+    if (HasFatalFailure()) return;
+    peaks.push_back(run.peakRssKiB);
+    std::filesystem::remove_all(dir);
+  }
+  EXPECT_LE(peaks.back() - peaks.front(), 5 * 1024) << "peak KiB of the first and fifth run: " << peaks.front()
+                                                    << ", " << peaks.back();
+}
+
+}  // namespace
