@@ -16,6 +16,7 @@
 #include "engine/ParticleEmitter.h"
 #include "engine/RectTransform.h"
 #include "engine/Physics2D.h"
+#include "engine/Scene.h"
 #include "engine/SceneValues.h"
 #include "story/CityScenery.h"
 #include "story/MarketButton.h"
@@ -82,6 +83,18 @@ class RainGear : public eng::Component {
   eng::Connection rain_;
 };
 
+// A person's pictures go and come with them (the story switches people on and off).
+class PropsFollow : public eng::Component {
+ public:
+  eng::Weak<GameObject> props;
+  void OnEnable() override {
+    if (GameObject* p = props.get()) p->SetActive(true);
+  }
+  void OnDisable() override {
+    if (GameObject* p = props.get()) p->SetActive(false);
+  }
+};
+
 // A gentle bob while "Walk" is on: the figure's child "Figure" rises and dips each step.
 std::shared_ptr<eng::AnimatorController> WalkController() {
   static std::shared_ptr<eng::AnimatorController> c = [] {
@@ -127,6 +140,8 @@ std::function<bool(float&)> CharacterXOf(Story_CharacterMove* ch) {
   };
 }
 
+}  // namespace
+
 // A person drawn from shapes, in profile facing right (the nose shows which way they look), standing
 // on its local origin. `look` names its colours: skin, hair, top, trousers, and optionally scarf
 // (a headscarf instead of hair) and apron.
@@ -162,6 +177,8 @@ GameObject* ShapePerson(GameObject* parent, const std::string& name, const json&
        "shape:circle");
   return root;
 }
+
+namespace {
 
 struct Life {
   eng::Scene& scene;
@@ -375,6 +392,46 @@ void BuildPeople(Life& l, GameObject* street) {
   }
 }
 
+// The story's people in any place, from the scene's own `People` (the episode files add theirs):
+// {"Name", "Env", "X", "Glyph" or "Look" {...}, "H", "Right", "Active", "Items"}, built under
+// City/Env<i>/People/<Name> so points can name them and triggers can switch them.
+void BuildStoryPeople(Life& l) {
+  const json* list = eng::SceneValueNode(l.scene, "People");
+  if (!list || !list->is_array()) return;
+  const float feet = Num(Node(l.v, "Layout"), "Feet", -3.5f);
+  for (const json& n : *list) {
+    GameObject* root = l.envRoot(int(Num(n, "Env", 0)));
+    if (!root || !n.is_object()) continue;
+    GameObject* people = root->Find("People", true);
+    if (!people) people = GameObject::Create("People", root);
+    // `Items`: pictures that stand with the person (an easel), placed from their feet and not
+    // turned with them; an entry with neither `Look` nor `Glyph` is those pictures alone.
+    GameObject* props = nullptr;
+    if (const json& items = Node(n, "Items"); items.is_array()) {
+      props = GameObject::Create(Str(n, "Name", "Person") + "Items", people);
+      props->transform.localPosition = {Num(n, "X", 0), feet + 0.25f};
+      citylife::BuildItems(props, items, "Item");
+      if (!n.contains("Look") && !n.contains("Glyph")) {
+        props->SetActive(n.value("Active", true));
+        continue;
+      }
+    }
+    const float h = Num(n, "H", 2.3f);
+    const bool drawn = n.contains("Look");
+    GameObject* g = drawn ? ShapePerson(people, Str(n, "Name", "Person"), Node(n, "Look"), h, -19)
+                          : Figure(people, Str(n, "Name", "Person"), Str(n, "Glyph", "🧍"), h, -19, false);
+    g->transform.localPosition = {Num(n, "X", 0), feet + 0.25f};
+    g->transform.localScale = {n.value("Right", true) ? 1.f : -1.f, 1};
+    auto* npc = g->AddComponent<Story_NPC>();
+    npc->Normal = 1;
+    auto* notice = g->AddComponent<NpcNotice>();
+    notice->npc = npc;
+    notice->CharacterX = CharacterXOf(l.parts.character);
+    if (props) g->AddComponent<PropsFollow>()->props = props;
+    g->SetActive(n.value("Active", true));
+  }
+}
+
 // Fills a crossing's list with mirrored glyph figures walking at their own speed; walkers that
 // carry an umbrella open it when it rains.
 template <class List>
@@ -502,6 +559,7 @@ void BuildCityLife(eng::Scene& scene, const CityParts& parts) {
     BuildSideWalk(l, street);
     BuildPeople(l, street);
   }
+  BuildStoryPeople(l);
   BuildLeaves(l);
   BuildBeds(l);
   BuildMarketButton(l);

@@ -1,9 +1,12 @@
 #include "story/EpisodeScripts.h"
 
+#include <cctype>
 #include <map>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "narrative/Episodes.h"
+#include "narrative/EventManager.h"
 
 namespace story {
 namespace {
@@ -11,6 +14,30 @@ namespace {
 std::map<std::string, ScriptMaker>& Makers() {
   static std::map<std::string, ScriptMaker> m;
   return m;
+}
+std::map<std::string, ScriptEvents>& Raisers() {
+  static std::map<std::string, ScriptEvents> m;
+  return m;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The undeclared script's events: its text fields whose key speaks of an event it ends with.
+std::vector<std::string> EventsNamedInFields(const ScriptSpec& spec) {
+  std::vector<std::string> out;
+  std::string at = spec.at;
+  if (!at.empty() && at.back() == '/') at.pop_back();
+  const nlohmann::json* node = eng::SceneValueNode(spec.values.scene(), at);
+  if (!node || !node->is_object()) return out;
+  for (auto it = node->begin(); it != node->end(); ++it) {
+    const std::string key = Lower(it.key());
+    if (key.find("event") == std::string::npos || key.rfind("start", 0) == 0) continue;
+    if (it.value().is_string() && !it.value().get<std::string>().empty()) out.push_back(it.value().get<std::string>());
+  }
+  return out;
 }
 
 void RegisterAll() {
@@ -37,11 +64,21 @@ std::vector<std::string> ScriptSpec::Texts(const std::string& key) const {
   return out;
 }
 
-void AddScript(const std::string& name, ScriptMaker make) { Makers()[name] = std::move(make); }
+void AddScript(const std::string& name, ScriptMaker make, ScriptEvents raises) {
+  Makers()[name] = std::move(make);
+  if (raises) Raisers()[name] = std::move(raises);
+  else Raisers().erase(name);
+}
 
 bool HasScript(const std::string& name) {
   RegisterAll();
   return Makers().count(name) > 0;
+}
+
+std::vector<std::string> ScriptRaises(const std::string& name, const ScriptSpec& spec) {
+  if (!HasScript(name)) return {};
+  auto it = Raisers().find(name);
+  return it != Raisers().end() ? it->second(spec) : EventsNamedInFields(spec);
 }
 
 int BuildEpisodeScripts(eng::Scene& scene, eng::GameObject* parent) {
@@ -68,6 +105,24 @@ int BuildEpisodeScripts(eng::Scene& scene, eng::GameObject* parent) {
     ++made;
   }
   return made;
+}
+
+bool RaiseEventOnce(const std::string& name) {
+  GameEvents::EventManager* em = GameEvents::EventManager::Instance();
+  if (!em || name.empty() || em->IsExistEvent(name)) return false;
+  em->AddEvent(name, false);
+  return true;
+}
+
+bool MarkEpisodeDone(int index) {
+  Episodes* e = Episodes::Instance();
+  if (!e || index < 0 || index >= int(e->GameEpisodes.size())) {
+    eng::Log::Error("Episode scripts: no episode " + std::to_string(index + 1) + " to mark done");
+    return false;
+  }
+  e->GameEpisodes[size_t(index)].SetIsDone(true);
+  eng::Log::Info("Episode " + std::to_string(index + 1) + " done");
+  return true;
 }
 
 eng::Connection OfferOperation(const std::string& script, const std::string& operation, std::function<void()> run) {

@@ -34,16 +34,30 @@ struct ScriptSpec {
 };
 
 using ScriptMaker = std::function<void(eng::GameObject* holder, const ScriptSpec& spec)>;
+// The story events a script can raise, read from its fields. The authored-story check holds every
+// checkpoint's saved events against what the points, triggers and scripts can raise.
+using ScriptEvents = std::function<std::vector<std::string>(const ScriptSpec& spec)>;
 
-// Makes a script known by name; the episodes' Register… functions call it.
-void AddScript(const std::string& name, ScriptMaker make);
+// Makes a script known by name; the episodes' Register… functions call it. A script that gives no
+// `raises` is taken to raise the events its fields name under a key with "Event" in it, except
+// keys that begin with "Start" (a condition, not an outcome): EndEvent, m_endEvent, EventChangeKamal.
+void AddScript(const std::string& name, ScriptMaker make, ScriptEvents raises = {});
 bool HasScript(const std::string& name);
+// What the named script raises with these fields; empty for an unknown script.
+std::vector<std::string> ScriptRaises(const std::string& name, const ScriptSpec& spec);
 
 // One per file of scripts, so each episode's scripts are written side by side.
 void RegisterEpisode1Scripts();
 void RegisterEpisode2Scripts();
 void RegisterEpisode3Scripts();
 void RegisterCinematicScripts();
+
+// Raises a story event unless it already stands (AddEvent(name, false)); true when raised now.
+bool RaiseEventOnce(const std::string& name);
+
+// Marks a story episode (0-based, as in the menu's list) done: the one mark the menu's list ticks.
+// False, with one error line, when there is no such episode or no episode list.
+bool MarkEpisodeDone(int index);
 
 // Builds every entry of the scene's `Scripts` under parent/Scripts; an unknown script is one error
 // line and is left out. Returns how many were made.

@@ -26,6 +26,9 @@
 #include "engine/Button.h"
 #include "engine/RectTransform.h"
 #include "story/Story_IPManager.h"
+#include "story/Story_ItemArrows.h"
+#include "story/Story_TaskBoard.h"
+#include "story/Story_CarLocator.h"
 #include "story/Story_NPC.h"
 #include "narrative/PersianChar.h"
 #include "narrative/StoryData.h"
@@ -37,6 +40,7 @@
 #include "story/Story_ConversatonTest.h"
 #include "story/Story_EnvManager.h"
 #include "story/Story_GamePlay.h"
+#include "story/Story_ShopPage.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -269,23 +273,77 @@ void HoldButton(GameObject* parent, const std::string& name, Vec2 pos, const std
 // The markers' pool on the screen and the points of every place, from `Envs/<i>/InteractivePoints`.
 constexpr int kMarkerCount = 6;
 constexpr Vec2 kMarkerSize{84, 84};
+constexpr int kArrowCount = 6;
+constexpr Vec2 kArrowSize{24, 24};  // scaled 2..4 by the distance
+constexpr float kArrowY = -40;      // px from the screen's middle (up)
+constexpr Color kRim = Rgb(0x3D, 0x2B, 0x1F, 0.92f);
+
+// A marker: a round saffron badge with a "!" and a tail pointing down at the point. The button
+// catches the tap on the whole marker; the animator moves the "Visual" child (pop, bob, dim, shrink).
+Story_IPVisual* BuildMarker(GameObject* holder, int i) {
+  GameObject* g = Node(holder, "Marker" + std::to_string(i), {0, 0}, {0, 0}, kMarkerSize);
+  g->GetComponent<eng::RectTransform>()->pivot = {0.5f, 0.5f};
+  eng::Image* hit = Picture(g, "", Color::Clear(), true);
+  auto* button = g->AddComponent<eng::Button>();
+  button->targetGraphic = hit;
+  GameObject* visual = Fill(g, "Visual");
+  visual->AddComponent<eng::CanvasGroup>();  // the animator's alpha fades the whole badge
+  GameObject* tail = Box(visual, "Tail", {27, 58, 30, 30}, kRim, "triangle")->gameObject();
+  tail->transform.localRotation = 180;
+  Box(visual, "Rim", {4, 0, 76, 76}, kRim, "circle");
+  eng::Image* fill = Box(visual, "Fill", {10, 6, 64, 64}, kSaffron, "circle");
+  Label(visual, "Mark", {10, 6, 64, 64}, "!", 46, kInk, true);
+  auto* v = g->AddComponent<Story_IPVisual>();
+  v->MyRect = g->GetComponent<eng::RectTransform>();
+  v->Button = button;
+  v->Images.push_back(fill);
+  v->NormalColor = kSaffron;
+  v->GamePlayColor = kGold;
+  v->MyAnimator = g->AddComponent<eng::Animator>("Animations/StoryMarker");
+  g->AddMessageHandler("DeactivatingAnimationEnd", [v] { v->DeactivatingAnimationEnd(); });
+  button->onClick.AddListener([v] { v->OnClick(); });
+  g->SetActive(false);
+  return v;
+}
+
+// An edge arrow: a saffron chevron with a dark rim, pointing right before it turns.
+Story_ItemArrow* BuildArrow(GameObject* holder, int i) {
+  GameObject* g = Node(holder, "Arrow" + std::to_string(i), {1, 0.5f}, {-Story_ItemArrow::kEdgeInset, kArrowY},
+                       kArrowSize);
+  auto* rect = g->GetComponent<eng::RectTransform>();
+  rect->pivot = {0.5f, 0.5f};
+  GameObject* visual = Fill(g, "Visual");
+  Box(visual, "Halo", {-6, -6, 36, 36}, Rgb(0x26, 0x1A, 0x12, 0.35f), "circle");
+  GameObject* chevron = Fill(visual, "Chevron");
+  chevron->transform.localRotation = -90;  // the triangle points up; the arrow points right
+  Box(chevron, "Rim", {0, 0, 24, 24}, kRim, "triangle");
+  eng::Image* fill = Box(chevron, "Fill", {4.8f, 6.4f, 14.4f, 14.4f}, kSaffron, "triangle");
+  auto* a = g->AddComponent<Story_ItemArrow>();
+  a->_myRect = rect;
+  a->_visualRect = visual;
+  a->_images.push_back(fill);
+  a->NormalColor = kSaffron;
+  a->GamePlayColor = kGold;
+  g->SetActive(false);
+  return a;
+}
 
 void BuildPoints(CityBuild& b) {
+  // Under the markers: the arrows for markers out of view, all shown or hidden by one group.
+  GameObject* arrowsRoot = Fill(b.canvas, "Arrows");
+  auto* group = arrowsRoot->AddComponent<eng::CanvasGroup>();
+  group->interactable = false;
+  group->blocksRaycasts = false;
+  auto* arrows = arrowsRoot->AddComponent<Story_ItemArrows>();
+  arrows->_canvasGroup = group;
+  for (int i = 0; i < kArrowCount; ++i) {
+    Story_ItemArrow* a = BuildArrow(arrowsRoot, i);
+    a->maxDistance = b.Number("Arrows/maxDistance", a->maxDistance, 1, 1000);
+    arrows->_arrows.push_back(a);
+  }
   GameObject* holder = Fill(b.canvas, "Markers");
   auto* manager = holder->AddComponent<Story_IPManager>();
-  for (int i = 0; i < kMarkerCount; ++i) {
-    eng::Button* button = Button(holder, "Marker" + std::to_string(i), {0, 0}, {0, 0}, kMarkerSize, kSaffron, "!", 52,
-                                 [] {}, kInk);
-    auto* visual = button->gameObject()->AddComponent<Story_IPVisual>();
-    visual->MyRect = button->gameObject()->GetComponent<eng::RectTransform>();
-    visual->Button = button;
-    if (auto* img = button->gameObject()->GetComponent<eng::Image>()) visual->Images.push_back(img);
-    visual->NormalColor = kSaffron;
-    visual->GamePlayColor = kGold;
-    button->onClick.AddListener([visual] { visual->OnClick(); });
-    button->gameObject()->SetActive(false);
-    manager->Visuals.push_back(visual);
-  }
+  for (int i = 0; i < kMarkerCount; ++i) manager->Visuals.push_back(BuildMarker(holder, i));
   static const std::pair<const char*, InteractivePoint::JobType> kTypes[] = {
       {"Conversation", InteractivePoint::JobType::Conversation},
       {"GoMarketGamePlay", InteractivePoint::JobType::GoMarketGamePlay},
@@ -341,6 +399,10 @@ void BuildPoints(CityBuild& b) {
         job.Item.Name = b.values.Text(r + "Item/Name", "");
         job.Item.FarsiName = b.values.Text(r + "Item/FarsiName", "");
         job.Item.CoinPrice = b.values.Int(r + "Item/CoinPrice", 0, 0, 1000000);
+        job.Item.Icon = b.values.Text(r + "Item/Icon", "");
+        job.Item.SuccessConversation = b.values.Text(r + "Item/SuccessConversation", "");
+        job.Item.FailConversation = b.values.Text(r + "Item/FailConversation", "");
+        job.Item.Npc = npc;
         job.AdditiveScene = b.values.Text(r + "AdditiveScene", "");
         // A custom step's effect: a named story operation, run once the job succeeds.
         const std::string op = b.values.Text(r + "Operation/Do", "");
@@ -369,6 +431,90 @@ void BuildPoints(CityBuild& b) {
     const int env = b.values.Int(q + "Env", 0, 0, places - 1);
     buildPoint(env, k, q);
   }
+}
+
+// The task board at the top: the checkpoint's task on a dark strip framed in saffron.
+constexpr Vec2 kBoardPos{-140, 50};  // from the top centre to the board's centre
+constexpr Vec2 kBoardSize{620, 68};
+constexpr int kBoardText = 32;
+
+void BuildTaskBoard(CityBuild& b) {
+  GameObject* g = Node(b.canvas, "TaskBoard", {0.5f, 0}, kBoardPos, kBoardSize);
+  g->GetComponent<eng::RectTransform>()->pivot = {0.5f, 0.5f};
+  auto* board = g->AddComponent<Story_TaskBoard>();
+  GameObject* back = Fill(g, "Back");
+  Box(back, "Frame", {0, 0, kBoardSize.x, kBoardSize.y}, kSaffron, "roundrect");
+  Box(back, "Strip", {4, 4, kBoardSize.x - 8, kBoardSize.y - 8}, Rgb(0x2E, 0x20, 0x17, 0.94f), "roundrect");
+  Emoji(back, "Icon", {kBoardSize.x - 60, 10, 48, 48}, "📜");
+  board->_taskText = Label(back, "Text", {16, 0, kBoardSize.x - 84, kBoardSize.y}, "", kBoardText, kCream, true);
+  board->_gradiantObj = back;
+  back->SetActive(false);
+  board->_baseAnimator = g->AddComponent<eng::Animator>("Animations/StoryTaskBoard");
+  g->AddMessageHandler("ChangeText", [board] { board->ChangeText(); });
+}
+
+// The uncle's old Paykan, parked at the kerb of the street, and the edge icon that finds it.
+void BuildPaykan(GameObject* street, Vec2 at) {
+  GameObject* car = GameObject::Create("Paykan", street);
+  car->transform.localPosition = at;
+  const Color paint = Rgb(0x4E, 0x7F, 0xA8), glass = Rgb(0xBF, 0xE0, 0xEE), chrome = Rgb(0xC9, 0xCC, 0xCF);
+  const int o = 44;  // behind the lanes, so passing cars drive in front of it
+  WorldShape(car, "Shadow", {0, -0.62f}, {3.6f, 0.18f}, Rgb(0, 0, 0, 0.25f), o, "shape:circle");
+  WorldShape(car, "Cabin", {-0.15f, 0.38f}, {1.9f, 0.66f}, paint, o + 1, "shape:roundrect");
+  WorldShape(car, "WindowBack", {-0.62f, 0.38f}, {0.74f, 0.44f}, glass, o + 2, "shape:roundrect");
+  WorldShape(car, "WindowFront", {0.3f, 0.38f}, {0.74f, 0.44f}, glass, o + 2, "shape:roundrect");
+  WorldShape(car, "Body", {0, -0.12f}, {3.5f, 0.62f}, paint, o + 3, "shape:roundrect");
+  WorldShape(car, "Stripe", {0, -0.06f}, {3.3f, 0.06f}, chrome, o + 4);
+  WorldShape(car, "BumperFront", {1.72f, -0.36f}, {0.24f, 0.12f}, chrome, o + 4, "shape:roundrect");
+  WorldShape(car, "BumperBack", {-1.72f, -0.36f}, {0.24f, 0.12f}, chrome, o + 4, "shape:roundrect");
+  WorldShape(car, "Lamp", {1.66f, -0.04f}, {0.16f, 0.16f}, Rgb(0xFF, 0xE0, 0x8A), o + 4, "shape:circle");
+  WorldShape(car, "TailLamp", {-1.7f, -0.04f}, {0.1f, 0.16f}, Rgb(0xC6, 0x30, 0x2A), o + 4, "shape:roundrect");
+  for (int side = 0; side < 2; ++side) {
+    const float x = side ? 1.05f : -1.05f;
+    WorldShape(car, side ? "WheelFront" : "WheelBack", {x, -0.45f}, {0.52f, 0.52f}, Rgb(0x1E, 0x1B, 0x1A), o + 5,
+               "shape:circle");
+    WorldShape(car, side ? "HubFront" : "HubBack", {x, -0.45f}, {0.22f, 0.22f}, chrome, o + 6, "shape:circle");
+  }
+}
+
+constexpr Vec2 kLocatorSize{124, 112};  // the badge and its name tag under it
+constexpr float kBadge = 76;
+
+void BuildCarLocator(CityBuild& b) {
+  if (b.envRoots.empty() || !b.camera) return;
+  BuildPaykan(b.envRoots[0], b.Vector("CarLocator/CarPos", {-24, -4.2f}));
+  GameObject* holder = Fill(b.canvas, "CarLocator");
+  auto* locator = holder->AddComponent<Story_CarLocator>();
+  GameObject* icon = Node(holder, "Icon", {0.5f, 0.5f}, {0, 0}, kLocatorSize);
+  auto* rect = icon->GetComponent<eng::RectTransform>();
+  rect->pivot = {0.5f, 0.5f};
+  icon->AddComponent<eng::CanvasGroup>()->blocksRaycasts = false;  // the animator fades it
+  const float left = (kLocatorSize.x - kBadge) / 2;
+  Box(icon, "Rim", {left, 0, kBadge, kBadge}, kRim, "circle");
+  Box(icon, "Fill", {left + 5, 5, kBadge - 10, kBadge - 10}, kCream, "circle");
+  Emoji(icon, "Car", {left + 12, 10, kBadge - 24, kBadge - 24}, "🚙");
+  Box(icon, "Tag", {6, kBadge + 4, kLocatorSize.x - 12, 30}, kRim, "roundrect");
+  Label(icon, "Name", {6, kBadge + 4, kLocatorSize.x - 12, 30}, Fa("پیکان عمو"), 19, kCream, true);
+  locator->Arrow = rect;
+  locator->Car = b.envRoots[0]->Find("Paykan", true);
+  locator->_canvasRect = b.canvas->GetComponent<eng::RectTransform>();
+  locator->_cam = b.camera->MyCamera;
+  locator->y = b.Number("CarLocator/y", locator->y, -360, 360);
+  locator->_animator = icon->AddComponent<eng::Animator>("Animations/StoryCarLocator");
+}
+
+// The markers, arrows, board and car icon, and what fades them while a conversation plays.
+void BuildGuides(CityBuild& b) {
+  BuildTaskBoard(b);
+  BuildCarLocator(b);
+  GameObject* g = Fill(b.canvas, "Guides");
+  auto* guides = g->AddComponent<Story_ScreenGuides>();
+  // Groups of their own: the markers' holder is the side scene's to hide.
+  GameObject* holder = b.canvas->Find("Markers");
+  if (auto* markers = holder ? holder->GetComponent<Story_IPManager>() : nullptr)
+    for (Story_IPVisual* v : markers->Visuals) guides->Groups.push_back(v->gameObject()->AddComponent<eng::CanvasGroup>());
+  for (const char* name : {"TaskBoard", "CarLocator"})
+    if (GameObject* part = b.canvas->Find(name)) guides->Groups.push_back(part->AddComponent<eng::CanvasGroup>());
 }
 
 void BuildScreen(CityBuild& b) {
@@ -439,8 +585,6 @@ void BuildScreen(CityBuild& b) {
   black->AddMessageHandler("OnEnd", [blackPage] { blackPage->OnEnd(); });
   black->SetActive(false);
 
-  // The coin purchase page is not built yet; the controller hides whatever stands in for it.
-  b.game->ShopPage = nullptr;
 }
 
 }  // namespace
@@ -464,7 +608,9 @@ void BuildStoryCity(eng::Scene& scene) {
   BuildCoinCharacters(parts);
   // The pages cover whatever the life put on the screen (the restaurant door, the crew's offers).
   BuildPoints(b);
+  BuildGuides(b);
   story::BuildEpisodeScripts(scene, b.world);
+  BuildCityShops(scene, parts);
   for (const char* page : {"Pause", "Loading", "BlackPage"})
     if (GameObject* g = b.canvas->Find(page, true)) g->SetAsLastSibling();
   GameEvents::BuildEventTriggers(scene);

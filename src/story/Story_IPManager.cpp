@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
+#include "narrative/ConversationSystem.h"
+#include "story/Story_Camera.h"
 #include "story/Story_GamePlay.h"
+#include "story/Story_ItemArrows.h"
 
 // ---------------------------------------------------------------- Story_IPVisual
 
@@ -26,6 +31,7 @@ void Story_IPVisual::Active(eng::Vec2 pos, InteractivePoint* point) {
     if (img) img->color = gamePlay ? GamePlayColor : NormalColor;
   timer = 0;
   IsActive = true;
+  // Off and on again: the animator starts over with its pop.
   gameObject()->SetActive(false);
   gameObject()->SetActive(true);
   MyPoint = point;
@@ -34,18 +40,31 @@ void Story_IPVisual::Active(eng::Vec2 pos, InteractivePoint* point) {
   SetOpen(false);
 }
 
+void Story_IPVisual::GiveBackArrow() {
+  if (Story_ItemArrow* a = _arrow.get())
+    if (auto* pool = Story_ItemArrows::Instance()) pool->ReleaseArrow(a);
+  _arrow = {};
+}
+
 void Story_IPVisual::Deactive() {
   timer = 0;
   IsActive = false;
+  GiveBackArrow();
   if (MyPoint && MyPoint->Visual == this) MyPoint->Visual = nullptr;
   MyPoint = nullptr;
   if (Button) Button->interactable = false;
+  if (MyAnimator && gameObject()->activeInHierarchy()) MyAnimator->SetTrigger("Deactive");
+  else if (!MyAnimator) DeactivatingAnimationEnd();
 }
 
 void Story_IPVisual::SetOpen(bool open) {
   isOpen = open;
   if (Button) Button->interactable = !open;
-  // An open marker fades while its point's jobs run.
+  if (MyAnimator) {
+    MyAnimator->SetBool("Open", open);
+    return;
+  }
+  // Without its animator an open marker simply fades while its point's jobs run.
   for (eng::Image* img : Images)
     if (img) img->color.a = open ? 0.35f : 1.0f;
 }
@@ -56,16 +75,35 @@ void Story_IPVisual::OnClick() {
   MyPoint->OnClick();
 }
 
-void Story_IPVisual::DeactivatingAnimationEnd() { gameObject()->SetActive(false); }
+void Story_IPVisual::DeactivatingAnimationEnd() {
+  // A marker given out again before its old release ended keeps going.
+  if (!IsActive) gameObject()->SetActive(false);
+}
 
 void Story_IPVisual::Update() {
-  if (!IsActive) {
-    timer += eng::Time::deltaTime;
-    if (timer > 0.25f) DeactivatingAnimationEnd();
+  if (IsActive) return;
+  timer += eng::Time::deltaTime;
+  if (timer > kReleaseFallback) DeactivatingAnimationEnd();
+}
+
+void Story_IPVisual::LateUpdate() {
+  if (!IsActive || !MyPoint) return;
+  const eng::Vec2 world = MyPoint->GetPos() + kOverPoint;
+  Place(world);
+  Story_GamePlay* game = Story_GamePlay::Instance();
+  Story_Camera* cam = game ? game->MyCamera.get() : nullptr;
+  if (!cam) return;
+  if (cam->IsInCamera(world)) {
+    GiveBackArrow();
     return;
   }
-  // Above the point's head.
-  if (MyPoint) Place(MyPoint->GetPos() + eng::Vec2{0, 2.3f});
+  if (_arrow) return;
+  auto* pool = Story_ItemArrows::Instance();
+  Story_ItemArrow* a = pool ? pool->GetArrow() : nullptr;
+  if (!a) return;  // all in use: asked again next frame
+  _arrow = eng::Weak<Story_ItemArrow>(a);
+  const bool gamePlay = !MyPoint->Jobs.empty() && MyPoint->Jobs[0].Type == InteractivePoint::JobType::GoMarketGamePlay;
+  a->Active(MyPoint->gameObject(), gamePlay, kOverPoint);
 }
 
 // ---------------------------------------------------------------- Story_IPManager
@@ -95,7 +133,7 @@ void Story_IPManager::OnEnableIP(InteractivePoint* ip) {
     waiting_.emplace_back(ip);
     return;
   }
-  v->Active(ip->GetPos() + eng::Vec2{0, 2.3f}, ip);
+  v->Active(ip->GetPos() + Story_IPVisual::kOverPoint, ip);
   ActiveVisuals.push_back(v);
 }
 
@@ -120,4 +158,27 @@ void Story_IPManager::Released() {
     waiting_.erase(waiting_.begin());
     if (w && w->gameObject()->activeInHierarchy()) OnEnableIP(w.get());
   }
+}
+
+// ---------------------------------------------------------------- Story_ScreenGuides
+
+void Story_ScreenGuides::Update() {
+  auto* talk = Conversation::ConversationSystem::Instance();
+  Story_ItemArrows* arrows = Story_ItemArrows::Instance();
+  // A side scene hides the arrows; the rest of the guides go with them.
+  hidden_ = (talk && talk->IsPlaying) || (arrows && !arrows->IsVisible());
+  const float target = hidden_ ? 0.f : 1.f;
+  if (alpha_ == target) return;
+  const float step = FadeSpeed * eng::Time::unscaledDeltaTime;
+  alpha_ = hidden_ ? std::max(target, alpha_ - step) : std::min(target, alpha_ + step);
+  Apply();
+}
+
+void Story_ScreenGuides::Apply() {
+  for (eng::CanvasGroup* g : Groups)
+    if (g) {
+      g->alpha = alpha_;
+      g->blocksRaycasts = !hidden_;  // a faded marker over a speech box must not take its taps
+    }
+  if (auto* arrows = Story_ItemArrows::Instance()) arrows->SetGuideAlpha(alpha_);
 }

@@ -132,7 +132,7 @@ TEST_F(MenuScenario, EpisodeListShowsLocksTicksAndTheRightStartText) {
       {"mid-episode", {0, 2}, {false, false, false}, {false, true, true}, {false, false, false}, 0, false},
       // Reaching episode 2's start marks episode 1 done as the menu starts.
       {"finished episode 1", {1, 0}, {false, false, false}, {false, false, true}, {true, false, false}, 1, true},
-      {"finished the story", {2, 2}, {true, true, true}, {false, false, false}, {true, true, true}, -1, false},
+      {"finished the story", {2, 3}, {true, true, true}, {false, false, false}, {true, true, true}, -1, false},
       // A save from a longer story reads as this one's end, never past the lists.
       {"tampered save", {99, -5}, {false, false, false}, {false, false, true}, {true, false, false}, -1, false},
   };

@@ -67,7 +67,9 @@ TEST_F(CityTest, TheBackAlleyOpensWithTheLetter) {
   EXPECT_EQ(Places()->CurrentEnv, 3);
   EXPECT_TRUE(Block(3, "BackAlley")->activeSelf());
   EXPECT_FLOAT_EQ(Walker()->limitMaxX, 19.5f);
-  HoldKey("right", 15);
+  HoldKey("right", 15);  // the alley's mouth stops the character while it waits for Yaser
+  StepSeconds(5);
+  HoldKey("right", 5);
   EXPECT_GT(X(), 18.5f);
   EventManager::Instance()->AddEvent("E03_Yaser_Talk_End", false);
   EXPECT_FALSE(Block(3, "BackAlley")->activeSelf());

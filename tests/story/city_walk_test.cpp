@@ -138,7 +138,7 @@ TEST_F(CityTest, SpawnPointsAreChosenByThePreviousEnvironment) {
 }
 
 TEST_F(CityTest, TheCheckpointsEnvironmentIsWhereTheStreetOpens) {
-  OpenCity(1, 2);  // episode 2, "a few moments later": the bazaar
+  OpenCity(1, 4);  // episode 2, "a few moments later": the bazaar
   EXPECT_EQ(Places()->CurrentEnv, 3);
   EXPECT_TRUE(Find("City/Env3"));
   EXPECT_FALSE(Find("City/Env0"));
