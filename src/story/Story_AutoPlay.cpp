@@ -22,6 +22,7 @@
 #include "story/Story_CharacterMove.h"
 #include "story/Story_GamePlay.h"
 #include "story/Story_IPManager.h"
+#include "story/Story_ShopPage.h"
 
 namespace {
 constexpr float kScreenW = 1280, kScreenH = 720;
@@ -165,7 +166,8 @@ bool Story_AutoPlay::UseShopPage() {
     return true;
   }
   Story_GamePlay* g = Story_GamePlay::Instance();
-  eng::GameObject* page = g ? g->ShopPage.get() : nullptr;
+  Story_ShopPage* shopPage = g ? g->ShopPage.get() : nullptr;
+  eng::GameObject* page = shopPage ? shopPage->Page : nullptr;
   if (!Shown(page)) {
     // The page closed after a buy: what left the wallet is what the purchase cost.
     if (buying_ && wallet && wallet->Coin() < coinsBeforeBuy_) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+extern char** environ;  // NOLINT
 
 namespace soak {
 
@@ -35,8 +35,9 @@ inline std::string ReadAll(const std::filesystem::path& p) {
 }
 
 // `dir` gets the data folder, the script and the output; a fresh dir is a fresh profile.
+// `env` entries ("NAME=value") are added to the game's environment, replacing one of the same name.
 inline GameRun RunGame(const std::filesystem::path& dir, const std::vector<std::string>& script,
-                       const std::vector<std::string>& args) {
+                       const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
   std::filesystem::create_directories(dir);
   {
     std::ofstream s(dir / "script");
@@ -55,7 +56,17 @@ inline GameRun RunGame(const std::filesystem::path& dir, const std::vector<std::
   posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   GameRun run;
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  std::vector<std::string> vars = env;
+  for (char** e = environ; *e; ++e) {
+    const std::string var = *e, name = var.substr(0, var.find('='));
+    bool replaced = false;
+    for (const auto& v : env) replaced = replaced || v.substr(0, v.find('=')) == name;
+    if (!replaced) vars.push_back(var);
+  }
+  std::vector<char*> envp;
+  for (auto& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) return run;
   // The child's own high-water mark, read while it runs: the rusage of a spawned child also
@@ -85,10 +96,10 @@ inline GameRun RunGame(const std::filesystem::path& dir, const std::vector<std::
 
 // The story autoplayed from a fresh profile for `seconds` of game time: a dump at the start and
 // one at the end.
-inline GameRun AutoplayStory(const std::filesystem::path& dir, int seconds) {
+inline GameRun AutoplayStory(const std::filesystem::path& dir, int seconds, const std::vector<std::string>& env = {}) {
   std::filesystem::remove_all(dir);
   return RunGame(dir, {"wait 1", "dump", "wait " + std::to_string(seconds), "dump", "quit"},
-                 {"--scene", "Story_City", "--autoplay", "--seed", "7"});
+                 {"--scene", "Story_City", "--autoplay", "--seed", "7"}, env);
 }
 
 }  // namespace soak

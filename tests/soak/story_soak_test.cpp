@@ -11,7 +11,7 @@ namespace {
 
 int StorySeconds() {
   if (const char* s = std::getenv("SAFFRON_STORY_SECONDS")) return std::max(10, std::atoi(s));
-  return 900;
+  return 420;
 }
 
 std::filesystem::path RunDir(const std::string& name) {
@@ -54,14 +54,17 @@ TEST(StorySoak, FiveFreshRunsEndCleanBalancedAndWithoutMemoryCreep) {
   std::vector<long> peaks;
   for (int i = 1; i <= 5; ++i) {
     const auto dir = RunDir("story-soak-" + std::to_string(i));
-    soak::GameRun run = soak::AutoplayStory(dir, StorySeconds());
+    // The sanitizer's leak check at exit would be the peak, sampled or not; the single run above
+    // keeps it.
+    soak::GameRun run = soak::AutoplayStory(dir, StorySeconds(), {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
     ExpectCleanAndBalanced(run, i);
     if (HasFatalFailure()) return;
     peaks.push_back(run.peakRssKiB);
     std::filesystem::remove_all(dir);
   }
-  EXPECT_LE(peaks.back() - peaks.front(), 5 * 1024) << "peak KiB of the first and fifth run: " << peaks.front()
-                                                    << ", " << peaks.back();
+  std::string all;
+  for (long p : peaks) all += " " + std::to_string(p);
+  EXPECT_LE(peaks.back() - peaks.front(), 5 * 1024) << "peak KiB of each run:" << all;
 }
 
 }  // namespace

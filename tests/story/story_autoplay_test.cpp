@@ -47,7 +47,13 @@ TEST_F(StoryAutoPlayTest, WalksToTheWantedPointPlaysItsShiftAndComesBack) {
   player->SetActive(false);  // until the street is set
   StepUntil([this] { return Game()->CanMove(); });
   Story_AutoPlay::ResetTally();
-  GameEvents::EventManager::Instance()->AddEvent("Shop_Greeting_End", false);  // the grocer has nothing new
+  // The street with only the grocer, whose talk is done, and the fixture's point.
+  GameEvents::EventManager::Instance()->AddEvent("Shop_Greeting_End", false);
+  std::vector<InteractivePoint*> points;
+  for (eng::Scene* scene : eng::SceneManager::LoadedScenes())
+    for (auto& root : scene->roots()) root->GetComponentsInChildren(points);
+  for (InteractivePoint* other : points)
+    if (other->gameObject()->name() != "GrocerPoint") other->gameObject()->SetActive(false);
   auto* g = eng::GameObject::Create("ShiftPoint", Find("City/Env0/Points"));
   g->transform.localPosition = {X() - 14, -2.2f};
   auto* point = g->AddComponent<InteractivePoint>();
