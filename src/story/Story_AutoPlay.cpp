@@ -265,6 +265,24 @@ void Story_AutoPlay::Wander() {
   HoldWalk(wanderDir_);
 }
 
+// The menu, as a player goes into the story: the first room, Play, then the episode list's start
+// (continue, or the next episode).
+bool Story_AutoPlay::InMenu() {
+  auto onScreen = [](eng::GameObject* g) {
+    eng::Vec2 c;
+    return Pressable(g) && ScreenCentre(g, c) && c.x >= 0 && c.x <= kScreenW && c.y >= 0 && c.y <= kScreenH;
+  };
+  for (const char* path : {"MenuCanvas/SelectEpisode/Card/Start", "MenuCanvas/Rooms/SecondRoom/Play",
+                           "MenuCanvas/Rooms/FirstRoom/Enter"}) {
+    eng::GameObject* g = Find(path);
+    if (!onScreen(g)) continue;
+    TapObject(g);
+    nextThink_ = eng::Time::unscaledTime + 1.0;  // let the rooms slide
+    return true;
+  }
+  return true;
+}
+
 bool Story_AutoPlay::Think() {
   // A scene change's fade page takes every tap: wait for the next scene.
   if (Shown(Find("Core/BlackPage/Black"))) {
@@ -273,7 +291,7 @@ bool Story_AutoPlay::Think() {
   }
   if (AnswerBox() || PlayConversation() || PickQuestion() || UseShopPage()) return true;
   Story_GamePlay* g = Story_GamePlay::Instance();
-  if (!g) return true;
+  if (!g) return InMenu();
   if (g->_pause && g->_pause->IsShown()) {
     HoldWalk(0);
     TapObject(g->_pause->Panel ? g->_pause->Panel->FindInDescendants("Continue") : nullptr);

@@ -1,6 +1,6 @@
 #pragma once
-// The story's built-in player (--autoplay in the street): how soak tests and benchmarks play the
-// story from checkpoint to checkpoint.
+// The story's built-in player (--autoplay in the street, and in the menu on the way into it): how
+// soak tests and benchmarks play the story from checkpoint to checkpoint.
 //
 // Like the restaurant's autoplayer it only looks and presses. It reads what a player sees — the
 // markers over the points, the arrows that say where an off-screen one is, the message box, the
@@ -60,7 +60,8 @@ class Story_AutoPlay : public eng::Component {
   void OnDestroy() override;
 
  private:
-  bool Think();  // false: nothing on screen wanted anything; the street is free
+  bool Think();
+  bool InMenu();  // false: nothing on screen wanted anything; the street is free
   bool AnswerBox();
   bool PlayConversation();
   bool PickQuestion();

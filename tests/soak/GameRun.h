@@ -94,12 +94,14 @@ inline GameRun RunGame(const std::filesystem::path& dir, const std::vector<std::
   return run;
 }
 
-// The story autoplayed from a fresh profile for `seconds` of game time: a dump at the start and
-// one at the end.
-inline GameRun AutoplayStory(const std::filesystem::path& dir, int seconds, const std::vector<std::string>& env = {}) {
+// The story autoplayed from a fresh profile for `seconds` of game time, from the menu or straight
+// in the street: a dump at the start and one at the end.
+inline GameRun AutoplayStory(const std::filesystem::path& dir, int seconds, bool fromMenu,
+                             const std::vector<std::string>& env = {}) {
   std::filesystem::remove_all(dir);
-  return RunGame(dir, {"wait 1", "dump", "wait " + std::to_string(seconds), "dump", "quit"},
-                 {"--scene", "Story_City", "--autoplay", "--seed", "7"}, env);
+  std::vector<std::string> args = {"--autoplay", "--seed", "7"};
+  if (!fromMenu) args.insert(args.end(), {"--scene", "Story_City"});
+  return RunGame(dir, {"wait 1", "dump", "wait " + std::to_string(seconds), "dump", "quit"}, args, env);
 }
 
 }  // namespace soak

@@ -38,9 +38,10 @@ void ExpectCleanAndBalanced(const soak::GameRun& run, int index) {
       << "run " << index << ": " << played.dump();
 }
 
+// From the menu, as a player starts: into the episode, through the first shift and the gift.
 TEST(StoryAutoplayRun, AFreshProfileGetsPastTheGiftThroughAShiftAndAPurchase) {
   const auto dir = RunDir("story-run");
-  soak::GameRun run = soak::AutoplayStory(dir, StorySeconds());
+  soak::GameRun run = soak::AutoplayStory(dir, StorySeconds(), true);
   ExpectCleanAndBalanced(run, 1);
   if (HasFatalFailure()) return;
   const auto& end = run.dumps.back();
@@ -56,7 +57,7 @@ TEST(StorySoak, FiveFreshRunsEndCleanBalancedAndWithoutMemoryCreep) {
     const auto dir = RunDir("story-soak-" + std::to_string(i));
     // The sanitizer's leak check at exit would be the peak, sampled or not; the single run above
     // keeps it.
-    soak::GameRun run = soak::AutoplayStory(dir, StorySeconds(), {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
+    soak::GameRun run = soak::AutoplayStory(dir, StorySeconds(), false, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
     ExpectCleanAndBalanced(run, i);
     if (HasFatalFailure()) return;
     peaks.push_back(run.peakRssKiB);
