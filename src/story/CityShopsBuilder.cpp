@@ -23,7 +23,7 @@ using namespace uikit::palette;
 namespace {
 
 constexpr Vec2 kPromptPos{0, -34};  // from the bottom centre of the screen
-constexpr Vec2 kHirePromptPos{0, -140};  // above the crew's own collection button
+constexpr Vec2 kHirePromptPos{420, -34};  // beside the crew's own collection button
 constexpr Vec2 kPromptSize{400, 96};
 constexpr int kPromptText = 32;
 

@@ -284,8 +284,9 @@ void Story_GamePlay::ShowShop(const InteractivePoint::BuyItem& item, std::functi
     return;
   }
   Story_ShopPage* page = ShopPage.get();
-  if (!page) {
-    eng::Log::Error("Story_GamePlay: no shop page for " + item.Name);
+  if (!page || page->IsShowing()) {
+    // One purchase at a time: a second caller must not take over the first one's answer.
+    eng::Log::Error("Story_GamePlay: " + std::string(page ? "the shop page is busy" : "no shop page") + " for " + item.Name);
     if (end) end(false);
     return;
   }
