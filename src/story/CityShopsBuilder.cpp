@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneValues.h"
+#include <nlohmann/json.hpp>
 #include "narrative/PersianChar.h"
 #include "story/CityLife.h"
 #include "story/CoinCharacters.h"
@@ -147,6 +148,9 @@ void BuildCityShops(eng::Scene& scene, const CityParts& parts) {
   Story_ShopPage* page = BuildShopPage(parts.canvas);
   page->rotateSpeed = v.Number("Shops/Page/rotateSpeed", page->rotateSpeed, -720, 720);
   if (parts.gamePlay) parts.gamePlay->ShopPage = page;
+  if (auto* pictures = eng::SceneValueNode(scene, "Shops/Page/Pictures"); pictures && pictures->is_object())
+    for (auto it = pictures->begin(); it != pictures->end(); ++it)
+      if (it.value().is_string()) page->Pictures[it.key()] = it.value().get<std::string>();
 
   BuildHirable<Story_Javad>(v, parts, "Javad", 9.6f, "E01_StartMessage_End", 1500, 6000, "دوچرخه برای جواد",
                             "emoji:🚲", "موتور برای جواد", "emoji:🛵", &BuildJavadLooks);

@@ -291,7 +291,7 @@ void Story_GamePlay::ShowShop(const InteractivePoint::BuyItem& item, std::functi
     return;
   }
   FreezeCharacter();
-  page->Ask(item.Icon, item.FarsiName, item.CoinPrice,
+  page->Ask(page->PictureFor(item.Name, item.Icon), item.FarsiName, item.CoinPrice,
             [self = eng::Weak<Story_GamePlay>(this), name = item.Name, episode, checkpoint, end = std::move(end)](bool paid) {
               // Saved with the payment, before anything else can run.
               if (paid && !name.empty()) CityPurchases::Add(name, episode, checkpoint);

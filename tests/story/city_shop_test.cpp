@@ -7,6 +7,7 @@
 #include "economy/CoinSystem.h"
 #include "economy/CurrencyShop.h"
 #include "economy/OfflineWorker.h"
+#include "engine/Image.h"
 #include "engine/Text.h"
 #include "narrative/ConversationSystem.h"
 #include "narrative/EventManager.h"
@@ -227,6 +228,19 @@ TEST_F(CityShop, FaridThanksAfterHisKioskAndACancelKeepsHisCart) {
   EXPECT_EQ(Wallet()->Coin(), 0);
   auto* convo = Conversation::ConversationSystem::Instance();
   EXPECT_TRUE(StepUntil([&] { return convo->IsPlaying; }, 3)) << "his thanks";
+}
+
+// The story's gift is drawn by the page (a box of gaz), whatever icon its point names.
+TEST_F(CityShop, TheGiftForGrandmaShowsTheBoxOfGaz) {
+  OpenCity();
+  Game()->ShowShop({"Sweets", "emoji:🎁", "گز", 300, "", "", nullptr}, [](bool) {});
+  ASSERT_TRUE(Page()->IsShowing());
+  EXPECT_TRUE(Find("CityCanvas/ShopPage/Card/Inner/IconArt/GazBox") != nullptr);
+  EXPECT_FALSE(Page()->_iconImage->gameObject()->activeSelf());
+  TapPage("Cancel");
+  Game()->ShowShop({"Tea", "emoji:🍵", "چای", 10, "", "", nullptr}, [](bool) {});
+  EXPECT_TRUE(Page()->_iconImage->gameObject()->activeSelf());
+  EXPECT_EQ(Find("CityCanvas/ShopPage/Card/Inner/IconArt"), nullptr) << "no drawn picture for it";
 }
 
 TEST_F(CityShop, TheCrewsNextTierIsSoldOnThePage) {
