@@ -154,7 +154,7 @@ void BuildCityShops(eng::Scene& scene, const CityParts& parts) {
 
   BuildHirable<Story_Javad>(v, parts, "Javad", 9.6f, "E01_StartMessage_End", 1500, 6000, "دوچرخه برای جواد",
                             "emoji:🚲", "موتور برای جواد", "emoji:🛵", &BuildJavadLooks);
-  BuildHirable<Story_Farid>(v, parts, "Farid", 18.2f, "E02_Photographer_Talk_End", 2500, 9000, "کیوسک برای فرید",
+  BuildHirable<Story_Farid>(v, parts, "Farid", 17.4f, "E02_Photographer_Talk_End", 2500, 9000, "کیوسک برای فرید",
                             "emoji:📰", "مغازه برای فرید", "emoji:📚", &BuildFaridLooks);
 
   // The crew's next tier, by the crew (the offline worker's figures by the bakery).
