@@ -1,5 +1,6 @@
 // What the city sells: the purchase page, Javad and Farid with their offers, the crew's tiers.
 #include <string>
+#include <vector>
 
 #include "core/UiKit.h"
 #include "economy/OfflineWorker.h"
@@ -56,7 +57,8 @@ InteractivePoint::BuyItem Item(const eng::SceneValues& v, const std::string& at,
 template <class T>
 T* BuildHirable(const eng::SceneValues& v, const CityParts& parts, const std::string& who, float x,
                 const char* startEvent, int price2, int price3, const char* offer2, const char* icon2,
-                const char* offer3, const char* icon3, void (*looks)(T&, GameObject*)) {
+                const char* offer3, const char* icon3, const char* tipNote, std::vector<int> tips,
+                void (*looks)(T&, GameObject*)) {
   const std::string at = "Shops/" + who + "/";
   GameObject* root = GameObject::Create(who, parts.envRoots[0]);
   root->transform.localPosition = {v.Number(at + "X", x, -1000, 1000), 0};
@@ -67,6 +69,14 @@ T* BuildHirable(const eng::SceneValues& v, const CityParts& parts, const std::st
   c->Item2 = Item(v, at + "Item2/", who + "Level1", price2, icon2);
   c->Item3 = Item(v, at + "Item3/", who + "Level2", price3, icon3);
   looks(*c, root);
+  c->ShiftTips.clear();
+  for (float f : v.Numbers(at + "ShiftTips", {float(tips[0]), float(tips[1]), float(tips[2])}, 3, 0, 100000))
+    c->ShiftTips.push_back(int(f));
+  c->TipNote = GameObject::Create("TipNote", root);
+  c->TipNote->transform.localPosition = {0.3f, 0};
+  hirablelooks::Sign(c->TipNote, tipNote, {0, 0.9f}, 0.42f, 40);
+  uikit::WorldSprite(c->TipNote, "Coin", "emoji:🪙", {0, 1.55f}, {0, 0.6f}, 62);
+  c->TipNote->SetActive(false);
   const char* captions[] = {offer2, offer3};
   const char* icons[] = {icon2, icon3};
   for (int level = 0; level < 2; ++level) {
@@ -153,9 +163,11 @@ void BuildCityShops(eng::Scene& scene, const CityParts& parts) {
       if (it.value().is_string()) page->Pictures[it.key()] = it.value().get<std::string>();
 
   BuildHirable<Story_Javad>(v, parts, "Javad", 9.6f, "E01_StartMessage_End", 1500, 6000, "دوچرخه برای جواد",
-                            "emoji:🚲", "موتور برای جواد", "emoji:🛵", &BuildJavadLooks);
+                            "emoji:🚲", "موتور برای جواد", "emoji:🛵", "انعام پیک‌های امروز!", {0, 40, 120},
+                            &BuildJavadLooks);
   BuildHirable<Story_Farid>(v, parts, "Farid", 17.4f, "E02_Photographer_Talk_End", 2500, 9000, "کیوسک برای فرید",
-                            "emoji:📰", "مغازه برای فرید", "emoji:📚", &BuildFaridLooks);
+                            "emoji:📰", "مغازه برای فرید", "emoji:📚", "سهم تو از فروش امروز!", {0, 60, 180},
+                            &BuildFaridLooks);
 
   // The crew's next tier, by the crew (the offline worker's figures by the bakery).
   GameObject* crew = parts.envRoots[0]->Find("Crew", false);

@@ -13,6 +13,7 @@
 #include "narrative/EventManager.h"
 #include "narrative/PersianChar.h"
 #include "narrative/StoryData.h"
+#include "platform/Preferences.h"
 #include "story/CityPurchases.h"
 #include "story/Story_Farid.h"
 #include "story/Story_Javad.h"
@@ -205,6 +206,33 @@ TEST_F(CityShop, JavadsLevelsFollowTheFlagsAndOffersOnlyTheNextOne) {
   Events()->AddEvent(javad->StartEvent, false);
   EXPECT_EQ(shown(), 1) << "the level survives a restart";
   EXPECT_FALSE(javad->Javads[0]->activeInHierarchy()) << "level 1's offer went with level 0's look";
+}
+
+// A bought level pays its tip when the street opens straight after a shift, and only then.
+TEST_F(CityShop, JavadsDeliveriesPayATipAfterEachShift) {
+  platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);
+  OpenCity(0, 2);  // the story has met Javad by now
+  MainManager::Instance()->SetJavadBuyDone(1, true);
+  auto reopen = [this](SceneEnum from) {
+    Scenes::Load(from, false);
+    ASSERT_TRUE(StepUntil([from] { return Scenes::CurrentScene() == from; }, 10));
+    StepSeconds(1);
+    MainManager::Instance()->PlayStory();
+    ASSERT_TRUE(StepUntil([] { return Story_GamePlay::Instance() && Scenes::CurrentScene() == SceneEnum::Story_City; }));
+    StepSeconds(1);
+    Places()->SetEnv(0);  // wherever the checkpoint starts, Javad is in the street
+    StepSeconds(0.5f);
+  };
+  const int before = Wallet()->Coin();
+  reopen(SceneEnum::Market);
+  auto* javad = Find("City/Env0/Javad")->GetComponent<Story_Javad>();
+  ASSERT_NE(javad, nullptr);
+  const int tip = javad->ShiftTips[1];
+  ASSERT_GT(tip, 0);
+  EXPECT_EQ(Wallet()->Coin(), before + tip);
+  EXPECT_TRUE(Find("City/Env0/Javad/TipNote")) << "he says so";
+  reopen(SceneEnum::Menu);
+  EXPECT_EQ(Wallet()->Coin(), before + tip) << "no shift, no tip";
 }
 
 // Farid thanks the player after his first level; a cancelled offer changes nothing.
