@@ -31,13 +31,13 @@
 #include "narrative/StoryData.h"
 #include "story/CityLife.h"
 #include "story/CoinCharacters.h"
-#include "story/Story_ShopPage.h"
 #include "story/EpisodeScripts.h"
 #include "story/Story_Camera.h"
 #include "story/Story_CharacterMove.h"
 #include "story/Story_ConversatonTest.h"
 #include "story/Story_EnvManager.h"
 #include "story/Story_GamePlay.h"
+#include "story/Story_ShopPage.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -339,13 +339,13 @@ void BuildPoints(CityBuild& b) {
         job.RefreshEnvAfterEndTrigger = b.values.Flag(r + "RefreshEnvAfterEndTrigger", false);
         job.Conversation = b.values.Text(r + "Conversation", "");
         job.Npc = npc;
+        job.Item.Name = b.values.Text(r + "Item/Name", "");
+        job.Item.FarsiName = b.values.Text(r + "Item/FarsiName", "");
+        job.Item.CoinPrice = b.values.Int(r + "Item/CoinPrice", 0, 0, 1000000);
         job.Item.Icon = b.values.Text(r + "Item/Icon", "");
         job.Item.SuccessConversation = b.values.Text(r + "Item/SuccessConversation", "");
         job.Item.FailConversation = b.values.Text(r + "Item/FailConversation", "");
         job.Item.Npc = npc;
-        job.Item.Name = b.values.Text(r + "Item/Name", "");
-        job.Item.FarsiName = b.values.Text(r + "Item/FarsiName", "");
-        job.Item.CoinPrice = b.values.Int(r + "Item/CoinPrice", 0, 0, 1000000);
         job.AdditiveScene = b.values.Text(r + "AdditiveScene", "");
         // A custom step's effect: a named story operation, run once the job succeeds.
         const std::string op = b.values.Text(r + "Operation/Do", "");
