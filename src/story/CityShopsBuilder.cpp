@@ -28,6 +28,9 @@ constexpr Vec2 kPromptPos{0, -34};  // from the bottom centre of the screen
 constexpr Vec2 kHirePromptPos{420, -34};  // beside the crew's own collection button
 constexpr Vec2 kPromptSize{400, 96};
 constexpr int kPromptText = 32;
+constexpr Vec2 kTipPos{0, 110};  // under the wallet, from the top centre
+constexpr Vec2 kTipSize{640, 70};
+constexpr int kTipText = 30;
 
 GameObject* Prompt(GameObject* canvas, const std::string& name, const std::string& logical, const std::string& icon,
                    Vec2 pos, CoinPoint* point) {
@@ -72,10 +75,11 @@ T* BuildHirable(const eng::SceneValues& v, const CityParts& parts, const std::st
   c->ShiftTips.clear();
   for (float f : v.Numbers(at + "ShiftTips", {float(tips[0]), float(tips[1]), float(tips[2])}, 3, 0, 100000))
     c->ShiftTips.push_back(int(f));
-  c->TipNote = GameObject::Create("TipNote", root);
-  c->TipNote->transform.localPosition = {0.3f, 0};
-  hirablelooks::Sign(c->TipNote, tipNote, {0, 0.9f}, 0.42f, 40);
-  uikit::WorldSprite(c->TipNote, "Coin", "emoji:🪙", {0, 1.55f}, {0, 0.6f}, 62);
+  c->TipNote = Node(parts.canvas, who + "Tip", {0.5f, 0}, kTipPos, kTipSize);
+  Box(c->TipNote, "Back", {0, 0, kTipSize.x, kTipSize.y}, kCream, "roundrect");
+  Emoji(c->TipNote, "Coin", {kTipSize.x - 70, 10, 50, 50}, "🪙");
+  c->TipText = Label(c->TipNote, "Text", {20, 0, kTipSize.x - 100, kTipSize.y}, "", kTipText, kInk, true);
+  c->TipLine = tipNote;
   c->TipNote->SetActive(false);
   const char* captions[] = {offer2, offer3};
   const char* icons[] = {icon2, icon3};
@@ -163,10 +167,10 @@ void BuildCityShops(eng::Scene& scene, const CityParts& parts) {
       if (it.value().is_string()) page->Pictures[it.key()] = it.value().get<std::string>();
 
   BuildHirable<Story_Javad>(v, parts, "Javad", 9.6f, "E01_StartMessage_End", 1500, 6000, "دوچرخه برای جواد",
-                            "emoji:🚲", "موتور برای جواد", "emoji:🛵", "انعام پیک‌های امروز!", {0, 40, 120},
+                            "emoji:🚲", "موتور برای جواد", "emoji:🛵", "جواد: * سکه انعام پیک‌های امروز!", {0, 40, 120},
                             &BuildJavadLooks);
   BuildHirable<Story_Farid>(v, parts, "Farid", 17.4f, "E02_Photographer_Talk_End", 2500, 9000, "کیوسک برای فرید",
-                            "emoji:📰", "مغازه برای فرید", "emoji:📚", "سهم تو از فروش امروز!", {0, 60, 180},
+                            "emoji:📰", "مغازه برای فرید", "emoji:📚", "فرید: * سکه سهم تو از فروش امروز!", {0, 60, 180},
                             &BuildFaridLooks);
 
   // The crew's next tier, by the crew (the offline worker's figures by the bakery).

@@ -3,7 +3,9 @@
 #include "core/MainManager.h"
 #include "core/Scenes.h"
 #include "economy/CoinSystem.h"
+#include "engine/Text.h"
 #include "engine/Time.h"
+#include "narrative/PersianChar.h"
 #include "engine/Log.h"
 #include "narrative/EventManager.h"
 #include "story/CoinCharacters.h"
@@ -50,6 +52,11 @@ int Story_Hirable::PayShiftTip() {
   CoinSystem* wallet = CoinSystem::Instance();
   if (tip <= 0 || !wallet) return 0;
   wallet->AddCoin(tip);
+  if (TipText) {
+    std::string line = TipLine;
+    if (size_t star = line.find('*'); star != std::string::npos) line.replace(star, 1, std::to_string(tip));
+    TipText->text = saffron::PersianText(line);
+  }
   if (TipNote) {
     TipNote->SetActive(true);
     tipTimer_ = TipNoteSeconds;

@@ -11,7 +11,7 @@
 //
 // What a level earns: the street opened straight after a shift pays the shown level's ShiftTip
 // once (Javad's deliveries, Farid's kiosk takings during the shift), and the character says so
-// over his head for a few seconds.
+// on the street's screen for a few seconds.
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +20,10 @@
 #include "engine/Signal.h"
 #include "story/Story_GamePlay.h"
 
+namespace eng {
+class Text;
+}
+
 class Story_Hirable : public eng::Component {
  public:
   std::vector<eng::GameObject*> Levels;  // index = level
@@ -27,7 +31,9 @@ class Story_Hirable : public eng::Component {
   std::string Con2, Con3;                // conversation paths, before the offers of levels 1 and 2
   InteractivePoint::BuyItem Item2, Item3;  // what levels 1 and 2 cost
   std::vector<int> ShiftTips{0, 0, 0};     // coins per shift, by level
-  eng::GameObject* TipNote = nullptr;      // shown over the character while a tip is announced
+  eng::GameObject* TipNote = nullptr;      // a note on the street's screen while a tip is announced
+  eng::Text* TipText = nullptr;            // its text: TipLine (logical order) with "*" = the coins
+  std::string TipLine;
   float TipNoteSeconds = 5;
   // Plays a conversation by its path; onEnd(true) when it ended. The conversation system when unset.
   std::function<void(const std::string&, std::function<void(bool)>)> PlayConversation;

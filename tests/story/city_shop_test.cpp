@@ -230,7 +230,7 @@ TEST_F(CityShop, JavadsDeliveriesPayATipAfterEachShift) {
   const int tip = javad->ShiftTips[1];
   ASSERT_GT(tip, 0);
   EXPECT_EQ(Wallet()->Coin(), before + tip);
-  EXPECT_TRUE(Find("City/Env0/Javad/TipNote")) << "he says so";
+  EXPECT_TRUE(Find("CityCanvas/JavadTip")) << "he says so";
   reopen(SceneEnum::Menu);
   EXPECT_EQ(Wallet()->Coin(), before + tip) << "no shift, no tip";
 }
