@@ -42,3 +42,15 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/voices.stamp
 
 add_custom_target(saffron_assets ALL DEPENDS ${_font_outputs} ${CMAKE_BINARY_DIR}/assets.stamp ${CMAKE_BINARY_DIR}/audio.stamp
   ${CMAKE_BINARY_DIR}/voices.stamp)
+
+# The story's clips: tools/cinematics draws their pictures with the game itself (headless), shapes
+# their Persian with saffron-shape and puts them together with ffmpeg, narration and music from the
+# sounds above; only clips whose recipe, pictures or sounds changed are made again.
+file(GLOB _cinematics CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Videos/*.cinematic)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/cinematics.stamp
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tools/cinematics/build_cinematics.sh ${CMAKE_SOURCE_DIR}/assets ${SAFFRON_ASSET_DIR}
+          ${CMAKE_BINARY_DIR}/cinematics.cache $<TARGET_FILE:saffron> $<TARGET_FILE:saffron-shape>
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/cinematics.stamp
+  DEPENDS ${_cinematics} ${CMAKE_SOURCE_DIR}/tools/cinematics/build_cinematics.sh saffron saffron-shape
+          ${CMAKE_BINARY_DIR}/audio.stamp ${_font_outputs} VERBATIM)
+add_custom_target(saffron_cinematics ALL DEPENDS ${CMAKE_BINARY_DIR}/cinematics.stamp)

@@ -27,6 +27,7 @@
 #include "narrative/LanguageHandler.h"
 #include "narrative/PersianLang.h"
 #include "narrative/StringTable.h"
+#include "narrative/VideoPlayerSystem.h"
 
 using eng::GameObject;
 
@@ -90,6 +91,7 @@ void BuildCoreScene(eng::Scene& scene) {
   BuildOfflineWorker(root);
   BuildEpisodes(root);
   BuildMessageBox(root);
+  BuildVideoPlayerSystem(root);
   BuildSaveNotice(root);
   BuildServerSystem(root);
   BuildAndroidBridge();

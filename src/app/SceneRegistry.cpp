@@ -10,6 +10,7 @@
 #include "story/StoryCity.h"
 #include "story/Story_AutoPlay.h"
 #include "story/Story_ConversatonTest.h"
+#include "story/Story_Minigame_TakePhoto.h"
 #include "tutorial/TutorialScene.h"
 
 namespace saffron {
@@ -41,6 +42,7 @@ void RegisterScenes(const GameOptions& options) {
       BuildStoryCity(scene);
       if (story) eng::GameObject::Create("AutoPlay")->AddComponent<Story_AutoPlay>();
     });
+  eng::SceneManager::Register("Story_Add_TakePhoto", BuildTakePhotoScene);  // the photo game, over the city
 }
 
 }  // namespace saffron
