@@ -18,6 +18,7 @@
 #include "narrative/ConversationSystem.h"
 #include "narrative/EventManager.h"
 #include "narrative/MultiQuestion.h"
+#include "narrative/StoryData.h"
 #include "restaurant/Autoplay.h"
 #include "story/Story_CharacterMove.h"
 #include "story/Story_GamePlay.h"
@@ -48,6 +49,17 @@ bool Pressable(eng::GameObject* g) {
 eng::GameObject* Find(const std::string& path) {
   for (eng::Scene* s : eng::SceneManager::LoadedScenes())
     if (eng::GameObject* g = s->FindPath(path)) return g;
+  return nullptr;
+}
+
+// The first shown, pressable object of that name in any loaded scene.
+eng::GameObject* ShownNamed(const std::string& name) {
+  for (eng::Scene* s : eng::SceneManager::LoadedScenes())
+    for (auto& root : s->roots()) {
+      if (!Shown(root.get())) continue;
+      eng::GameObject* g = root->name() == name ? root.get() : root->FindInDescendants(name);
+      if (Pressable(g)) return g;
+    }
   return nullptr;
 }
 
@@ -93,7 +105,10 @@ void Story_AutoPlay::Start() {
   lastMoved_ = eng::Time::unscaledTime;
 }
 
-void Story_AutoPlay::OnDisable() { HoldWalk(0); }
+void Story_AutoPlay::OnDisable() {
+  HoldWalk(0);
+  SettlePurchase();  // a purchase that reloads the street at once still counts
+}
 
 void Story_AutoPlay::Tap(eng::Vec2 p) {
   eng::Input::InjectPointer(eng::PointerPhase::Down, p.x, p.y);
@@ -168,16 +183,7 @@ bool Story_AutoPlay::UseShopPage() {
   Story_GamePlay* g = Story_GamePlay::Instance();
   Story_ShopPage* shopPage = g ? g->ShopPage.get() : nullptr;
   eng::GameObject* page = shopPage ? shopPage->Page : nullptr;
-  if (!Shown(page)) {
-    // The page closed after a buy: what left the wallet is what the purchase cost.
-    if (buying_ && wallet && wallet->Coin() < coinsBeforeBuy_) {
-      ++tally.purchases;
-      tally.coinsSpent += coinsBeforeBuy_ - wallet->Coin();
-      eng::Log::Info("autoplay: bought for " + std::to_string(coinsBeforeBuy_ - wallet->Coin()) + " coins");
-    }
-    buying_ = false;
-    return false;
-  }
+  if (!Shown(page)) return false;
   HoldWalk(0);
   if (needCoins_ || (buying_ && eng::Time::unscaledTime - buyTappedAt_ > 3)) {
     // Short of coins: leave the page; a shift pays for the next visit.
@@ -194,7 +200,13 @@ bool Story_AutoPlay::UseShopPage() {
   return true;
 }
 
-Story_IPVisual* Story_AutoPlay::PickMarker() const {
+Story_IPVisual* Story_AutoPlay::PickMarker() {
+  // The story moved on: every point may be worth a visit again.
+  if (StoryData* story = StoryData::Instance()) {
+    const int stamp = story->CurrentEpisode() * 1000 + story->CurrentCheckPoint();
+    if (stamp != progressStamp_) tapsOf_.clear();
+    progressStamp_ = stamp;
+  }
   Story_IPManager* m = Story_IPManager::Instance();
   if (!m) return nullptr;
   Story_IPVisual* best = nullptr;
@@ -214,8 +226,9 @@ Story_IPVisual* Story_AutoPlay::PickMarker() const {
       bestKey = key;
     }
   }
-  // Points done and tapped again and again are left to the wandering.
-  if (best && std::get<0>(bestKey) == 2 && std::get<1>(bestKey) >= 2) return nullptr;
+  // A point tapped again and again without the story moving on is left to the wandering: a door
+  // or a done talk after two visits, a wanted step (one that keeps failing) after five.
+  if (best && std::get<1>(bestKey) >= (std::get<0>(bestKey) == 0 ? 5 : 2)) return nullptr;
   return best;
 }
 
@@ -283,7 +296,23 @@ bool Story_AutoPlay::InMenu() {
   return true;
 }
 
+// The purchase page closed after a buy: what left the wallet is what the purchase cost. Settled
+// before anything else, as the story may move on (a thanks, a checkpoint) at once.
+void Story_AutoPlay::SettlePurchase() {
+  if (!buying_) return;
+  Story_GamePlay* g = Story_GamePlay::Instance();
+  Story_ShopPage* shopPage = g ? g->ShopPage.get() : nullptr;
+  if (shopPage && Shown(shopPage->Page)) return;
+  buying_ = false;
+  CoinSystem* wallet = CoinSystem::Instance();
+  if (!wallet || wallet->Coin() >= coinsBeforeBuy_) return;
+  ++tally.purchases;
+  tally.coinsSpent += coinsBeforeBuy_ - wallet->Coin();
+  eng::Log::Info("autoplay: bought for " + std::to_string(coinsBeforeBuy_ - wallet->Coin()) + " coins");
+}
+
 bool Story_AutoPlay::Think() {
+  SettlePurchase();
   // A scene change's fade page takes every tap: wait for the next scene.
   if (Shown(Find("Core/BlackPage/Black"))) {
     HoldWalk(0);
@@ -300,7 +329,7 @@ bool Story_AutoPlay::Think() {
   if (g->BlackLoading && g->BlackLoading->IsShowing()) return true;
   if (g->PlayerGoingToPos || !g->CanMove()) return false;
   frozenSince_ = -1;
-  if (WalkAndTap() || EarnCoins()) return true;
+  if (EarnCoins() || WalkAndTap()) return true;
   Wander();
   return true;
 }
@@ -317,6 +346,13 @@ void Story_AutoPlay::Update() {
   // tap this player does not know (a picture to close) gets one in the middle now and then.
   HoldWalk(0);
   if (frozenSince_ < 0) frozenSince_ = now;
+  // A game of its own in a side scene (the photo game) offers a skip, which asks first.
+  if (now - frozenSince_ > 2)
+    if (eng::GameObject* skip = ShownNamed("Skip"); skip && TapObject(skip)) {
+      eng::Log::Info("autoplay: skipped " + skip->Path());
+      frozenSince_ = now;
+      return;
+    }
   if (now - frozenSince_ > stuckAfter) {
     frozenSince_ = now;
     ++tally.stuckTaps;

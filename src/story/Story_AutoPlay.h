@@ -66,13 +66,14 @@ class Story_AutoPlay : public eng::Component {
   bool PlayConversation();
   bool PickQuestion();
   bool UseShopPage();
+  void SettlePurchase();
   bool WalkAndTap();
   bool EarnCoins();
   void Wander();
   void Tap(eng::Vec2 screen);
   bool TapObject(eng::GameObject* g);
   void HoldWalk(int dir);  // -1 left, 0 none, 1 right
-  Story_IPVisual* PickMarker() const;
+  Story_IPVisual* PickMarker();
 
   double nextThink_ = 0;
   double frozenSince_ = -1;
@@ -84,6 +85,7 @@ class Story_AutoPlay : public eng::Component {
   bool buying_ = false;  // the shop page's buy was tapped; its answer is awaited
   double buyTappedAt_ = 0;
   long coinsBeforeBuy_ = 0;
-  std::map<std::string, int> tapsOf_;  // point name -> taps this visit
+  std::map<std::string, int> tapsOf_;  // point path -> taps since the checkpoint changed
+  int progressStamp_ = -1;
   static inline Story_AutoPlay* _refrence = nullptr;
 };

@@ -111,6 +111,25 @@ TEST_F(StoryAutoPlayTest, AsksTheQuestionsInOrderAndTapsThroughTheAnswers) {
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
+// The gift costs more than the wallet holds: the player leaves the wallet's shop and the purchase
+// page, earns the coins in a shift from the restaurant door, comes back and buys it; every coin is
+// accounted for.
+TEST_F(StoryAutoPlayTest, ShortOfCoinsItEarnsThemInAShiftAndThenBuys) {
+  platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);
+  UserData::SetInt("Coin", 40);
+  OpenCity(0, 3);  // episode 1's gift for grandma
+  ASSERT_EQ(CoinSystem::Instance()->Coin(), 40);
+  ASSERT_TRUE(StepUntil([] { return StoryData::Instance() && StoryData::Instance()->CurrentCheckPoint() >= 4; }, 900))
+      << Story_AutoPlay::TallyJson().dump();
+  StepSeconds(1);
+  EXPECT_EQ(Story_AutoPlay::tally.shiftsAsked, 1) << "one failed try is enough to go and earn";
+  EXPECT_EQ(Autoplay::shiftsEnded, 1);
+  EXPECT_EQ(Story_AutoPlay::tally.purchases, 1);
+  EXPECT_GT(Story_AutoPlay::tally.coinsSpent, 40);
+  EXPECT_EQ(CoinSystem::Instance()->Coin(), 40 + Autoplay::coinsTallied - Story_AutoPlay::tally.coinsSpent);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 class DumpProgressTest : public CityTest {};
 
 // Episode and checkpoint from 1, read clamped like the game reads them; the episodes the menu
