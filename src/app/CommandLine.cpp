@@ -38,7 +38,7 @@ const char* HelpText() {
          "  --services URL         https address of the online services (none: offline)\n"
          "  --draw-every-frame     headless: draw every frame (for measuring drawing)\n"
          "  --world-only           draw the world without the screens (pictures for the clips)\n"
-         "  --autoplay             a built-in player plays the restaurant shift\n";
+         "  --autoplay             built-in players play the story street and the restaurant shifts\n";
 }
 
 std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error) {

@@ -25,7 +25,13 @@ void RegisterScenes(const GameOptions& options) {
   g_options = options;
   Conversation::UseCastAvatars();
   eng::SceneManager::Register("Core", BuildCoreScene);
-  eng::SceneManager::Register("Menu", BuildMenuScene);
+  if (options.storyAutoplay)
+    eng::SceneManager::Register("Menu", [](eng::Scene& scene) {
+      BuildMenuScene(scene);
+      eng::GameObject::Create("AutoPlay")->AddComponent<Story_AutoPlay>();  // walks into the story
+    });
+  else
+    eng::SceneManager::Register("Menu", BuildMenuScene);
   eng::SceneManager::Register(ConnectionServerScene::kSceneName, BuildConnectionServerScene);
   MarketOptions market;
   market.autoplay = options.autoplay;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/MessageBox.h"
+#include "economy/CoinSystem.h"
+#include "economy/CurrencyShop.h"
 #include "engine/Button.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -16,10 +18,12 @@
 #include "narrative/ConversationSystem.h"
 #include "narrative/EventManager.h"
 #include "narrative/MultiQuestion.h"
+#include "narrative/StoryData.h"
 #include "restaurant/Autoplay.h"
 #include "story/Story_CharacterMove.h"
 #include "story/Story_GamePlay.h"
 #include "story/Story_IPManager.h"
+#include "story/Story_ShopPage.h"
 
 namespace {
 constexpr float kScreenW = 1280, kScreenH = 720;
@@ -45,6 +49,17 @@ bool Pressable(eng::GameObject* g) {
 eng::GameObject* Find(const std::string& path) {
   for (eng::Scene* s : eng::SceneManager::LoadedScenes())
     if (eng::GameObject* g = s->FindPath(path)) return g;
+  return nullptr;
+}
+
+// The first shown, pressable object of that name in any loaded scene.
+eng::GameObject* ShownNamed(const std::string& name) {
+  for (eng::Scene* s : eng::SceneManager::LoadedScenes())
+    for (auto& root : s->roots()) {
+      if (!Shown(root.get())) continue;
+      eng::GameObject* g = root->name() == name ? root.get() : root->FindInDescendants(name);
+      if (Pressable(g)) return g;
+    }
   return nullptr;
 }
 
@@ -90,7 +105,10 @@ void Story_AutoPlay::Start() {
   lastMoved_ = eng::Time::unscaledTime;
 }
 
-void Story_AutoPlay::OnDisable() { HoldWalk(0); }
+void Story_AutoPlay::OnDisable() {
+  HoldWalk(0);
+  SettlePurchase();  // a purchase that reloads the street at once still counts
+}
 
 void Story_AutoPlay::Tap(eng::Vec2 p) {
   eng::Input::InjectPointer(eng::PointerPhase::Down, p.x, p.y);
@@ -153,9 +171,42 @@ bool Story_AutoPlay::PickQuestion() {
   return true;  // the buttons are still coming in
 }
 
-bool Story_AutoPlay::UseShopPage() { return false; }
+bool Story_AutoPlay::UseShopPage() {
+  CoinSystem* wallet = CoinSystem::Instance();
+  // The wallet's own shop opens when a purchase is short of coins: close it and earn them.
+  if (CurrencyShop* shop = CurrencyShop::Instance(); shop && shop->IsOpen()) {
+    HoldWalk(0);
+    if (buying_) needCoins_ = true;
+    TapObject(shop->MyGameObject ? shop->MyGameObject->FindInDescendants("Close") : nullptr);
+    return true;
+  }
+  Story_GamePlay* g = Story_GamePlay::Instance();
+  Story_ShopPage* shopPage = g ? g->ShopPage.get() : nullptr;
+  eng::GameObject* page = shopPage ? shopPage->Page : nullptr;
+  if (!Shown(page)) return false;
+  HoldWalk(0);
+  if (needCoins_ || (buying_ && eng::Time::unscaledTime - buyTappedAt_ > 3)) {
+    // Short of coins: leave the page; a shift pays for the next visit.
+    needCoins_ = true;
+    buying_ = false;
+    TapObject(page->FindInDescendants("Cancel"));
+    return true;
+  }
+  if (!buying_ && wallet && TapObject(page->FindInDescendants("Buy"))) {
+    buying_ = true;
+    buyTappedAt_ = eng::Time::unscaledTime;
+    coinsBeforeBuy_ = wallet->Coin();
+  }
+  return true;
+}
 
-Story_IPVisual* Story_AutoPlay::PickMarker() const {
+Story_IPVisual* Story_AutoPlay::PickMarker() {
+  // The story moved on: every point may be worth a visit again.
+  if (StoryData* story = StoryData::Instance()) {
+    const int stamp = story->CurrentEpisode() * 1000 + story->CurrentCheckPoint();
+    if (stamp != progressStamp_) tapsOf_.clear();
+    progressStamp_ = stamp;
+  }
   Story_IPManager* m = Story_IPManager::Instance();
   if (!m) return nullptr;
   Story_IPVisual* best = nullptr;
@@ -175,8 +226,9 @@ Story_IPVisual* Story_AutoPlay::PickMarker() const {
       bestKey = key;
     }
   }
-  // Points done and tapped again and again are left to the wandering.
-  if (best && std::get<0>(bestKey) == 2 && std::get<1>(bestKey) >= 2) return nullptr;
+  // A point tapped again and again without the story moving on is left to the wandering: a door
+  // or a done talk after two visits, a wanted step (one that keeps failing) after five.
+  if (best && std::get<1>(bestKey) >= (std::get<0>(bestKey) == 0 ? 5 : 2)) return nullptr;
   return best;
 }
 
@@ -226,10 +278,49 @@ void Story_AutoPlay::Wander() {
   HoldWalk(wanderDir_);
 }
 
+// The menu, as a player goes into the story: the first room, Play, then the episode list's start
+// (continue, or the next episode).
+bool Story_AutoPlay::InMenu() {
+  auto onScreen = [](eng::GameObject* g) {
+    eng::Vec2 c;
+    return Pressable(g) && ScreenCentre(g, c) && c.x >= 0 && c.x <= kScreenW && c.y >= 0 && c.y <= kScreenH;
+  };
+  for (const char* path : {"MenuCanvas/SelectEpisode/Card/Start", "MenuCanvas/Rooms/SecondRoom/Play",
+                           "MenuCanvas/Rooms/FirstRoom/Enter"}) {
+    eng::GameObject* g = Find(path);
+    if (!onScreen(g)) continue;
+    TapObject(g);
+    nextThink_ = eng::Time::unscaledTime + 1.0;  // let the rooms slide
+    return true;
+  }
+  return true;
+}
+
+// The purchase page closed after a buy: what left the wallet is what the purchase cost. Settled
+// before anything else, as the story may move on (a thanks, a checkpoint) at once.
+void Story_AutoPlay::SettlePurchase() {
+  if (!buying_) return;
+  Story_GamePlay* g = Story_GamePlay::Instance();
+  Story_ShopPage* shopPage = g ? g->ShopPage.get() : nullptr;
+  if (shopPage && Shown(shopPage->Page)) return;
+  buying_ = false;
+  CoinSystem* wallet = CoinSystem::Instance();
+  if (!wallet || wallet->Coin() >= coinsBeforeBuy_) return;
+  ++tally.purchases;
+  tally.coinsSpent += coinsBeforeBuy_ - wallet->Coin();
+  eng::Log::Info("autoplay: bought for " + std::to_string(coinsBeforeBuy_ - wallet->Coin()) + " coins");
+}
+
 bool Story_AutoPlay::Think() {
+  SettlePurchase();
+  // A scene change's fade page takes every tap: wait for the next scene.
+  if (Shown(Find("Core/BlackPage/Black"))) {
+    HoldWalk(0);
+    return true;
+  }
   if (AnswerBox() || PlayConversation() || PickQuestion() || UseShopPage()) return true;
   Story_GamePlay* g = Story_GamePlay::Instance();
-  if (!g) return true;
+  if (!g) return InMenu();
   if (g->_pause && g->_pause->IsShown()) {
     HoldWalk(0);
     TapObject(g->_pause->Panel ? g->_pause->Panel->FindInDescendants("Continue") : nullptr);
@@ -238,7 +329,7 @@ bool Story_AutoPlay::Think() {
   if (g->BlackLoading && g->BlackLoading->IsShowing()) return true;
   if (g->PlayerGoingToPos || !g->CanMove()) return false;
   frozenSince_ = -1;
-  if (WalkAndTap() || EarnCoins()) return true;
+  if (EarnCoins() || WalkAndTap()) return true;
   Wander();
   return true;
 }
@@ -255,6 +346,13 @@ void Story_AutoPlay::Update() {
   // tap this player does not know (a picture to close) gets one in the middle now and then.
   HoldWalk(0);
   if (frozenSince_ < 0) frozenSince_ = now;
+  // A game of its own in a side scene (the photo game) offers a skip, which asks first.
+  if (now - frozenSince_ > 2)
+    if (eng::GameObject* skip = ShownNamed("Skip"); skip && TapObject(skip)) {
+      eng::Log::Info("autoplay: skipped " + skip->Path());
+      frozenSince_ = now;
+      return;
+    }
   if (now - frozenSince_ > stuckAfter) {
     frozenSince_ = now;
     ++tally.stuckTaps;

@@ -1,6 +1,6 @@
 #pragma once
-// The story's built-in player (--autoplay in the street): how soak tests and benchmarks play the
-// story from checkpoint to checkpoint.
+// The story's built-in player (--autoplay in the street, and in the menu on the way into it): how
+// soak tests and benchmarks play the story from checkpoint to checkpoint.
 //
 // Like the restaurant's autoplayer it only looks and presses. It reads what a player sees — the
 // markers over the points, the arrows that say where an off-screen one is, the message box, the
@@ -60,18 +60,20 @@ class Story_AutoPlay : public eng::Component {
   void OnDestroy() override;
 
  private:
-  bool Think();  // false: nothing on screen wanted anything; the street is free
+  bool Think();
+  bool InMenu();  // false: nothing on screen wanted anything; the street is free
   bool AnswerBox();
   bool PlayConversation();
   bool PickQuestion();
   bool UseShopPage();
+  void SettlePurchase();
   bool WalkAndTap();
   bool EarnCoins();
   void Wander();
   void Tap(eng::Vec2 screen);
   bool TapObject(eng::GameObject* g);
   void HoldWalk(int dir);  // -1 left, 0 none, 1 right
-  Story_IPVisual* PickMarker() const;
+  Story_IPVisual* PickMarker();
 
   double nextThink_ = 0;
   double frozenSince_ = -1;
@@ -80,6 +82,10 @@ class Story_AutoPlay : public eng::Component {
   float lastX_ = 0;
   double lastMoved_ = 0;
   bool needCoins_ = false;
-  std::map<std::string, int> tapsOf_;  // point name -> taps this visit
+  bool buying_ = false;  // the shop page's buy was tapped; its answer is awaited
+  double buyTappedAt_ = 0;
+  long coinsBeforeBuy_ = 0;
+  std::map<std::string, int> tapsOf_;  // point path -> taps since the checkpoint changed
+  int progressStamp_ = -1;
   static inline Story_AutoPlay* _refrence = nullptr;
 };

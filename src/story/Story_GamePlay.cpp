@@ -287,13 +287,14 @@ void Story_GamePlay::ShowShop(const InteractivePoint::BuyItem& item, std::functi
     return;
   }
   Story_ShopPage* page = ShopPage.get();
-  if (!page) {
-    eng::Log::Error("Story_GamePlay: no shop page for " + item.Name);
+  if (!page || page->IsShowing()) {
+    // One purchase at a time: a second caller must not take over the first one's answer.
+    eng::Log::Error("Story_GamePlay: " + std::string(page ? "the shop page is busy" : "no shop page") + " for " + item.Name);
     if (end) end(false);
     return;
   }
   FreezeCharacter();
-  page->Ask(item.Icon, item.FarsiName, item.CoinPrice,
+  page->Ask(page->PictureFor(item.Name, item.Icon), item.FarsiName, item.CoinPrice,
             [self = eng::Weak<Story_GamePlay>(this), name = item.Name, episode, checkpoint, end = std::move(end)](bool paid) {
               // Saved with the payment, before anything else can run.
               if (paid && !name.empty()) CityPurchases::Add(name, episode, checkpoint);

@@ -1,0 +1,71 @@
+// The story autoplayed by the real executable from fresh profiles: how far it gets, that every
+// coin is accounted for, and that memory does not creep from run to run.
+// SAFFRON_STORY_SECONDS sets the game time of each run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "soak/GameRun.h"
+
+namespace {
+
+int StorySeconds() {
+  if (const char* s = std::getenv("SAFFRON_STORY_SECONDS")) return std::max(10, std::atoi(s));
+  return 420;
+}
+
+std::filesystem::path RunDir(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("saffron-" + name + "-" + std::to_string(getpid()));
+}
+
+// Past episode 1's fourth checkpoint: the shift, the neighbours and the gift are behind.
+bool PastTheGift(const nlohmann::json& progress) {
+  const int episode = progress.value("episode", 0), checkpoint = progress.value("checkpoint", 0);
+  return episode > 1 || (episode == 1 && checkpoint >= 5);
+}
+
+void ExpectCleanAndBalanced(const soak::GameRun& run, int index) {
+  ASSERT_EQ(run.status, 0) << "run " << index << "\n" << run.log;
+  ASSERT_EQ(run.dumps.size(), 2u) << "run " << index;
+  EXPECT_TRUE(run.errorLines.empty()) << "run " << index << ": " << run.errorLines.size()
+                                      << " error lines, the first: " << run.errorLines.front();
+  const auto& start = run.dumps.front()["progress"];
+  const auto& end = run.dumps.back()["progress"];
+  const auto& played = run.dumps.back()["autoplay"];
+  ASSERT_TRUE(start["coins"].is_number() && end["coins"].is_number()) << "run " << index;
+  EXPECT_EQ(end["coins"].get<long>(),
+            start["coins"].get<long>() + played["shiftsPaid"].get<long>() - played["coinsSpent"].get<long>())
+      << "run " << index << ": " << played.dump();
+}
+
+// From the menu, as a player starts: into the episode, through the first shift and the gift.
+TEST(StoryAutoplayRun, AFreshProfileGetsPastTheGiftThroughAShiftAndAPurchase) {
+  const auto dir = RunDir("story-run");
+  soak::GameRun run = soak::AutoplayStory(dir, StorySeconds(), true);
+  ExpectCleanAndBalanced(run, 1);
+  if (HasFatalFailure()) return;
+  const auto& end = run.dumps.back();
+  EXPECT_TRUE(PastTheGift(end["progress"])) << end["progress"].dump() << " " << end["autoplay"].dump();
+  EXPECT_GE(end["autoplay"]["shiftsPlayed"].get<int>(), 1);
+  EXPECT_GE(end["autoplay"]["purchases"].get<int>(), 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(StorySoak, FiveFreshRunsEndCleanBalancedAndWithoutMemoryCreep) {
+  std::vector<long> peaks;
+  for (int i = 1; i <= 5; ++i) {
+    const auto dir = RunDir("story-soak-" + std::to_string(i));
+    // The sanitizer's leak check at exit would be the peak, sampled or not; the single run above
+    // keeps it.
+    soak::GameRun run = soak::AutoplayStory(dir, StorySeconds(), false, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
+    ExpectCleanAndBalanced(run, i);
+    if (HasFatalFailure()) return;
+    peaks.push_back(run.peakRssKiB);
+    std::filesystem::remove_all(dir);
+  }
+  std::string all;
+  for (long p : peaks) all += " " + std::to_string(p);
+  EXPECT_LE(peaks.back() - peaks.front(), 5 * 1024) << "peak KiB of each run:" << all;
+}
+
+}  // namespace
