@@ -328,7 +328,11 @@ TEST_P(SideSceneVisitTest, TheDoorOpensTheRoomAndTheStoryGoesOn) {
   int frames = 0, talks = 0;
   auto counted = Talk()->OnStartConversationEvent.Connect([&](const auto&) { ++talks; });
   ASSERT_TRUE(StepUntil([&] {
-    if (System()->IsClosing() && PageUp()) endText = Page()->LoadingText->text;
+    if (System()->IsClosing() && PageUp() && endText.empty()) {
+      endText = Page()->LoadingText->text;
+      StepSeconds(0.5f);
+      if (shots) eng::Renderer::SaveScreenshot(std::string(shots) + "/" + v.scene + "_closing.png");
+    }
     if (Talk()->IsPlaying && ++frames % 6 == 0) TapAt({640, 360});
     return !System()->IsShowing && Settled();
   }, 240));
