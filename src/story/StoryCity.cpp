@@ -41,6 +41,7 @@
 #include "story/Story_EnvManager.h"
 #include "story/Story_GamePlay.h"
 #include "story/AdditiveSystem.h"
+#include "story/Story_ShopPage.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -403,6 +404,10 @@ void BuildPoints(CityBuild& b) {
         job.Item.Name = b.values.Text(r + "Item/Name", "");
         job.Item.FarsiName = b.values.Text(r + "Item/FarsiName", "");
         job.Item.CoinPrice = b.values.Int(r + "Item/CoinPrice", 0, 0, 1000000);
+        job.Item.Icon = b.values.Text(r + "Item/Icon", "");
+        job.Item.SuccessConversation = b.values.Text(r + "Item/SuccessConversation", "");
+        job.Item.FailConversation = b.values.Text(r + "Item/FailConversation", "");
+        job.Item.Npc = npc;
         job.AdditiveScene = b.values.Text(r + "AdditiveScene", "");
         job.BlackLoadingStartCustomText = Fa(b.values.Text(r + "BlackLoadingStartCustomText", "").c_str());
         job.BlackLoadingEndCustomText = Fa(b.values.Text(r + "BlackLoadingEndCustomText", "").c_str());
@@ -588,8 +593,6 @@ void BuildScreen(CityBuild& b) {
   black->AddMessageHandler("OnEnd", [blackPage] { blackPage->OnEnd(); });
   black->SetActive(false);
 
-  // The coin purchase page is not built yet; the controller hides whatever stands in for it.
-  b.game->ShopPage = nullptr;
 }
 
 }  // namespace
@@ -615,6 +618,7 @@ void BuildStoryCity(eng::Scene& scene) {
   // The pages cover whatever the life put on the screen (the restaurant door, the crew's offers).
   BuildPoints(b);
   story::BuildEpisodeScripts(scene, b.world);
+  BuildCityShops(scene, parts);
   for (const char* page : {"Pause", "Loading", "BlackPage"})
     if (GameObject* g = b.canvas->Find(page, true)) g->SetAsLastSibling();
   GameEvents::BuildEventTriggers(scene);
