@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -26,6 +27,10 @@
 #include "story/AdditiveBase.h"
 #include "story/AdditiveSystem.h"
 #include "story/Story_CustomScene.h"
+#include "story/SideScenes.h"
+#include "engine/Camera.h"
+#include "engine/SpriteRenderer.h"
+#include "support/EngineFixture.h"
 #include "story/Story_ItemArrows.h"
 #include "story/Story_TaskBoard.h"
 #include "engine/Renderer.h"
@@ -33,6 +38,7 @@
 #include "story/Story_IPManager.h"
 #include "story/city_fixture.h"
 
+namespace fs = std::filesystem;
 using StoryAdditive::AdditiveBase;
 using StoryAdditive::AdditiveSystem;
 
@@ -322,7 +328,11 @@ TEST_P(SideSceneVisitTest, TheDoorOpensTheRoomAndTheStoryGoesOn) {
   int frames = 0, talks = 0;
   auto counted = Talk()->OnStartConversationEvent.Connect([&](const auto&) { ++talks; });
   ASSERT_TRUE(StepUntil([&] {
-    if (System()->IsClosing() && PageUp()) endText = Page()->LoadingText->text;
+    if (System()->IsClosing() && PageUp() && endText.empty()) {
+      endText = Page()->LoadingText->text;
+      StepSeconds(0.5f);
+      if (shots) eng::Renderer::SaveScreenshot(std::string(shots) + "/" + v.scene + "_closing.png");
+    }
     if (Talk()->IsPlaying && ++frames % 6 == 0) TapAt({640, 360});
     return !System()->IsShowing && Settled();
   }, 240));
@@ -392,9 +402,82 @@ TEST_F(EpisodeDoneTest, MarkingAnEpisodeDoneShowsEverywhereWithoutARestart) {
   EXPECT_TRUE(MainManager::Instance()->Episode1_Done());
 }
 
-// ---------------------------------------------------------------- the scripted run
+// ---------------------------------------------------------------- side scenes as data
 
-namespace fs = std::filesystem;
+class SideSceneBuilderTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    saved_ = eng::Resources::Root();
+    char tmpl[] = "/tmp/saffron-sidescenes-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    // The real assets (the cast, the conversations), with scenes of the test's own beside them.
+    ASSERT_EQ(std::system(("cp -rs " + saved_ + "/. " + root_).c_str()), 0);
+    eng::Resources::SetRoot(root_);
+  }
+  void TearDown() override {
+    eng::Resources::SetRoot(saved_);
+    fs::remove_all(root_);
+    EngineTest::TearDown();
+  }
+  void WriteScene(const std::string& name, const std::string& text) {
+    std::ofstream(root_ + "/scenes/" + name + ".json") << text;
+  }
+  std::string saved_, root_;
+};
+
+// Only plain side-scene names whose file asks for the builder become scenes: a name from the
+// story's data never reaches outside the scenes folder.
+TEST_F(SideSceneBuilderTest, OnlyPlainNamesWithTheBuildersFileBecomeScenes) {
+  WriteScene("Story_Add_Plain", R"({"Jobs": []})");
+  fs::create_directories(root_ + "/x");
+  std::ofstream(root_ + "/x/y.json") << R"({"Builder": "CustomScene"})";
+  struct Case {
+    const char* name;
+    bool scene;
+  } cases[] = {{"Story_Add_Grandma", true}, {"Story_Add_Studio", true}, {"Story_Add_Plain", false},
+               {"Story_Add_Nowhere", false}, {"Story_Add_../x/y", false}, {"Story_Add_", false},
+               {"Story_City/../x/y", false}};
+  for (const Case& c : cases) EXPECT_EQ(story::RegisterSideScene(c.name), c.scene) << c.name;
+}
+
+// A scene from the file: one root with the custom scene, its own camera over the street's drawing
+// only the side scenes' layer, the backdrop and the cast on that layer; a bad entry is an error
+// line and is left out, the rest is built.
+TEST_F(SideSceneBuilderTest, TheFileBuildsTheRoomItsPeopleAndItsJobs) {
+  WriteScene("Story_Add_Test", R"({"Builder": "CustomScene", "AmbientType": "Cellar",
+    "Backdrop": [{"k": "rect", "p": [0, 0], "s": [4, 2], "c": "#AA8866", "o": -5},
+                 {"k": "text", "src": "سلام", "p": [0, 1], "s": [0, 0.5]}, {"k": "blob"}],
+    "People": [{"Cast": "grandma", "Pose": "Sit"}, {"Cast": "nobody"}],
+    "Jobs": [{"StartEvent": "a", "EndEvent": "b", "Datas": ["DataBases/Conversations/Grandma_Thanks", 7],
+              "ReachCheckPoint": true}]})");
+  ASSERT_TRUE(story::RegisterSideScene("Story_Add_Test"));
+  const int before = eng::Log::ErrorCount();
+  eng::Scene* scene = eng::SceneManager::LoadSceneNow("Story_Add_Test", eng::LoadSceneMode::Additive);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(eng::Log::ErrorCount() - before, 4) << "the ambient, the blob, the stranger, the 7";
+  ASSERT_EQ(scene->roots().size(), 1u);
+  eng::GameObject* root = scene->roots()[0].get();
+  auto* custom = root->GetComponent<Story_CustomScene>();
+  ASSERT_NE(custom, nullptr);
+  EXPECT_EQ(custom->AmbientType, Story_AmbientSfx::OtherType::Street);
+  ASSERT_EQ(custom->Jobs.size(), 1u);
+  EXPECT_EQ(custom->Jobs[0].Datas.size(), 1u);
+  EXPECT_TRUE(custom->Jobs[0].ReachCheckPoint);
+  EXPECT_FALSE(custom->Jobs[0].RefreshEnv);
+  auto* cam = root->GetComponentInChildren<eng::Camera>();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->depth, story::kSideSceneCameraDepth);
+  EXPECT_EQ(cam->cullingMask, 1u << story::kSideSceneLayer);
+  std::vector<eng::SpriteRenderer*> sprites;
+  root->GetComponentsInChildren(sprites, true);
+  EXPECT_GT(sprites.size(), 20u) << "a backdrop and two people";
+  for (auto* sr : sprites) EXPECT_EQ(sr->gameObject()->layer, story::kSideSceneLayer) << sr->gameObject()->name();
+  EXPECT_NE(root->Find("People/Place0/grandma/Upper/ChadorHood", true), nullptr) << "grandma in her chador";
+}
+
+// ---------------------------------------------------------------- the scripted run
 
 // Every dump line of a headless run of the game on `data` playing tests/scripts/<script>.
 std::vector<nlohmann::json> RunScript(const fs::path& data, const fs::path& cwd, const std::string& script,
@@ -435,9 +518,9 @@ bool HasScene(const nlohmann::json& dump, const std::string& name) {
   return false;
 }
 
-// The checkpoint of grandma's visit in episode 1's recorded events, and a copy of the assets in
-// which the gift comes just before it and the visit starts in the street (where her door is),
-// for as long as the authored story does not say so itself. Empty: the real assets serve.
+// The checkpoint of grandma's visit in episode 1's recorded events, and a copy of the assets
+// (links to the real files but two) in which the visit starts in the street a few steps from her
+// door, with the gift bought just before it (main's episode data does not say so yet).
 std::string AssetsForTheVisit(const fs::path& dir, int& visit, std::string& nextTask) {
   const fs::path root = eng::Resources::Root();
   auto cps = nlohmann::json::parse(std::ifstream(root / "DataBases/Story/CheckPoints/Episode1.json"));
@@ -447,18 +530,20 @@ std::string AssetsForTheVisit(const fs::path& dir, int& visit, std::string& next
   for (const auto& entry : cps["Datas"])
     for (const auto& e : entry["Events"])
       if (e == "E01_Grandma_Recipe_End") visit = entry["CheckPointIndex"];
+  if (visit < 1) return {};
   for (const auto& entry : cps["Datas"])
     for (const auto& e : entry["Events"])
       if (e == "Buy_Sweets" && entry["CheckPointIndex"].get<int>() < visit) gift = true;
-  auto& env = story["Episodes"][0]["CheckPoints"][visit]["EnvironmentIndex"];
-  nextTask = story["Episodes"][0]["CheckPoints"][visit + 1].value("InGameTask", "");
-  if (visit < 1 || (gift && env == 0)) return {};
-  const fs::path copy = dir / "assets";
-  EXPECT_EQ(std::system(("cp -rs " + root.string() + "/. " + copy.string()).c_str()), 0);
   if (!gift)
     for (auto& entry : cps["Datas"])
       if (entry["CheckPointIndex"] == visit - 1) entry["Events"].push_back("Buy_Sweets");
-  env = 0;
+  auto& cp = story["Episodes"][0]["CheckPoints"][visit];
+  cp["EnvironmentIndex"] = 0;
+  cp["SpawnCustomPos"] = true;
+  cp["CustomX"] = -11.5;
+  nextTask = story["Episodes"][0]["CheckPoints"][visit + 1].value("InGameTask", "");
+  const fs::path copy = dir / "assets";
+  EXPECT_EQ(std::system(("cp -rs " + root.string() + "/. " + copy.string()).c_str()), 0);
   fs::remove(copy / "DataBases/Story/CheckPoints/Episode1.json");
   fs::remove(copy / "DataBases/Story/Story.json");
   std::ofstream(copy / "DataBases/Story/CheckPoints/Episode1.json") << cps.dump(1);
@@ -474,6 +559,7 @@ TEST(SideSceneScript, TheDoorTheRoomAndBackInTheStreet) {
   std::string nextTask;
   const std::string assets = AssetsForTheVisit(dir, visit, nextTask);
   ASSERT_GE(visit, 1);
+  ASSERT_FALSE(assets.empty());
   // A player who has just bought the gift (and has seen the opening film).
   ASSERT_TRUE(platform::Storage::Open((dir / "data").string()));
   UserData::SetInt("Saffron_Story_CurrentEpisode", 0);
