@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -26,6 +27,10 @@
 #include "story/AdditiveBase.h"
 #include "story/AdditiveSystem.h"
 #include "story/Story_CustomScene.h"
+#include "story/SideScenes.h"
+#include "engine/Camera.h"
+#include "engine/SpriteRenderer.h"
+#include "support/EngineFixture.h"
 #include "story/Story_ItemArrows.h"
 #include "story/Story_TaskBoard.h"
 #include "engine/Renderer.h"
@@ -33,6 +38,7 @@
 #include "story/Story_IPManager.h"
 #include "story/city_fixture.h"
 
+namespace fs = std::filesystem;
 using StoryAdditive::AdditiveBase;
 using StoryAdditive::AdditiveSystem;
 
@@ -322,7 +328,11 @@ TEST_P(SideSceneVisitTest, TheDoorOpensTheRoomAndTheStoryGoesOn) {
   int frames = 0, talks = 0;
   auto counted = Talk()->OnStartConversationEvent.Connect([&](const auto&) { ++talks; });
   ASSERT_TRUE(StepUntil([&] {
-    if (System()->IsClosing() && PageUp()) endText = Page()->LoadingText->text;
+    if (System()->IsClosing() && PageUp() && endText.empty()) {
+      endText = Page()->LoadingText->text;
+      StepSeconds(0.5f);
+      if (shots) eng::Renderer::SaveScreenshot(std::string(shots) + "/" + v.scene + "_closing.png");
+    }
     if (Talk()->IsPlaying && ++frames % 6 == 0) TapAt({640, 360});
     return !System()->IsShowing && Settled();
   }, 240));
@@ -392,9 +402,82 @@ TEST_F(EpisodeDoneTest, MarkingAnEpisodeDoneShowsEverywhereWithoutARestart) {
   EXPECT_TRUE(MainManager::Instance()->Episode1_Done());
 }
 
-// ---------------------------------------------------------------- the scripted run
+// ---------------------------------------------------------------- side scenes as data
 
-namespace fs = std::filesystem;
+class SideSceneBuilderTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    saved_ = eng::Resources::Root();
+    char tmpl[] = "/tmp/saffron-sidescenes-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    // The real assets (the cast, the conversations), with scenes of the test's own beside them.
+    ASSERT_EQ(std::system(("cp -rs " + saved_ + "/. " + root_).c_str()), 0);
+    eng::Resources::SetRoot(root_);
+  }
+  void TearDown() override {
+    eng::Resources::SetRoot(saved_);
+    fs::remove_all(root_);
+    EngineTest::TearDown();
+  }
+  void WriteScene(const std::string& name, const std::string& text) {
+    std::ofstream(root_ + "/scenes/" + name + ".json") << text;
+  }
+  std::string saved_, root_;
+};
+
+// Only plain side-scene names whose file asks for the builder become scenes: a name from the
+// story's data never reaches outside the scenes folder.
+TEST_F(SideSceneBuilderTest, OnlyPlainNamesWithTheBuildersFileBecomeScenes) {
+  WriteScene("Story_Add_Plain", R"({"Jobs": []})");
+  fs::create_directories(root_ + "/x");
+  std::ofstream(root_ + "/x/y.json") << R"({"Builder": "CustomScene"})";
+  struct Case {
+    const char* name;
+    bool scene;
+  } cases[] = {{"Story_Add_Grandma", true}, {"Story_Add_Studio", true}, {"Story_Add_Plain", false},
+               {"Story_Add_Nowhere", false}, {"Story_Add_../x/y", false}, {"Story_Add_", false},
+               {"Story_City/../x/y", false}};
+  for (const Case& c : cases) EXPECT_EQ(story::RegisterSideScene(c.name), c.scene) << c.name;
+}
+
+// A scene from the file: one root with the custom scene, its own camera over the street's drawing
+// only the side scenes' layer, the backdrop and the cast on that layer; a bad entry is an error
+// line and is left out, the rest is built.
+TEST_F(SideSceneBuilderTest, TheFileBuildsTheRoomItsPeopleAndItsJobs) {
+  WriteScene("Story_Add_Test", R"({"Builder": "CustomScene", "AmbientType": "Cellar",
+    "Backdrop": [{"k": "rect", "p": [0, 0], "s": [4, 2], "c": "#AA8866", "o": -5},
+                 {"k": "text", "src": "سلام", "p": [0, 1], "s": [0, 0.5]}, {"k": "blob"}],
+    "People": [{"Cast": "grandma", "Pose": "Sit"}, {"Cast": "nobody"}],
+    "Jobs": [{"StartEvent": "a", "EndEvent": "b", "Datas": ["DataBases/Conversations/Grandma_Thanks", 7],
+              "ReachCheckPoint": true}]})");
+  ASSERT_TRUE(story::RegisterSideScene("Story_Add_Test"));
+  const int before = eng::Log::ErrorCount();
+  eng::Scene* scene = eng::SceneManager::LoadSceneNow("Story_Add_Test", eng::LoadSceneMode::Additive);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(eng::Log::ErrorCount() - before, 4) << "the ambient, the blob, the stranger, the 7";
+  ASSERT_EQ(scene->roots().size(), 1u);
+  eng::GameObject* root = scene->roots()[0].get();
+  auto* custom = root->GetComponent<Story_CustomScene>();
+  ASSERT_NE(custom, nullptr);
+  EXPECT_EQ(custom->AmbientType, Story_AmbientSfx::OtherType::Street);
+  ASSERT_EQ(custom->Jobs.size(), 1u);
+  EXPECT_EQ(custom->Jobs[0].Datas.size(), 1u);
+  EXPECT_TRUE(custom->Jobs[0].ReachCheckPoint);
+  EXPECT_FALSE(custom->Jobs[0].RefreshEnv);
+  auto* cam = root->GetComponentInChildren<eng::Camera>();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->depth, story::kSideSceneCameraDepth);
+  EXPECT_EQ(cam->cullingMask, 1u << story::kSideSceneLayer);
+  std::vector<eng::SpriteRenderer*> sprites;
+  root->GetComponentsInChildren(sprites, true);
+  EXPECT_GT(sprites.size(), 20u) << "a backdrop and two people";
+  for (auto* sr : sprites) EXPECT_EQ(sr->gameObject()->layer, story::kSideSceneLayer) << sr->gameObject()->name();
+  EXPECT_NE(root->Find("People/Place0/grandma/Upper/ChadorHood", true), nullptr) << "grandma in her chador";
+}
+
+// ---------------------------------------------------------------- the scripted run
 
 // Every dump line of a headless run of the game on `data` playing tests/scripts/<script>.
 std::vector<nlohmann::json> RunScript(const fs::path& data, const fs::path& cwd, const std::string& script,
