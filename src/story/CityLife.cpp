@@ -127,6 +127,8 @@ std::function<bool(float&)> CharacterXOf(Story_CharacterMove* ch) {
   };
 }
 
+}  // namespace
+
 // A person drawn from shapes, in profile facing right (the nose shows which way they look), standing
 // on its local origin. `look` names its colours: skin, hair, top, trousers, and optionally scarf
 // (a headscarf instead of hair) and apron.
@@ -162,6 +164,8 @@ GameObject* ShapePerson(GameObject* parent, const std::string& name, const json&
        "shape:circle");
   return root;
 }
+
+namespace {
 
 struct Life {
   eng::Scene& scene;

@@ -3,6 +3,8 @@
 // is built beside the street's core and hooked in here. The core builds the places, the
 // character, the camera and the screen, then calls BuildCityLife with them.
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -30,6 +32,10 @@ struct CityParts {
 // Dresses the places and fills gamePlay->_sky, gamePlay->Ambient, envManager->Leafs and
 // envManager->Button.
 void BuildCityLife(eng::Scene& scene, const CityParts& parts);
+
+// A person drawn from shapes, facing right, standing on its local origin, `h` tall, drawn from
+// sorting order `o` up; `look` names its colours (skin, hair, top, trousers; scarf, apron).
+eng::GameObject* ShapePerson(eng::GameObject* parent, const std::string& name, const nlohmann::json& look, float h, int o);
 
 // What the controller asks of the life. Each takes a null pointer: a missing sky ends its cycle
 // at once, a missing bed or button is skipped.

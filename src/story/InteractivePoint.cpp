@@ -105,11 +105,40 @@ void InteractivePoint::DoYourJob(int index) {
       });
       break;
     }
-    case JobType::Buy:
-      // The city's shop page comes later; until then the purchase counts as declined.
-      eng::Log::Info("InteractivePoint " + gameObject()->name() + ": shop page comes later (" + job.Item.Name + ")");
-      DoneJob(index, false);
+    case JobType::Buy: {
+      Story_GamePlay* g = Story_GamePlay::Instance();
+      if (!g) {
+        DoneJob(index, false);
+        break;
+      }
+      g->ShowShop(job.Item, [self, index](bool paid) {
+        InteractivePoint* p = self.get();
+        if (!p) return;
+        const BuyItem& item = p->Jobs[index].Item;
+        if (paid) {
+          // The conversation's outcome does not matter: the coins are paid.
+          p->playConversation(item.SuccessConversation, [self, index](bool) {
+            if (auto* q = self.get())
+              q->EndTrigger(index, [self, index] {
+                if (auto* r = self.get()) r->DoneJob(index, true);
+              });
+          });
+          return;
+        }
+        if (item.FailConversation.empty()) {
+          p->DoneJob(index, false);
+          return;
+        }
+        Story_NPC* npc = item.Npc;
+        if (npc)
+          if (auto* gp = Story_GamePlay::Instance(); gp && gp->MyCharacter) npc->LookAtPlayer(gp->MyCharacter->Position().x);
+        p->playConversation(item.FailConversation, [self, index, npc](bool) {
+          if (auto* q = self.get()) q->DoneJob(index, false);
+          if (npc) npc->LookNormal();
+        });
+      });
       break;
+    }
     case JobType::Custom:
       EndTrigger(index, [self, index] {
         if (auto* p = self.get()) p->DoneJob(index, true);

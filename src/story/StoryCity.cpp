@@ -40,6 +40,7 @@
 #include "story/Story_ConversatonTest.h"
 #include "story/Story_EnvManager.h"
 #include "story/Story_GamePlay.h"
+#include "story/Story_ShopPage.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -402,6 +403,10 @@ void BuildPoints(CityBuild& b) {
         job.Item.Name = b.values.Text(r + "Item/Name", "");
         job.Item.FarsiName = b.values.Text(r + "Item/FarsiName", "");
         job.Item.CoinPrice = b.values.Int(r + "Item/CoinPrice", 0, 0, 1000000);
+        job.Item.Icon = b.values.Text(r + "Item/Icon", "");
+        job.Item.SuccessConversation = b.values.Text(r + "Item/SuccessConversation", "");
+        job.Item.FailConversation = b.values.Text(r + "Item/FailConversation", "");
+        job.Item.Npc = npc;
         job.AdditiveScene = b.values.Text(r + "AdditiveScene", "");
         // A custom step's effect: a named story operation, run once the job succeeds.
         const std::string op = b.values.Text(r + "Operation/Do", "");
@@ -585,8 +590,6 @@ void BuildScreen(CityBuild& b) {
   black->AddMessageHandler("OnEnd", [blackPage] { blackPage->OnEnd(); });
   black->SetActive(false);
 
-  // The coin purchase page is not built yet; the controller hides whatever stands in for it.
-  b.game->ShopPage = nullptr;
 }
 
 }  // namespace
@@ -611,6 +614,7 @@ void BuildStoryCity(eng::Scene& scene) {
   // The pages cover whatever the life put on the screen (the restaurant door, the crew's offers).
   BuildPoints(b);
   story::BuildEpisodeScripts(scene, b.world);
+  BuildCityShops(scene, parts);
   for (const char* page : {"Pause", "Loading", "BlackPage"})
     if (GameObject* g = b.canvas->Find(page, true)) g->SetAsLastSibling();
   GameEvents::BuildEventTriggers(scene);

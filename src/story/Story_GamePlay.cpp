@@ -22,7 +22,9 @@
 #include "story/CityLife.h"
 #include "story/Story_Camera.h"
 #include "story/Story_CharacterMove.h"
+#include "story/CityPurchases.h"
 #include "story/Story_EnvManager.h"
+#include "story/Story_ShopPage.h"
 
 namespace {
 // "Do you want to go to the shop?"
@@ -112,7 +114,7 @@ bool Story_GamePlay::StartUp() {
   }
   CurrentChracterState = CharacterState::Free;
   if (_pause) _pause->Deactive();
-  if (ShopPage) ShopPage->SetActive(false);
+  if (ShopPage) ShopPage->Deactive();
   if (BlackLoading && BlackLoading->Page) BlackLoading->Page->SetActive(false);
   RefreshEnv();
   if (cp.SpawnCustomPos && MyCharacter) MyCharacter->Active(pos);
@@ -271,6 +273,31 @@ void Story_GamePlay::PlayerGoToPos(eng::Vec2 pos, std::function<void()> end) {
     if (auto* g = self.get()) g->PlayerGoingToPos = false;
     if (end) end();
   });
+}
+
+void Story_GamePlay::ShowShop(const InteractivePoint::BuyItem& item, std::function<void(bool)> end) {
+  StoryData* story = StoryData::Instance();
+  const int episode = story ? story->CurrentEpisode() : 0, checkpoint = story ? story->CurrentCheckPoint() : 0;
+  if (CityPurchases::Owns(item.Name, episode, checkpoint)) {
+    eng::Log::Info("Story_GamePlay: " + item.Name + " is already paid for");
+    if (end) end(true);
+    return;
+  }
+  Story_ShopPage* page = ShopPage.get();
+  if (!page || page->IsShowing()) {
+    // One purchase at a time: a second caller must not take over the first one's answer.
+    eng::Log::Error("Story_GamePlay: " + std::string(page ? "the shop page is busy" : "no shop page") + " for " + item.Name);
+    if (end) end(false);
+    return;
+  }
+  FreezeCharacter();
+  page->Ask(page->PictureFor(item.Name, item.Icon), item.FarsiName, item.CoinPrice,
+            [self = eng::Weak<Story_GamePlay>(this), name = item.Name, episode, checkpoint, end = std::move(end)](bool paid) {
+              // Saved with the payment, before anything else can run.
+              if (paid && !name.empty()) CityPurchases::Add(name, episode, checkpoint);
+              if (auto* g = self.get()) g->UnFreeze();
+              if (end) end(paid);
+            });
 }
 
 void Story_GamePlay::EndPlayerGoToPos() {

@@ -38,6 +38,7 @@ class Story_AmbientSfx;
 class MarketButton;
 class Story_SideWalk;
 class InteractivePoint;
+class Story_ShopPage;
 
 // A thing in the street the character can use: a list of jobs run in order, started by a tap on
 // its marker or by walking into its trigger zone (see InteractivePoint.cpp).
@@ -114,7 +115,7 @@ class Story_GamePlay : public SceneController {
   eng::Weak<Story_BlackLoading> BlackLoading;
   Story_Sky* _sky = nullptr;            // set by BuildCityLife
   Story_AmbientSfx* Ambient = nullptr;  // set by BuildCityLife
-  eng::Weak<eng::GameObject> ShopPage;  // the coin purchase page (hidden at start)
+  eng::Weak<Story_ShopPage> ShopPage;  // the coin purchase page (hidden at start)
   std::vector<CharacterState> lastCharacterState;
   CharacterState CurrentChracterState = CharacterState::Free;
   eng::Vec2 DefaultSpawnPos{0, -2.2f};
@@ -150,6 +151,10 @@ class Story_GamePlay : public SceneController {
   void ActiveZoneJobIsDone(InteractivePoint* zone, int indexOfJob);
 
   void PlayerGoToPos(eng::Vec2 pos, std::function<void()> end);
+  // The purchase page for a coin-priced item; end(true) once paid, end(false) on cancel (see
+  // Story_ShopPage.h). The payment is saved with the item (CityPurchases), and an item already
+  // paid for at this point of the story answers true at once, charging nothing.
+  void ShowShop(const InteractivePoint::BuyItem& item, std::function<void(bool)> end);
   void EndPlayerGoToPos();
   void GoSkyCycle();
   bool IsSkyCycling() const { return skyCycling_; }

@@ -8,6 +8,7 @@
 #include "core/MessageBox.h"
 #include "engine/Physics2D.h"
 #include "narrative/StoryData.h"
+#include "story/Story_ShopPage.h"
 
 using namespace citytest;
 using State = Story_GamePlay::CharacterState;
@@ -73,6 +74,8 @@ TEST_F(CityTest, JobOutcomesDeclinedShiftAndCancelledPurchase) {
   Game()->SetCurrentZone(point, false);
   ASSERT_TRUE(MessageBox::Instance()->IsShowing()) << "the shift is asked first";
   MessageBox::Instance()->OnNoClick();
+  ASSERT_TRUE(Game()->ShopPage->IsShowing()) << "then the purchase";
+  Game()->ShopPage->OnCancelClick();
   StepSeconds(0.5f);
   auto* events = GameEvents::EventManager::Instance();
   EXPECT_FALSE(events->IsExistEvent("T_Shift")) << "a declined shift adds nothing";
@@ -83,6 +86,7 @@ TEST_F(CityTest, JobOutcomesDeclinedShiftAndCancelledPurchase) {
   point->Jobs = {buy, custom};
   point->Jobs[1].ReachCheckPoint = true;
   Game()->SetCurrentZone(point, false);
+  Game()->ShopPage->OnCancelClick();
   StepSeconds(0.5f);
   EXPECT_EQ(ran, 1);
   EXPECT_TRUE(events->IsExistEvent("T_Custom"));
