@@ -126,6 +126,7 @@ int RunApp(int argc, char** argv) {
     return 1;
   }
   trace.Mark("video");
+  if (opt.worldOnly) eng::Renderer::SetDrawScreens(false);
   eng::Input::Init();
   eng::Audio::Init(opt.headless);
   trace.Mark("audio");

@@ -37,6 +37,7 @@ const char* HelpText() {
          "                         type, wait, screenshot, dump, quit, clock, ad)\n"
          "  --services URL         https address of the online services (none: offline)\n"
          "  --draw-every-frame     headless: draw every frame (for measuring drawing)\n"
+         "  --world-only           draw the world without the screens (pictures for the clips)\n"
          "  --autoplay             built-in players play the story street and the restaurant shifts\n";
 }
 
@@ -96,6 +97,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
       o.headless = true;
     else if (a == "--draw-every-frame")
       o.drawEveryFrame = true;
+    else if (a == "--world-only")
+      o.worldOnly = true;
     else if (a == "--autoplay")
       o.autoplay = true;
     else if (a == "--scene") {

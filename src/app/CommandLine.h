@@ -17,6 +17,7 @@ struct Options {
   std::string script;
   std::string services;
   bool drawEveryFrame = false;
+  bool worldOnly = false;
   bool autoplay = false;
 };
 

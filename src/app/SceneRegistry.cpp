@@ -8,6 +8,7 @@
 #include "services/ConnectionServerScene.h"
 #include "restaurant/Autoplay.h"
 #include "restaurant/MarketScene.h"
+#include "story/CinematicScripts.h"
 #include "story/StoryCity.h"
 #include "story/Story_AutoPlay.h"
 #include "story/Story_ConversatonTest.h"

@@ -79,6 +79,13 @@ void MainManager::OnPlayedMarketGame() {
 void MainManager::SetStoryEpisode(int c) { CurrentStoryEpisode = c; }
 
 void MainManager::PlayStory() {
+  // The very first story start opens with the opening cinematic; its end sets IsShowIntro and
+  // comes back here.
+  if (!IsShowIntro() && eng::SceneManager::IsRegistered(kIntroSceneName)) {
+    Scenes::LoadNamed(kIntroSceneName, true);
+    UnMuteCars();
+    return;
+  }
   Story_Database* db = Story_Database::Instance();
   if (!db) eng::Log::Error("PlayStory: no story database; opening Story_City");
   SceneEnum scene = db ? db->SceneOf(CurrentStoryEpisode) : SceneEnum::Story_City;

@@ -19,8 +19,9 @@ std::string Scenes::GetSceneName(SceneEnum scene) {
   return "";
 }
 
-void Scenes::Load(SceneEnum scene, bool withBlackPage) {
-  std::string name = GetSceneName(scene);
+void Scenes::Load(SceneEnum scene, bool withBlackPage) { LoadNamed(GetSceneName(scene), withBlackPage); }
+
+void Scenes::LoadNamed(const std::string& name, bool withBlackPage) {
   // Refuse an unknown scene before the page darkens, so the player is never left on a black screen.
   if (!eng::SceneManager::IsRegistered(name)) {
     eng::Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build");

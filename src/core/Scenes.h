@@ -8,10 +8,14 @@
 #include "engine/Signal.h"
 
 enum class SceneEnum : int { Core = 0, Menu = 1, Market = 2, Story_City = 3 };
+// The small scene of the opening cinematic, played before the first story start.
+inline constexpr const char* kIntroSceneName = "Intro";
 
 class Scenes {
  public:
   static void Load(SceneEnum scene, bool withBlackPage);
+  // A scene outside the four by its name (the opening's); refused like Load when not in the build.
+  static void LoadNamed(const std::string& name, bool withBlackPage);
   static void LoadStartScene();
   static void SetCatchScene(SceneEnum scene);
   static void SceneLoaded(SceneEnum scene);

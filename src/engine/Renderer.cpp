@@ -65,6 +65,7 @@ struct FrameState {
 FrameState g_presentedState;
 bool g_invalid = true;  // the window needs a picture whatever the scene does
 bool g_skipUnchanged = false;
+bool g_drawScreens = true;
 long g_framesSkipped = 0;
 int g_trace = 0;  // SAFFRON_TRACE_FRAME: 1 a line per drawn frame, 2 also a line per draw
 int g_culled = 0;
@@ -107,7 +108,8 @@ void Record() {
   static std::vector<Camera*> cams;  // reused: a steady frame allocates nothing
   cams = Camera::All();
   for (size_t i = 0; i < cams.size(); ++i) RecordCamera(*cams[i], i == 0);
-  CollectUI(g_lists.canvases, g_ui);
+  g_ui.clear();
+  if (g_drawScreens) CollectUI(g_lists.canvases, g_ui);
   for (const UIItem& it : g_ui) {
     gfx::SetDrawer(it.graphic, it.isStatic);
     if (it.clipped) {
@@ -471,6 +473,7 @@ long Renderer::FramesDrawn() { return g_framesDrawn; }
 long Renderer::FramesSkipped() { return g_framesSkipped; }
 void Renderer::Invalidate() { g_invalid = true; }
 void Renderer::SetSkipUnchangedFrames(bool skip) { g_skipUnchanged = skip; }
+void Renderer::SetDrawScreens(bool draw) { g_drawScreens = draw; }
 bool Renderer::SkipsUnchangedFrames() { return g_skipUnchanged; }
 int Renderer::ScreenshotFailures() { return g_screenshotFailures; }
 

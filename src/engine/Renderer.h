@@ -78,6 +78,8 @@ class Renderer {
   // drawn nor presented (input, logic and sound go on). On by default in a window, off headless
   // (there only requested frames draw anyway). Screenshots, captures and Invalidate always draw.
   static void SetSkipUnchangedFrames(bool skip);
+  // Off: the screens (every canvas) are left out and only the world is drawn (the clips' pictures).
+  static void SetDrawScreens(bool draw);
   static bool SkipsUnchangedFrames();
   static long FramesSkipped();
   // The next frame draws whatever changed (window events: exposed, resized, full screen, focus).

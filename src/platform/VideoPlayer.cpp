@@ -15,6 +15,9 @@ std::string VideoPlayer::FilePath() const { return eng::Resources::FilePath(clip
 
 double VideoPlayer::length() const { return decoder_ ? decoder_->info().length : 0; }
 int VideoPlayer::frame() const { return decoder_ ? decoder_->Current().index : -1; }
+const VideoFrame* VideoPlayer::shownFrame() const {
+  return decoder_ && decoder_->Current().index >= 0 ? &decoder_->Current() : nullptr;
+}
 int VideoPlayer::droppedFrames() const { return decoder_ ? decoder_->DroppedFrames() : 0; }
 
 void VideoPlayer::Prepare() {

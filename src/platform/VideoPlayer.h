@@ -28,6 +28,7 @@ namespace platform {
 
 class VideoDecoder;
 class VideoOpening;
+struct VideoFrame;
 
 class VideoPlayer : public eng::Component {
  public:
@@ -52,6 +53,7 @@ class VideoPlayer : public eng::Component {
   double time() const { return clock_; }
   double length() const;      // seconds, once prepared (0 before)
   int frame() const;          // index of the picture shown, -1 before the first
+  const VideoFrame* shownFrame() const;  // the picture shown (nullptr before the first)
   int droppedFrames() const;  // frames decoded but passed over
   std::string FilePath() const;
 

@@ -15,10 +15,10 @@ constexpr float kTailWait = 0.25f;
 
 void VoicePlayer::Play(eng::AudioClip* _clip, bool _force, float _wait) {
   if (!isActiveAndEnabled()) return;
-  StartCoroutine(PlayRoutine(_clip, _force, _wait, false));
+  StartCoroutine(PlayRoutine(_clip, _force, _wait, false, 0));
 }
 
-eng::Routine VoicePlayer::PlayRoutine(eng::AudioClip* clip, bool force, float wait, bool fromQueue) {
+eng::Routine VoicePlayer::PlayRoutine(eng::AudioClip* clip, bool force, float wait, bool fromQueue, double queuedAt) {
   // The wait that ends one voice can resume a frame before its sound's own clock runs out; a voice
   // taken from the queue lets that tail finish rather than queue behind it and be dropped.
   if (fromQueue && mainAudio && mainAudio->isPlaying()) {
@@ -35,6 +35,11 @@ eng::Routine VoicePlayer::PlayRoutine(eng::AudioClip* clip, bool force, float wa
   if (!mainAudio->isPlaying() || force) {
     mainAudio->clip = clip;
     mainAudio->Play();
+  } else if (fromQueue) {
+    // Taken from the queue but the channel is busy again (a forced voice came in meanwhile): it
+    // goes back to the head of the queue with the wait it was given, counted from when it first
+    // queued, so it is neither dropped for a wait of 0 nor kept waiting past its own.
+    listWaitSound.insert(listWaitSound.begin(), {clip, wait, queuedAt});
   } else {
     listWaitSound.push_back({clip, wait, Time::time});
   }
@@ -49,7 +54,7 @@ void VoicePlayer::CheckList() {
     DataSound next = listWaitSound.front();
     listWaitSound.erase(listWaitSound.begin());
     if (Time::time - next.addTime < next.watingTime) {
-      StartCoroutine(PlayRoutine(next.clip, false, 0, true));
+      StartCoroutine(PlayRoutine(next.clip, false, next.watingTime, true, next.addTime));
       return;
     }
   }

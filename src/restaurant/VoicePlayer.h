@@ -27,6 +27,6 @@ class VoicePlayer : public eng::Component {
   void EndGame();
 
  private:
-  eng::Routine PlayRoutine(eng::AudioClip* clip, bool force, float wait, bool fromQueue);
+  eng::Routine PlayRoutine(eng::AudioClip* clip, bool force, float wait, bool fromQueue, double queuedAt);
   void CheckList();
 };

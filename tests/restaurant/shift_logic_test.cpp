@@ -851,6 +851,20 @@ TEST_F(VoiceQueueTest, AVoiceThatWaitedTooLongIsDropped) {
   EXPECT_TRUE(voice_->listWaitSound.empty());
 }
 
+// The queued voice finds the channel taken by a forced one when its turn comes: it waits again
+// within its own waiting time instead of being dropped for a wait of 0.
+TEST_F(VoiceQueueTest, AQueuedVoiceWhoseTurnFindsTheChannelBusyStillPlays) {
+  auto first = Clip("first", 3), second = Clip("second", 1), forced = Clip("forced", 1);
+  voice_->Play(first.get(), false, 0);
+  StepSeconds(1);
+  voice_->Play(second.get(), false, 5);
+  ASSERT_TRUE(StepUntil([&] { return Time::time >= 2.9; }, 3));
+  voice_->Play(forced.get(), true, 0);
+  ASSERT_TRUE(StepUntil([&] { return channel().clip == second.get(); }, 3));
+  EXPECT_NEAR(Time::time, 3.9f, 0.2f) << "right after the forced voice";
+  EXPECT_TRUE(channel().isPlaying());
+}
+
 TEST_F(VoiceQueueTest, AForcedVoiceCutsOffTheOneSpeaking) {
   auto first = Clip("first", 3), forced = Clip("forced", 1);
   voice_->Play(first.get(), false, 0);

@@ -78,7 +78,7 @@ TEST_F(CityScreenTest, AMarkerOutOfViewGetsAnArrowOnItsSideTurnedTowardIt) {
   left->gameObject()->SetActive(false);
   Step();
   EXPECT_FALSE(l->gameObject()->activeSelf());
-  EXPECT_TRUE(Story_ItemArrows::Instance()->_activeArrow.empty());
+  EXPECT_FALSE(Story_ItemArrows::Instance()->_activeArrow.contains(l));  // the story's own points keep theirs
 }
 
 TEST_F(CityScreenTest, WithEveryArrowTakenAMarkerWaitsAndGetsTheFirstFreed) {

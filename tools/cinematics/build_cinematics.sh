@@ -96,7 +96,7 @@ build_clip() {  # recipe name
       printf '%s\n' "$script" | tr ';' '\n' | sed 's/^ *//' >"$dir/pic_$id.script"
       echo "screenshot $WORK/pic_$id.png" >>"$dir/pic_$id.script"
       rm -rf "$dir/data_$id"
-      ASAN_OPTIONS=detect_leaks=0 "$GAME" --headless --data-dir "$dir/data_$id" --scene "$scene" --seed "$seed" \
+      ASAN_OPTIONS=detect_leaks=0 "$GAME" --headless --world-only --data-dir "$dir/data_$id" --scene "$scene" --seed "$seed" \
         --script "$dir/pic_$id.script" >/dev/null 2>"$dir/pic_$id.log" || true
       [ -s "$WORK/pic_$id.png" ] || { echo "build_cinematics: $name: picture '$id' was not drawn:" >&2; tail -5 "$dir/pic_$id.log" >&2; return 1; }
     fi
