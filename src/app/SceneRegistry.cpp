@@ -6,6 +6,7 @@
 #include "menu/Menu.h"
 #include "narrative/Avatars.h"
 #include "services/ConnectionServerScene.h"
+#include "restaurant/Autoplay.h"
 #include "restaurant/MarketScene.h"
 #include "story/CinematicScripts.h"
 #include "story/StoryCity.h"
@@ -23,6 +24,7 @@ const GameOptions& CurrentGameOptions() { return g_options; }
 
 void RegisterScenes(const GameOptions& options) {
   g_options = options;
+  Autoplay::backToStory = false;  // until a street's player sends a shift (a new run starts clean)
   Conversation::UseCastAvatars();
   eng::SceneManager::Register("Core", BuildCoreScene);
   if (options.storyAutoplay)
