@@ -2,6 +2,10 @@
 // new look in the dining room, and episode 1's closing with and without its clips.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "engine/Renderer.h"
+
 #include "core/MainManager.h"
 #include "narrative/Episodes.h"
 #include "narrative/EventManager.h"
@@ -57,14 +61,18 @@ TEST_F(CinematicScripts, TheNewLookFreezesForItsClipThenBringsTheClosing) {
   OpenCity(0, 5);
   ASSERT_TRUE(Game()->CanMove());
   ASSERT_TRUE(Find("City/Env2/Points/E01_Celebrate")) << "the dining room's point is out";
+  // To look at it: SAFFRON_VIDEO_SHOT=/tmp/x saves the dining room and the clip as <x>_room.png, <x>_clip.png.
+  const char* shot = std::getenv("SAFFRON_VIDEO_SHOT");
+  if (shot) eng::Renderer::SaveScreenshot(std::string(shot) + "_room.png");
   ASSERT_TRUE(GameEvents::StoryOperations::Run({"E01_C19.OnEnd", ""}, nullptr, "test"));
   EXPECT_TRUE(MainManager::Instance()->IsNewLookMarket());
   EXPECT_FALSE(Game()->CanMove());
   ASSERT_TRUE(Video()->IsActive);
   EXPECT_TRUE(Video()->IsSkipable());
   GameEvents::StoryOperations::Run({"E01_C19.OnEnd", ""}, nullptr, "test");  // again while it plays
-  StepSeconds(1);
+  StepSeconds(2.5f);
   ASSERT_TRUE(Tap("Core/Video/Screen/Tap"));
+  if (shot) eng::Renderer::SaveScreenshot(std::string(shot) + "_clip.png");
   ASSERT_TRUE(Tap("Core/Video/Screen/Skip"));
   EXPECT_TRUE(EventManager::Instance()->IsExistEvent("E01_C19_End"));
   EXPECT_FALSE(Find("City/Env2/Points/E01_Celebrate"));
