@@ -40,11 +40,13 @@ void RegisterScenes(const GameOptions& options) {
   market.buildTutorial = BuildTutorial;
   eng::SceneManager::Register("ConversationTest", BuildConversationTestScene);  // development
   eng::SceneManager::Register("Market", [market](eng::Scene& scene) { BuildMarketScene(scene, market); });
-  if (options.withStoryCity)
+  if (options.withStoryCity) {
     eng::SceneManager::Register("Story_City", [story = options.storyAutoplay](eng::Scene& scene) {
       BuildStoryCity(scene);
       if (story) eng::GameObject::Create("AutoPlay")->AddComponent<Story_AutoPlay>();
     });
+    eng::SceneManager::Register(kIntroSceneName, story::BuildIntroScene);  // the opening, before the first start
+  }
   eng::SceneManager::Register("Story_Add_TakePhoto", BuildTakePhotoScene);  // the photo game, over the city
 }
 
