@@ -11,6 +11,7 @@
 #include "story/StoryCity.h"
 #include "story/Story_AutoPlay.h"
 #include "story/Story_ConversatonTest.h"
+#include "story/Story_Minigame_TakePhoto.h"
 #include "tutorial/TutorialScene.h"
 
 namespace saffron {
@@ -31,6 +32,7 @@ void RegisterScenes(const GameOptions& options) {
   market.buildTutorial = BuildTutorial;
   eng::SceneManager::Register("ConversationTest", BuildConversationTestScene);  // development
   eng::SceneManager::Register("Market", [market](eng::Scene& scene) { BuildMarketScene(scene, market); });
+<<<<<<< HEAD
   if (options.withStoryCity) {
     eng::SceneManager::Register("Story_City", [story = options.storyAutoplay](eng::Scene& scene) {
       BuildStoryCity(scene);
@@ -38,6 +40,10 @@ void RegisterScenes(const GameOptions& options) {
     });
     eng::SceneManager::Register(kIntroSceneName, story::BuildIntroScene);  // the opening, before the first start
   }
+=======
+  if (options.withStoryCity) eng::SceneManager::Register("Story_City", BuildStoryCity);
+  eng::SceneManager::Register("Story_Add_TakePhoto", BuildTakePhotoScene);  // the photo game, over the city
+>>>>>>> main
 }
 
 }  // namespace saffron

@@ -1,5 +1,6 @@
 // What the city sells: the purchase page, Javad and Farid with their offers, the crew's tiers.
 #include <string>
+#include <vector>
 
 #include "core/UiKit.h"
 #include "economy/OfflineWorker.h"
@@ -7,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneValues.h"
+#include <nlohmann/json.hpp>
 #include "narrative/PersianChar.h"
 #include "story/CityLife.h"
 #include "story/CoinCharacters.h"
@@ -23,9 +25,12 @@ using namespace uikit::palette;
 namespace {
 
 constexpr Vec2 kPromptPos{0, -34};  // from the bottom centre of the screen
-constexpr Vec2 kHirePromptPos{0, -140};  // above the crew's own collection button
+constexpr Vec2 kHirePromptPos{420, -34};  // beside the crew's own collection button
 constexpr Vec2 kPromptSize{400, 96};
 constexpr int kPromptText = 32;
+constexpr Vec2 kTipPos{0, 110};  // under the wallet, from the top centre
+constexpr Vec2 kTipSize{640, 70};
+constexpr int kTipText = 30;
 
 GameObject* Prompt(GameObject* canvas, const std::string& name, const std::string& logical, const std::string& icon,
                    Vec2 pos, CoinPoint* point) {
@@ -55,7 +60,8 @@ InteractivePoint::BuyItem Item(const eng::SceneValues& v, const std::string& at,
 template <class T>
 T* BuildHirable(const eng::SceneValues& v, const CityParts& parts, const std::string& who, float x,
                 const char* startEvent, int price2, int price3, const char* offer2, const char* icon2,
-                const char* offer3, const char* icon3, void (*looks)(T&, GameObject*)) {
+                const char* offer3, const char* icon3, const char* tipNote, std::vector<int> tips,
+                void (*looks)(T&, GameObject*)) {
   const std::string at = "Shops/" + who + "/";
   GameObject* root = GameObject::Create(who, parts.envRoots[0]);
   root->transform.localPosition = {v.Number(at + "X", x, -1000, 1000), 0};
@@ -66,6 +72,15 @@ T* BuildHirable(const eng::SceneValues& v, const CityParts& parts, const std::st
   c->Item2 = Item(v, at + "Item2/", who + "Level1", price2, icon2);
   c->Item3 = Item(v, at + "Item3/", who + "Level2", price3, icon3);
   looks(*c, root);
+  c->ShiftTips.clear();
+  for (float f : v.Numbers(at + "ShiftTips", {float(tips[0]), float(tips[1]), float(tips[2])}, 3, 0, 100000))
+    c->ShiftTips.push_back(int(f));
+  c->TipNote = Node(parts.canvas, who + "Tip", {0.5f, 0}, kTipPos, kTipSize);
+  Box(c->TipNote, "Back", {0, 0, kTipSize.x, kTipSize.y}, kCream, "roundrect");
+  Emoji(c->TipNote, "Coin", {kTipSize.x - 70, 10, 50, 50}, "🪙");
+  c->TipText = Label(c->TipNote, "Text", {20, 0, kTipSize.x - 100, kTipSize.y}, "", kTipText, kInk, true);
+  c->TipLine = tipNote;
+  c->TipNote->SetActive(false);
   const char* captions[] = {offer2, offer3};
   const char* icons[] = {icon2, icon3};
   for (int level = 0; level < 2; ++level) {
@@ -147,11 +162,16 @@ void BuildCityShops(eng::Scene& scene, const CityParts& parts) {
   Story_ShopPage* page = BuildShopPage(parts.canvas);
   page->rotateSpeed = v.Number("Shops/Page/rotateSpeed", page->rotateSpeed, -720, 720);
   if (parts.gamePlay) parts.gamePlay->ShopPage = page;
+  if (auto* pictures = eng::SceneValueNode(scene, "Shops/Page/Pictures"); pictures && pictures->is_object())
+    for (auto it = pictures->begin(); it != pictures->end(); ++it)
+      if (it.value().is_string()) page->Pictures[it.key()] = it.value().get<std::string>();
 
   BuildHirable<Story_Javad>(v, parts, "Javad", 9.6f, "E01_StartMessage_End", 1500, 6000, "دوچرخه برای جواد",
-                            "emoji:🚲", "موتور برای جواد", "emoji:🛵", &BuildJavadLooks);
-  BuildHirable<Story_Farid>(v, parts, "Farid", 18.2f, "E02_Photographer_Talk_End", 2500, 9000, "کیوسک برای فرید",
-                            "emoji:📰", "مغازه برای فرید", "emoji:📚", &BuildFaridLooks);
+                            "emoji:🚲", "موتور برای جواد", "emoji:🛵", "جواد: * سکه انعام پیک‌های امروز!", {0, 40, 120},
+                            &BuildJavadLooks);
+  BuildHirable<Story_Farid>(v, parts, "Farid", 17.4f, "E02_Photographer_Talk_End", 2500, 9000, "کیوسک برای فرید",
+                            "emoji:📰", "مغازه برای فرید", "emoji:📚", "فرید: * سکه سهم تو از فروش امروز!", {0, 60, 180},
+                            &BuildFaridLooks);
 
   // The crew's next tier, by the crew (the offline worker's figures by the bakery).
   GameObject* crew = parts.envRoots[0]->Find("Crew", false);

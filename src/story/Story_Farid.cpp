@@ -61,7 +61,7 @@ void BuildFaridLooks(Story_Farid& farid, GameObject* root) {
   WorldShape(l0, "Handle", {1.75f, kFeet + 1.15f}, {0.5f, 0.07f}, C("#5E3B1C"), kOrder + 1, "shape:rect");
   Books(l0, "Books", -0.25f, kFeet + 1.14f, 9, 0.19f, 0.55f, kOrder + 2);
   Farid(l0, -0.9f, kOrder + 10);
-  hirablelooks::Sign(l0, "کتاب دست دوم", {0.6f, kFeet + 2.35f}, 0.3f, kOrder);
+  hirablelooks::Sign(l0, "کتاب دست دوم", {0.6f, kFeet + 2.4f}, 0.4f, kOrder);
 
   // Level 1: a green kiosk of books and newspapers, Farid behind its counter.
   GameObject* l1 = GameObject::Create("Level1", root);
@@ -74,24 +74,24 @@ void BuildFaridLooks(Story_Farid& farid, GameObject* root) {
   for (int i = 0; i < 3; ++i)  // newspapers pinned on the side
     WorldShape(l1, "Paper" + std::to_string(i), {-0.95f, kFeet + 1.1f + i * 0.45f}, {0.5f, 0.38f},
                C(i % 2 ? "#ECE6D6" : "#F7F3E8"), kOrder + 2, "shape:rect");
-  hirablelooks::Sign(l1, "کیوسک کتاب و روزنامه", {0.4f, kFeet + 3.25f}, 0.3f, kOrder + 3);
+  hirablelooks::Sign(l1, "کیوسک کتاب و روزنامه", {0.4f, kFeet + 3.3f}, 0.4f, kOrder + 3);
 
   // Level 2: a little shop front with a striped awning and shelves of books.
   GameObject* l2 = GameObject::Create("Level2", root);
-  WorldShape(l2, "Wall", {0.6f, kFeet + 1.7f}, {3.6f, 3.4f}, C("#A8674A"), kOrder, "shape:rect");
-  WorldShape(l2, "Window", {1.2f, kFeet + 1.55f}, {1.9f, 1.9f}, C("#FFF3DC"), kOrder + 1, "shape:rect");
+  WorldShape(l2, "Wall", {0.2f, kFeet + 1.7f}, {3.0f, 3.4f}, C("#A8674A"), kOrder, "shape:rect");
+  WorldShape(l2, "Window", {0.65f, kFeet + 1.55f}, {1.7f, 1.9f}, C("#FFF3DC"), kOrder + 1, "shape:rect");
   for (int shelf = 0; shelf < 3; ++shelf) {
     const float y = kFeet + 0.75f + shelf * 0.6f;
-    WorldShape(l2, "Shelf" + std::to_string(shelf), {1.2f, y}, {1.9f, 0.06f}, C("#5E3B1C"), kOrder + 2, "shape:rect");
-    Books(l2, "Books" + std::to_string(shelf), 0.35f, y + 0.03f, 8, 0.2f, 0.45f, kOrder + 3);
+    WorldShape(l2, "Shelf" + std::to_string(shelf), {0.65f, y}, {1.7f, 0.06f}, C("#5E3B1C"), kOrder + 2, "shape:rect");
+    Books(l2, "Books" + std::to_string(shelf), -0.15f, y + 0.03f, 8, 0.2f, 0.45f, kOrder + 3);
   }
-  WorldShape(l2, "Door", {-0.6f, kFeet + 1.1f}, {0.9f, 2.2f}, C("#5E3B1C"), kOrder + 1, "shape:rect");
-  WorldShape(l2, "Knob", {-0.3f, kFeet + 1.1f}, {0.1f, 0.1f}, C("#D9B45A"), kOrder + 2, "shape:circle");
-  for (int i = 0; i < 8; ++i)
-    WorldShape(l2, "Stripe" + std::to_string(i), {-1.0f + i * 0.45f, kFeet + 2.95f}, {0.45f, 0.5f},
+  WorldShape(l2, "Door", {-0.75f, kFeet + 1.1f}, {0.8f, 2.2f}, C("#5E3B1C"), kOrder + 1, "shape:rect");
+  WorldShape(l2, "Knob", {-0.48f, kFeet + 1.1f}, {0.1f, 0.1f}, C("#D9B45A"), kOrder + 2, "shape:circle");
+  for (int i = 0; i < 7; ++i)
+    WorldShape(l2, "Stripe" + std::to_string(i), {-1.09f + i * 0.43f, kFeet + 2.95f}, {0.43f, 0.5f},
                C(i % 2 ? "#F7F3E8" : "#2E5C8A"), kOrder + 4, "shape:rect");
-  Farid(l2, -1.55f, kOrder + 10);
-  hirablelooks::Sign(l2, "کتاب‌سرای فرید", {0.6f, kFeet + 3.6f}, 0.36f, kOrder + 5);
+  Farid(l2, -1.65f, kOrder + 10);
+  hirablelooks::Sign(l2, "کتاب‌سرای فرید", {0.2f, kFeet + 3.75f}, 0.46f, kOrder + 5);
 
   farid.Javads = {l0, l1, l2};
 }

@@ -1,6 +1,11 @@
 #include "story/Story_Hirable.h"
 
 #include "core/MainManager.h"
+#include "core/Scenes.h"
+#include "economy/CoinSystem.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "narrative/PersianChar.h"
 #include "engine/Log.h"
 #include "narrative/EventManager.h"
 #include "story/CoinCharacters.h"
@@ -32,14 +37,44 @@ void Story_Hirable::Check() {
       if (g) g->SetActive(false);
     return;
   }
-  if (!GetBuyDone(0)) SetBuyDone(0);  // meeting the character grants level 0
+  // Meeting the character grants level 0 (the flags live with MainManager, under Core).
+  if (MainManager::Instance() && !GetBuyDone(0)) SetBuyDone(0);
   const int shown = ShownLevel();
   for (size_t i = 0; i < Levels.size(); ++i)
     if (Levels[i]) Levels[i]->SetActive(static_cast<int>(i) == shown);
 }
 
+int Story_Hirable::PayShiftTip() {
+  auto* events = GameEvents::EventManager::Instance();
+  if (!events || !events->IsExistEvent(StartEvent)) return 0;
+  const int level = ShownLevel();
+  const int tip = level < static_cast<int>(ShiftTips.size()) ? ShiftTips[size_t(level)] : 0;
+  CoinSystem* wallet = CoinSystem::Instance();
+  if (tip <= 0 || !wallet) return 0;
+  wallet->AddCoin(tip);
+  if (TipText) {
+    std::string line = TipLine;
+    if (size_t star = line.find('*'); star != std::string::npos) line.replace(star, 1, std::to_string(tip));
+    TipText->text = saffron::PersianText(line);
+  }
+  if (TipNote) {
+    TipNote->SetActive(true);
+    tipTimer_ = TipNoteSeconds;
+  }
+  eng::Log::Info("Story_Hirable " + gameObject()->name() + ": " + std::to_string(tip) + " coins from the shift");
+  return tip;
+}
+
+void Story_Hirable::Update() {
+  if (tipTimer_ <= 0) return;
+  tipTimer_ -= eng::Time::deltaTime;
+  if (tipTimer_ <= 0 && TipNote) TipNote->SetActive(false);
+}
+
 void Story_Hirable::Start() {
   Check();
+  // Straight back from a shift: the level's earnings during it.
+  if (Scenes::LastScene() == SceneEnum::Market) PayShiftTip();
   OnEnable();  // the registry may have woken after this object did
 }
 

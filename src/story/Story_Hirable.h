@@ -8,6 +8,10 @@
 // counts only with level 1). Offering a level plays its conversation, then opens the shop page;
 // bought sets the flag and switches the look at once. An offer is only taken at the level before
 // it (the offer of level 1 at level 0, of level 2 at level 1), and one offer runs at a time.
+//
+// What a level earns: the street opened straight after a shift pays the shown level's ShiftTip
+// once (Javad's deliveries, Farid's kiosk takings during the shift), and the character says so
+// on the street's screen for a few seconds.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,12 +20,21 @@
 #include "engine/Signal.h"
 #include "story/Story_GamePlay.h"
 
+namespace eng {
+class Text;
+}
+
 class Story_Hirable : public eng::Component {
  public:
   std::vector<eng::GameObject*> Levels;  // index = level
   std::string StartEvent;
   std::string Con2, Con3;                // conversation paths, before the offers of levels 1 and 2
   InteractivePoint::BuyItem Item2, Item3;  // what levels 1 and 2 cost
+  std::vector<int> ShiftTips{0, 0, 0};     // coins per shift, by level
+  eng::GameObject* TipNote = nullptr;      // a note on the street's screen while a tip is announced
+  eng::Text* TipText = nullptr;            // its text: TipLine (logical order) with "*" = the coins
+  std::string TipLine;
+  float TipNoteSeconds = 5;
   // Plays a conversation by its path; onEnd(true) when it ended. The conversation system when unset.
   std::function<void(const std::string&, std::function<void(bool)>)> PlayConversation;
 
@@ -31,7 +44,11 @@ class Story_Hirable : public eng::Component {
   void Offer(int level);
   bool IsBusy() const { return busy_; }
 
+  // Pays the shift's tip of the shown level (once per shift); returns what was paid.
+  int PayShiftTip();
+
   void Start() override;
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -44,6 +61,7 @@ class Story_Hirable : public eng::Component {
  private:
   void Play(const std::string& path, std::function<void()> then);
   bool busy_ = false;
+  float tipTimer_ = 0;
   eng::Connection onNew_;
 };
 

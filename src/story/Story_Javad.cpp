@@ -61,21 +61,18 @@ void BuildJavadLooks(Story_Javad& javad, GameObject* root) {
                "shape:roundrect");
   }
   WorldShape(tray, "Steam", {0.0f, 0.42f}, {0.08f, 0.22f}, Color(1, 1, 1, 0.45f), kOrder + 11, "shape:roundrect");
-  hirablelooks::Sign(l0, "چای تازه‌دم", {0, kFeet + kHeight + 0.45f}, 0.32f, kOrder);
 
   // Level 1: a bicycle with the restaurant's delivery box.
   GameObject* l1 = GameObject::Create("Level1", root);
   WorldSprite(l1, "Bicycle", "emoji:🚲", {0.9f, kFeet + 0.7f}, {0, 1.4f}, kOrder - 2);
   DeliveryBox(l1, 1.45f, kFeet + 1.05f, 0.75f, 0.6f);
   Javad(l1, -0.4f, false);
-  hirablelooks::Sign(l1, "پیک زعفران", {0.4f, kFeet + kHeight + 0.45f}, 0.32f, kOrder);
 
   // Level 2: a delivery motorbike, a bigger box, a helmet.
   GameObject* l2 = GameObject::Create("Level2", root);
   WorldSprite(l2, "Motorbike", "emoji:🛵", {1.1f, kFeet + 0.85f}, {0, 1.7f}, kOrder - 2);
   DeliveryBox(l2, 1.7f, kFeet + 1.35f, 0.95f, 0.8f);
   Javad(l2, -0.5f, true);
-  hirablelooks::Sign(l2, "پیک موتوری زعفران", {0.5f, kFeet + kHeight + 0.5f}, 0.34f, kOrder);
 
   javad.Javads = {l0, l1, l2};
 }

@@ -85,6 +85,11 @@ std::string Story_ShopPage::PriceText(int price) {
   return s;
 }
 
+std::string Story_ShopPage::PictureFor(const std::string& name, const std::string& icon) const {
+  auto it = Pictures.find(name);
+  return it != Pictures.end() && !it->second.empty() ? it->second : icon;
+}
+
 void Story_ShopPage::ShowIcon(const std::string& icon) {
   const bool drawn = icon.rfind("draw:", 0) == 0;
   if (IconArt) {

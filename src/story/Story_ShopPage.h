@@ -8,6 +8,7 @@
 // until the player pays or cancels. A second tap on buy while one is being paid, or after the
 // answer, is ignored, so nothing is charged twice.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ class Story_ShopPage : public eng::Component {
   float rotateSpeed = 40;  // degrees per second
   std::function<void(bool)> _end;
   int _price = 0;
+  // The shop's own pictures for items it knows by name ("Sweets" -> "draw:GazBox"); they win over
+  // the item's Icon, so the page shows its best picture whoever authored the item.
+  std::map<std::string, std::string> Pictures;
+
+  std::string PictureFor(const std::string& name, const std::string& icon) const;
 
   // Shows the page for an item. `icon` is a sprite key ("emoji:🎁", a picture path) or a drawn
   // picture of the page ("draw:GazBox"); "$" in `title` (logical order) breaks the line.

@@ -7,11 +7,13 @@
 #include "economy/CoinSystem.h"
 #include "economy/CurrencyShop.h"
 #include "economy/OfflineWorker.h"
+#include "engine/Image.h"
 #include "engine/Text.h"
 #include "narrative/ConversationSystem.h"
 #include "narrative/EventManager.h"
 #include "narrative/PersianChar.h"
 #include "narrative/StoryData.h"
+#include "platform/Preferences.h"
 #include "story/CityPurchases.h"
 #include "story/Story_Farid.h"
 #include "story/Story_Javad.h"
@@ -206,6 +208,33 @@ TEST_F(CityShop, JavadsLevelsFollowTheFlagsAndOffersOnlyTheNextOne) {
   EXPECT_FALSE(javad->Javads[0]->activeInHierarchy()) << "level 1's offer went with level 0's look";
 }
 
+// A bought level pays its tip when the street opens straight after a shift, and only then.
+TEST_F(CityShop, JavadsDeliveriesPayATipAfterEachShift) {
+  platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);
+  OpenCity(0, 2);  // the story has met Javad by now
+  MainManager::Instance()->SetJavadBuyDone(1, true);
+  auto reopen = [this](SceneEnum from) {
+    Scenes::Load(from, false);
+    ASSERT_TRUE(StepUntil([from] { return Scenes::CurrentScene() == from; }, 10));
+    StepSeconds(1);
+    MainManager::Instance()->PlayStory();
+    ASSERT_TRUE(StepUntil([] { return Story_GamePlay::Instance() && Scenes::CurrentScene() == SceneEnum::Story_City; }));
+    StepSeconds(1);
+    Places()->SetEnv(0);  // wherever the checkpoint starts, Javad is in the street
+    StepSeconds(0.5f);
+  };
+  const int before = Wallet()->Coin();
+  reopen(SceneEnum::Market);
+  auto* javad = Find("City/Env0/Javad")->GetComponent<Story_Javad>();
+  ASSERT_NE(javad, nullptr);
+  const int tip = javad->ShiftTips[1];
+  ASSERT_GT(tip, 0);
+  EXPECT_EQ(Wallet()->Coin(), before + tip);
+  EXPECT_TRUE(Find("CityCanvas/JavadTip")) << "he says so";
+  reopen(SceneEnum::Menu);
+  EXPECT_EQ(Wallet()->Coin(), before + tip) << "no shift, no tip";
+}
+
 // Farid thanks the player after his first level; a cancelled offer changes nothing.
 TEST_F(CityShop, FaridThanksAfterHisKioskAndACancelKeepsHisCart) {
   OpenCity();
@@ -227,6 +256,19 @@ TEST_F(CityShop, FaridThanksAfterHisKioskAndACancelKeepsHisCart) {
   EXPECT_EQ(Wallet()->Coin(), 0);
   auto* convo = Conversation::ConversationSystem::Instance();
   EXPECT_TRUE(StepUntil([&] { return convo->IsPlaying; }, 3)) << "his thanks";
+}
+
+// The story's gift is drawn by the page (a box of gaz), whatever icon its point names.
+TEST_F(CityShop, TheGiftForGrandmaShowsTheBoxOfGaz) {
+  OpenCity();
+  Game()->ShowShop({"Sweets", "emoji:🎁", "گز", 300, "", "", nullptr}, [](bool) {});
+  ASSERT_TRUE(Page()->IsShowing());
+  EXPECT_TRUE(Find("CityCanvas/ShopPage/Card/Inner/IconArt/GazBox") != nullptr);
+  EXPECT_FALSE(Page()->_iconImage->gameObject()->activeSelf());
+  TapPage("Cancel");
+  Game()->ShowShop({"Tea", "emoji:🍵", "چای", 10, "", "", nullptr}, [](bool) {});
+  EXPECT_TRUE(Page()->_iconImage->gameObject()->activeSelf());
+  EXPECT_EQ(Find("CityCanvas/ShopPage/Card/Inner/IconArt"), nullptr) << "no drawn picture for it";
 }
 
 TEST_F(CityShop, TheCrewsNextTierIsSoldOnThePage) {
