@@ -32,18 +32,17 @@ void RegisterScenes(const GameOptions& options) {
   market.buildTutorial = BuildTutorial;
   eng::SceneManager::Register("ConversationTest", BuildConversationTestScene);  // development
   eng::SceneManager::Register("Market", [market](eng::Scene& scene) { BuildMarketScene(scene, market); });
-<<<<<<< HEAD
   if (options.withStoryCity) {
     eng::SceneManager::Register("Story_City", [story = options.storyAutoplay](eng::Scene& scene) {
       BuildStoryCity(scene);
       if (story) eng::GameObject::Create("AutoPlay")->AddComponent<Story_AutoPlay>();
     });
-    eng::SceneManager::Register(kIntroSceneName, story::BuildIntroScene);  // the opening, before the first start
+    // The opening, before the first story start; the built-in player goes on by itself after it.
+    eng::SceneManager::Register(kIntroSceneName, [story = options.storyAutoplay](eng::Scene& scene) {
+      story::BuildIntroScene(scene, story);
+    });
   }
-=======
-  if (options.withStoryCity) eng::SceneManager::Register("Story_City", BuildStoryCity);
   eng::SceneManager::Register("Story_Add_TakePhoto", BuildTakePhotoScene);  // the photo game, over the city
->>>>>>> main
 }
 
 }  // namespace saffron
