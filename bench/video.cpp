@@ -7,12 +7,14 @@
 // Both run in the same process run, one after the other; the ratio is printed at the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -40,61 +42,79 @@ void BuildScene(Scene&) {
   g_picture = g->AddComponent<RawImage>();
 }
 
-void BM_Player(benchmark::State& state) {
-  int frames = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    std::string error;
-    auto d = platform::VideoDecoder::Open(Clip(), &error);
-    if (!d) {
-      state.SkipWithError(("the clip: " + error).c_str());
-      return;
-    }
+// Seconds per shown frame of one whole playing; `show` false: decoded and converted only.
+double PlayOnce(bool show, int* framesOut, int* droppedOut, std::string* error) {
+  auto t0 = std::chrono::steady_clock::now();
+  auto d = platform::VideoDecoder::Open(Clip(), error);
+  if (!d) return -1;
     d->StartThread(4);
     const double fps = d->info().fps;
-    frames = 0;
+    int frames = 0;
     // Every frame is shown once, at its own time: the fastest the player can go without dropping.
     for (int i = 0; !d->Finished(); ++i) {
       const platform::VideoFrame* f = nullptr;
-      while (!(f = d->FrameAt((i + 0.5) / fps)) && !d->Finished()) std::this_thread::yield();
+      while (!(f = d->FrameAt((i + 0.5) / fps)) && !d->Finished())
+        std::this_thread::sleep_for(std::chrono::microseconds(100));  // as a frame loop waits: no core spun away
       if (!f) break;
-      g_picture->SetPixels(f->bgra.data(), f->width, f->height, f->width * 4);
-      Engine::Frame(Engine::kHeadlessStep);
+      if (show) {
+        g_picture->SetPixels(f->bgra.data(), f->width, f->height, f->width * 4);
+        Engine::Frame(Engine::kHeadlessStep);
+      }
       ++frames;
     }
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.SetIterationTime(s / frames);
-    state.counters["frames"] = frames;
-    state.counters["dropped"] = d->DroppedFrames();
-  }
+    *framesOut = frames;
+    *droppedOut = d->DroppedFrames();
+    return frames ? s / frames : -1;
 }
-BENCHMARK(BM_Player)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_FfmpegNull(benchmark::State& state) {
-  std::string error;
-  auto d = platform::VideoDecoder::Open(Clip(), &error);
-  const int frames = d ? d->info().frames : 0;
-  if (!frames) {
-    state.SkipWithError(("the clip: " + error).c_str());
-    return;
-  }
-  const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -benchmark -i '" + Clip() + "' -f null - 2>&1";
+void Play(benchmark::State& state, bool show) {
   for (auto _ : state) {
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) {
-      state.SkipWithError("ffmpeg cannot be started");
+    int frames = 0, dropped = 0;
+    std::string error;
+    double perFrame = PlayOnce(show, &frames, &dropped, &error);
+    if (perFrame <= 0) {
+      state.SkipWithError(("the clip: " + error).c_str());
       return;
     }
-    char line[512];
-    double rtime = -1;
-    while (std::fgets(line, sizeof line, p))
-      if (const char* at = std::strstr(line, "rtime=")) rtime = std::atof(at + 6);
-    pclose(p);
-    if (rtime <= 0) {
+    state.SetIterationTime(perFrame);
+    state.counters["frames"] = frames;
+    state.counters["dropped"] = dropped;
+  }
+}
+void BM_Player(benchmark::State& state) { Play(state, true); }
+void BM_DecodeOnly(benchmark::State& state) { Play(state, false); }
+BENCHMARK(BM_DecodeOnly)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Player)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Seconds per frame of `ffmpeg -i clip -f null -` (its own -benchmark real time); -1 when it fails.
+double FfmpegOnce(int frames) {
+  const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel info -benchmark -i '" + Clip() + "' -f null - 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  char line[512];
+  double rtime = -1;
+  while (std::fgets(line, sizeof line, p))
+    if (const char* at = std::strstr(line, "rtime=")) rtime = std::atof(at + 6);
+  pclose(p);
+  return rtime > 0 && frames > 0 ? rtime / frames : -1;
+}
+
+int ClipFrames() {
+  std::string error;
+  auto d = platform::VideoDecoder::Open(Clip(), &error);
+  return d ? d->info().frames : 0;
+}
+
+void BM_FfmpegNull(benchmark::State& state) {
+  const int frames = ClipFrames();
+  for (auto _ : state) {
+    double perFrame = FfmpegOnce(frames);
+    if (perFrame <= 0) {
       state.SkipWithError("ffmpeg gave no -benchmark figure");
       return;
     }
-    state.SetIterationTime(rtime / frames);
+    state.SetIterationTime(perFrame);
     state.counters["frames"] = frames;
   }
 }
@@ -112,9 +132,20 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
-  double player = rep.Get("BM_Player"), ffmpeg = rep.Get("BM_FfmpegNull");
-  if (player > 0 && ffmpeg > 0)
-    std::printf("player (decode + show) / ffmpeg -f null (decode) = %.2fx per frame\n", player / ffmpeg);
+  // The ratio pair by pair (player, then ffmpeg, five times), so a busy machine's drift moves both.
+  std::vector<double> ratios;
+  const int frames = ClipFrames();
+  for (int k = 0; k < 5; ++k) {
+    int shown = 0, dropped = 0;
+    std::string error;
+    double a = PlayOnce(true, &shown, &dropped, &error), b = FfmpegOnce(frames);
+    if (a > 0 && b > 0) ratios.push_back(a / b);
+  }
+  if (!ratios.empty()) {
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("player (decode + show) / ffmpeg -f null (decode), per frame, 5 pairs: median %.2fx (min %.2fx, max %.2fx)\n",
+                ratios[ratios.size() / 2], ratios.front(), ratios.back());
+  }
   Renderer::Shutdown();
   Engine::Shutdown();
   return 0;

@@ -45,7 +45,10 @@ void RegisterScenes(const GameOptions& options) {
       BuildStoryCity(scene);
       if (story) eng::GameObject::Create("AutoPlay")->AddComponent<Story_AutoPlay>();
     });
-    eng::SceneManager::Register(kIntroSceneName, story::BuildIntroScene);  // the opening, before the first start
+    // The opening, before the first story start; the built-in player goes on by itself after it.
+    eng::SceneManager::Register(kIntroSceneName, [story = options.storyAutoplay](eng::Scene& scene) {
+      story::BuildIntroScene(scene, story);
+    });
   }
   eng::SceneManager::Register("Story_Add_TakePhoto", BuildTakePhotoScene);  // the photo game, over the city
 }
