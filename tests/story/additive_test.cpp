@@ -518,9 +518,9 @@ bool HasScene(const nlohmann::json& dump, const std::string& name) {
   return false;
 }
 
-// The checkpoint of grandma's visit in episode 1's recorded events, and a copy of the assets in
-// which the gift comes just before it and the visit starts in the street (where her door is),
-// for as long as the authored story does not say so itself. Empty: the real assets serve.
+// The checkpoint of grandma's visit in episode 1's recorded events, and a copy of the assets
+// (links to the real files but two) in which the visit starts in the street a few steps from her
+// door, with the gift bought just before it (main's episode data does not say so yet).
 std::string AssetsForTheVisit(const fs::path& dir, int& visit, std::string& nextTask) {
   const fs::path root = eng::Resources::Root();
   auto cps = nlohmann::json::parse(std::ifstream(root / "DataBases/Story/CheckPoints/Episode1.json"));
@@ -530,18 +530,20 @@ std::string AssetsForTheVisit(const fs::path& dir, int& visit, std::string& next
   for (const auto& entry : cps["Datas"])
     for (const auto& e : entry["Events"])
       if (e == "E01_Grandma_Recipe_End") visit = entry["CheckPointIndex"];
+  if (visit < 1) return {};
   for (const auto& entry : cps["Datas"])
     for (const auto& e : entry["Events"])
       if (e == "Buy_Sweets" && entry["CheckPointIndex"].get<int>() < visit) gift = true;
-  auto& env = story["Episodes"][0]["CheckPoints"][visit]["EnvironmentIndex"];
-  nextTask = story["Episodes"][0]["CheckPoints"][visit + 1].value("InGameTask", "");
-  if (visit < 1 || (gift && env == 0)) return {};
-  const fs::path copy = dir / "assets";
-  EXPECT_EQ(std::system(("cp -rs " + root.string() + "/. " + copy.string()).c_str()), 0);
   if (!gift)
     for (auto& entry : cps["Datas"])
       if (entry["CheckPointIndex"] == visit - 1) entry["Events"].push_back("Buy_Sweets");
-  env = 0;
+  auto& cp = story["Episodes"][0]["CheckPoints"][visit];
+  cp["EnvironmentIndex"] = 0;
+  cp["SpawnCustomPos"] = true;
+  cp["CustomX"] = -11.5;
+  nextTask = story["Episodes"][0]["CheckPoints"][visit + 1].value("InGameTask", "");
+  const fs::path copy = dir / "assets";
+  EXPECT_EQ(std::system(("cp -rs " + root.string() + "/. " + copy.string()).c_str()), 0);
   fs::remove(copy / "DataBases/Story/CheckPoints/Episode1.json");
   fs::remove(copy / "DataBases/Story/Story.json");
   std::ofstream(copy / "DataBases/Story/CheckPoints/Episode1.json") << cps.dump(1);
@@ -557,6 +559,7 @@ TEST(SideSceneScript, TheDoorTheRoomAndBackInTheStreet) {
   std::string nextTask;
   const std::string assets = AssetsForTheVisit(dir, visit, nextTask);
   ASSERT_GE(visit, 1);
+  ASSERT_FALSE(assets.empty());
   // A player who has just bought the gift (and has seen the opening film).
   ASSERT_TRUE(platform::Storage::Open((dir / "data").string()));
   UserData::SetInt("Saffron_Story_CurrentEpisode", 0);
