@@ -6,6 +6,7 @@
 #include "menu/Menu.h"
 #include "narrative/Avatars.h"
 #include "services/ConnectionServerScene.h"
+#include "restaurant/Autoplay.h"
 #include "restaurant/MarketScene.h"
 #include "story/CinematicScripts.h"
 #include "story/StoryCity.h"
@@ -23,6 +24,7 @@ const GameOptions& CurrentGameOptions() { return g_options; }
 
 void RegisterScenes(const GameOptions& options) {
   g_options = options;
+  Autoplay::backToStory = false;  // until a street's player sends a shift (a new run starts clean)
   Conversation::UseCastAvatars();
   eng::SceneManager::Register("Core", BuildCoreScene);
   if (options.storyAutoplay)
@@ -38,11 +40,16 @@ void RegisterScenes(const GameOptions& options) {
   market.buildTutorial = BuildTutorial;
   eng::SceneManager::Register("ConversationTest", BuildConversationTestScene);  // development
   eng::SceneManager::Register("Market", [market](eng::Scene& scene) { BuildMarketScene(scene, market); });
-  if (options.withStoryCity)
+  if (options.withStoryCity) {
     eng::SceneManager::Register("Story_City", [story = options.storyAutoplay](eng::Scene& scene) {
       BuildStoryCity(scene);
       if (story) eng::GameObject::Create("AutoPlay")->AddComponent<Story_AutoPlay>();
     });
+    // The opening, before the first story start; the built-in player goes on by itself after it.
+    eng::SceneManager::Register(kIntroSceneName, [story = options.storyAutoplay](eng::Scene& scene) {
+      story::BuildIntroScene(scene, story);
+    });
+  }
   eng::SceneManager::Register("Story_Add_TakePhoto", BuildTakePhotoScene);  // the photo game, over the city
 }
 

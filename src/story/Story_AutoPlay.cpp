@@ -16,6 +16,7 @@
 #include "engine/SceneValues.h"
 #include "engine/Time.h"
 #include "narrative/ConversationSystem.h"
+#include "narrative/Episodes.h"
 #include "narrative/EventManager.h"
 #include "narrative/MultiQuestion.h"
 #include "narrative/StoryData.h"
@@ -77,6 +78,24 @@ bool RaisesAnyEvent(const InteractivePoint* p) {
   for (const auto& job : p->Jobs)
     if (!job.EndTrigger.empty()) return true;
   return false;
+}
+
+// The episode list: the first episode after a ticked one that is neither ticked nor locked, unless
+// the player already stands in it (then the start button continues it, losing nothing).
+eng::GameObject* NextEpisodeRow(eng::GameObject* card) {
+  const Episodes* episodes = Episodes::Instance();
+  bool sawDone = false;
+  for (int i = 0;; ++i) {
+    eng::GameObject* row = card->FindInDescendants("Episode" + std::to_string(i));
+    if (!row) return nullptr;
+    if (!Shown(row)) continue;
+    if (Shown(row->FindInDescendants("Tick"))) {
+      sawDone = true;
+      continue;
+    }
+    if (!sawDone || Shown(row->FindInDescendants("Lock"))) return nullptr;
+    return episodes && episodes->CurrentEpisode() == i ? nullptr : row;
+  }
 }
 }  // namespace
 
@@ -278,13 +297,19 @@ void Story_AutoPlay::Wander() {
   HoldWalk(wanderDir_);
 }
 
-// The menu, as a player goes into the story: the first room, Play, then the episode list's start
-// (continue, or the next episode).
+// The menu, as a player goes into the story: the first room, Play, then the episode list.
 bool Story_AutoPlay::InMenu() {
   auto onScreen = [](eng::GameObject* g) {
     eng::Vec2 c;
     return Pressable(g) && ScreenCentre(g, c) && c.x >= 0 && c.x <= kScreenW && c.y >= 0 && c.y <= kScreenH;
   };
+  if (eng::GameObject* card = Find("MenuCanvas/SelectEpisode/Card"); Shown(card))
+    if (eng::GameObject* row = NextEpisodeRow(card); row && onScreen(row)) {
+      eng::Log::Info("autoplay: the next episode, " + row->name());
+      TapObject(row);
+      nextThink_ = eng::Time::unscaledTime + 1.0;
+      return true;
+    }
   for (const char* path : {"MenuCanvas/SelectEpisode/Card/Start", "MenuCanvas/Rooms/SecondRoom/Play",
                            "MenuCanvas/Rooms/FirstRoom/Enter"}) {
     eng::GameObject* g = Find(path);

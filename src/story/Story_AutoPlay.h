@@ -11,7 +11,8 @@
 //   a question menu is open    pick the first question not yet asked
 //   the shop page is open      buy what it offers; too few coins: leave it and earn some
 //   the pause panel is up      continue
-//   a job runs (frozen)        wait
+//   a job runs (frozen)        wait; a side scene's own game (the photo game) is skipped with
+//                              its "Skip" after two seconds, and its question answered yes
 //   a marker is shown          walk toward it (arrow keys) until it is on screen, then tap it;
 //                              a point whose jobs raise an event not yet recorded comes first
 //   coins are short            the restaurant door: a shift (the restaurant's autoplayer plays

@@ -177,7 +177,8 @@ void Story_Minigame_TakePhoto::ApplyDistance() {
 
 void Story_Minigame_TakePhoto::Update() {
   if (currentPhoto < 0 || currentPhoto >= int(Photos.size())) return;
-  if (subjectText && size_t(currentPhoto) < subjectTitles.size()) uikit::SetText(subjectText, subjectTitles[size_t(currentPhoto)]);
+  if (subjectText && size_t(currentPhoto) < subjectTitles.size())
+    uikit::SetText(subjectText, subjectTitles[size_t(currentPhoto)]);
   ApplyDistance();
   bool can = CanShot();
   if (_shotButton) _shotButton->interactable = can;

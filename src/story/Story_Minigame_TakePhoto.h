@@ -62,9 +62,9 @@ class Story_Minigame_TakePhoto_Flash : public eng::Component {
 class Story_Minigame_TakePhoto : public StoryAdditive::AdditiveBase {
  public:
   struct Photo {
-    float Zoom = 2;    // orthographic size with the view on the subject
-    eng::Vec2 Pos;     // the rig's local position with the view on the subject (z is always 0 here)
-    std::string Sprite;  // the photo's picture when the shot itself cannot be kept (no renderer)
+    float Zoom = 2;                        // orthographic size with the view on the subject
+    eng::Vec2 Pos;                         // the rig's local position with the view on the subject (z is always 0 here)
+    std::string Sprite;                    // the photo's picture when the shot itself cannot be kept (no renderer)
     eng::RectTransform* Target = nullptr;  // its place on the board
   };
 
@@ -140,9 +140,9 @@ class Story_Minigame_TakePhoto : public StoryAdditive::AdditiveBase {
 
   eng::Connection fingers_;
   bool ended_ = false;
-  bool shooting_ = false;  // a flash is on its way: one shot at a time
-  bool shotTaken_ = false;  // the view was read back when the shot was pressed
-  bool asking_ = false;     // the skip question is open
+  bool shooting_ = false;            // a flash is on its way: one shot at a time
+  bool shotTaken_ = false;           // the view was read back when the shot was pressed
+  bool asking_ = false;              // the skip question is open
   std::vector<std::string> prints_;  // the pictures made of the shots
   int shots_ = 0;
 };

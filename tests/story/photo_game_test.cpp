@@ -157,11 +157,13 @@ class PhotoStreetTest : public citytest::CityTest {
   void Open() {
     OpenCity();
     Game()->PlayAdditive("Story_Add_TakePhoto", "in", "out", [this] { ++ends; });
-    ASSERT_TRUE(StepUntil([this] {
-      auto* a = StoryAdditive::AdditiveSystem::Instance();
-      game = a ? dynamic_cast<Story_Minigame_TakePhoto*>(a->CurrentObject.get()) : nullptr;
-      return game != nullptr;
-    }, 5));
+    ASSERT_TRUE(StepUntil(
+        [this] {
+          auto* a = StoryAdditive::AdditiveSystem::Instance();
+          game = a ? dynamic_cast<Story_Minigame_TakePhoto*>(a->CurrentObject.get()) : nullptr;
+          return game != nullptr;
+        },
+        5));
     ASSERT_EQ(game->Photos.size(), 3u);
   }
   Conversation::ConversationSystem* Talk() { return Conversation::ConversationSystem::Instance(); }

@@ -130,6 +130,18 @@ TEST_F(StoryAutoPlayTest, ShortOfCoinsItEarnsThemInAShiftAndThenBuys) {
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
+// Episode 2's souvenir photo: the photo game in its side scene is skipped (the skip asks first),
+// its closing talk tapped through, and the story goes on.
+TEST_F(StoryAutoPlayTest, GetsThroughThePhotoGame) {
+  platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);
+  OpenCity(1, 1);
+  ASSERT_TRUE(StepUntil([] { return GameEvents::EventManager::Instance() &&
+                                    GameEvents::EventManager::Instance()->IsExistEvent("E02_Photo_End"); },
+                        600))
+      << Story_AutoPlay::TallyJson().dump();
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 class DumpProgressTest : public CityTest {};
 
 // Episode and checkpoint from 1, read clamped like the game reads them; the episodes the menu
