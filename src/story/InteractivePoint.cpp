@@ -98,6 +98,7 @@ void InteractivePoint::DoYourJob(int index) {
           return;
         }
         if (auto* g = Story_GamePlay::Instance()) g->ResumeClock();
+        Story_GamePlay::KillAllAdditives();
         if (auto* m = MainManager::Instance()) m->PlayMarketGame();
         p->EndTrigger(index, [self, index] {
           if (auto* q = self.get()) q->DoneJob(index, true);
@@ -144,10 +145,20 @@ void InteractivePoint::DoYourJob(int index) {
         if (auto* p = self.get()) p->DoneJob(index, true);
       });
       break;
-    case JobType::ShowAdditive:
-      eng::Log::Info("InteractivePoint " + gameObject()->name() + ": side scenes come later (" + job.AdditiveScene + ")");
-      DoneJob(index, true);
+    case JobType::ShowAdditive: {
+      Story_GamePlay* g = Story_GamePlay::Instance();
+      if (!g) {
+        DoneJob(index, false);
+        break;
+      }
+      g->PlayAdditive(job.AdditiveScene, job.BlackLoadingStartCustomText, job.BlackLoadingEndCustomText, [self, index] {
+        if (auto* p = self.get())
+          p->EndTrigger(index, [self, index] {
+            if (auto* q = self.get()) q->DoneJob(index, true);
+          });
+      });
       break;
+    }
   }
 }
 

@@ -41,6 +41,7 @@
 #include "story/Story_EnvManager.h"
 #include "story/Story_GamePlay.h"
 #include "story/Story_ShopPage.h"
+#include "story/AdditiveSystem.h"
 
 using eng::Color;
 using eng::GameObject;
@@ -408,6 +409,8 @@ void BuildPoints(CityBuild& b) {
         job.Item.FailConversation = b.values.Text(r + "Item/FailConversation", "");
         job.Item.Npc = npc;
         job.AdditiveScene = b.values.Text(r + "AdditiveScene", "");
+        job.BlackLoadingStartCustomText = Fa(b.values.Text(r + "BlackLoadingStartCustomText", "").c_str());
+        job.BlackLoadingEndCustomText = Fa(b.values.Text(r + "BlackLoadingEndCustomText", "").c_str());
         // A custom step's effect: a named story operation, run once the job succeeds.
         const std::string op = b.values.Text(r + "Operation/Do", "");
         if (!op.empty()) {
@@ -598,6 +601,7 @@ void BuildStoryCity(eng::Scene& scene) {
   CityBuild b(scene);
   BuildStory(b);
   BuildController(b);
+  StoryAdditive::BuildAdditiveSystem();
   BuildEnvironments(b);
   BuildCharacter(b);
   BuildCamera(b);

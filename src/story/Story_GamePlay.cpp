@@ -19,6 +19,8 @@
 #include "narrative/StoryData.h"
 #include "narrative/StoryHost.h"
 #include "narrative/StoryOperations.h"
+#include "engine/Canvas.h"
+#include "story/AdditiveSystem.h"
 #include "story/CityLife.h"
 #include "story/Story_Camera.h"
 #include "story/Story_CharacterMove.h"
@@ -327,8 +329,79 @@ void Story_GamePlay::OnUiClickMarket() {
     if (!yes) return;
     // Answered under the pause panel: the clock runs again first, or the fade page never would.
     if (auto* g = Story_GamePlay::Instance()) g->ResumeClock();
+    KillAllAdditives();
     if (auto* m = MainManager::Instance()) m->PlayMarketGame();
   });
+}
+
+// ---------------------------------------------------------------- side scenes
+
+void Story_GamePlay::PlayAdditive(const std::string& name, const std::string& customStartTextLoading,
+                                  const std::string& customEndTextLoading, std::function<void()> end) {
+  StoryAdditive::AdditiveSystem* additive = StoryAdditive::AdditiveSystem::Instance();
+  if (!additive || additive->IsShowing || playingAdditive_) {
+    // Never from the street (the character is frozen while one plays); the caller still gets its end.
+    eng::Log::Error("PlayAdditive: " + name + " dropped, " +
+                    (additive ? "a side scene is already playing" : std::string("no additive system")));
+    if (end) end();
+    return;
+  }
+  playingAdditive_ = true;
+  SetEnvironmentVolume(0);
+  FreezeCharacter();
+  SetSideSceneCovers(true);
+  eng::Weak<Story_GamePlay> self(this);
+  // 5. The page is gone: control back to the street.
+  auto back = [self, end] {
+    Story_GamePlay* g = self.get();
+    if (!g) return;
+    g->playingAdditive_ = false;
+    g->UnFreeze();
+    if (end) end();
+    g->SetSideSceneCovers(false);
+    CityLife_PlayAmbient(g->Ambient, kAmbientStreet);
+    g->SetEnvironmentVolume(1);
+  };
+  // 4. The side scene has gone under the page with the end text: lift it.
+  auto ended = [self, back](bool) {
+    Story_GamePlay* g = self.get();
+    if (g && g->BlackLoading)
+      g->BlackLoading->Hide(back);
+    else
+      back();
+  };
+  // 3. The city is covered: load the side scene (the additive system lifts the page).
+  auto covered = [name, customEndTextLoading, ended] {
+    if (StoryAdditive::AdditiveSystem* a = StoryAdditive::AdditiveSystem::Instance())
+      a->Show(name, customEndTextLoading, ended);
+    else
+      ended(false);
+  };
+  if (BlackLoading)
+    BlackLoading->Show(customStartTextLoading, covered);
+  else
+    covered();
+}
+
+// What the street's screen shows over the world and must not show over a side scene: the
+// markers of the street's points, the shop door, the edge arrows.
+void Story_GamePlay::SetSideSceneCovers(bool playing) {
+  // TODO(ui): Story_ItemArrows::SetVisibily(!playing) once the edge arrows are in.
+  eng::GameObject* canvas = gameObject()->scene() ? gameObject()->scene()->FindRoot("CityCanvas") : nullptr;
+  if (!canvas) return;
+  for (const char* name : {"Markers", "MarketDoor"}) {
+    eng::GameObject* g = canvas->Find(name, true);
+    if (!g) continue;
+    auto* group = g->GetComponent<eng::CanvasGroup>();
+    if (!group) group = g->AddComponent<eng::CanvasGroup>();
+    group->alpha = playing ? 0.0f : 1.0f;
+    group->interactable = !playing;
+    group->blocksRaycasts = !playing;
+  }
+}
+
+void Story_GamePlay::KillAllAdditives() {
+  if (StoryAdditive::AdditiveSystem* a = StoryAdditive::AdditiveSystem::Instance()) a->KillAllAdditives();
 }
 
 void Story_GamePlay::RefreshEnv() {
@@ -417,6 +490,7 @@ void Story_Pause::OnContinueClick() {
 }
 void Story_Pause::OnMenuClick() {
   if (auto* g = Story_GamePlay::Instance()) g->ResumeClock();
+  Story_GamePlay::KillAllAdditives();
   Scenes::Load(SceneEnum::Menu, true);
 }
 

@@ -159,6 +159,15 @@ class Story_GamePlay : public SceneController {
   void GoSkyCycle();
   bool IsSkyCycling() const { return skyCycling_; }
   void OnUiClickMarket();
+  // Plays a side scene over the city (AdditiveSystem.h): freezes the character, covers the city
+  // with the start text, shows the side scene; when it has ended and the page (with the end text)
+  // is lifted again, unfreezes and runs `end`. Control always comes back, whatever the side scene did.
+  void PlayAdditive(const std::string& name, const std::string& customStartTextLoading,
+                    const std::string& customEndTextLoading, std::function<void()> end);
+  // True from PlayAdditive until its end has run.
+  bool IsPlayingAdditive() const { return playingAdditive_; }
+  // Leaving the street (for the menu or a shift) takes any side scene away first.
+  static void KillAllAdditives();
   void RefreshEnv();
   eng::Vec2 GetDefaultPos(eng::Vec2 def) const;
   void SetEnvironmentVolume(float f);
@@ -174,6 +183,7 @@ class Story_GamePlay : public SceneController {
   void SelectJob();
   void ZoneJob(int index);
   void SetPaused(bool paused);
+  void SetSideSceneCovers(bool playing);
   void FillHost();
   void RollWeather();
   int Roll(int min, int maxInclusive);
@@ -181,6 +191,7 @@ class Story_GamePlay : public SceneController {
   eng::Signal<bool> OnChangeRain;
   bool paused_ = false;
   bool skyCycling_ = false;
+  bool playingAdditive_ = false;
   float timeScaleBeforePause_ = 1;
   std::vector<eng::Weak<eng::AudioSource>> pausedSources_;
   eng::Connection focusListener_;
