@@ -9,6 +9,7 @@
 #include "restaurant/MarketScene.h"
 #include "story/StoryCity.h"
 #include "story/Story_ConversatonTest.h"
+#include "story/Story_Minigame_TakePhoto.h"
 #include "tutorial/TutorialScene.h"
 
 namespace saffron {
@@ -30,6 +31,7 @@ void RegisterScenes(const GameOptions& options) {
   eng::SceneManager::Register("ConversationTest", BuildConversationTestScene);  // development
   eng::SceneManager::Register("Market", [market](eng::Scene& scene) { BuildMarketScene(scene, market); });
   if (options.withStoryCity) eng::SceneManager::Register("Story_City", BuildStoryCity);
+  eng::SceneManager::Register("Story_Add_TakePhoto", BuildTakePhotoScene);  // the photo game, over the city
 }
 
 }  // namespace saffron

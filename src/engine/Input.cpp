@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/Engine.h"
+#include "engine/Gestures.h"
 #include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "engine/UIEvents.h"
@@ -16,11 +17,13 @@ namespace eng {
 namespace {
 
 struct QueuedEvent {
-  enum Kind { Pointer, Key, Focus, Text } kind = Pointer;
+  enum Kind { Pointer, Key, Focus, Text, Touch } kind = Pointer;
   PointerPhase phase = PointerPhase::Move;
   Vec2 pos;
   std::string key;
   bool down = false;
+  bool fromTouch = false;  // a pointer event SDL made from a touch: the touch's finger has it already
+  long long finger = 0;    // Touch: the finger's id
 };
 
 std::deque<QueuedEvent> g_queue;
@@ -32,6 +35,7 @@ struct PointerState {
   float holdTime = 0;
 } g_ptr;
 
+std::vector<Finger> g_fingers;  // on the glass, or lifted this frame
 std::unordered_set<std::string> g_keysHeld, g_keysDown, g_keysUp;
 std::string g_typed;  // this frame's text
 
@@ -44,12 +48,62 @@ std::string Normalize(std::string name) {
 }
 
 void Push(QueuedEvent e) { g_queue.push_back(std::move(e)); }
-void PushPointer(PointerPhase phase, Vec2 pos) {
+void PushPointer(PointerPhase phase, Vec2 pos, bool fromTouch = false) {
   QueuedEvent e;
   e.kind = QueuedEvent::Pointer;
   e.phase = phase;
   e.pos = pos;
+  e.fromTouch = fromTouch;
   Push(std::move(e));
+}
+void PushFinger(PointerPhase phase, long long id, Vec2 pos) {
+  QueuedEvent e;
+  e.kind = QueuedEvent::Touch;
+  e.phase = phase;
+  e.finger = id;
+  e.pos = pos;
+  Push(std::move(e));
+}
+
+// SDL gives a touch as a fraction of its window; the logical frame may be letterboxed in it.
+Vec2 TouchToLogical(const SDL_TouchFingerEvent& t) {
+  SDL_Window* w = SDL_GetWindowFromID(t.windowID);
+  if (!w) w = SDL_GetMouseFocus();
+  SDL_Renderer* r = w ? SDL_GetRenderer(w) : nullptr;
+  if (!r) return {t.x * float(Renderer::LogicalWidth()), t.y * float(Renderer::LogicalHeight())};
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(r, int(t.x * float(ww)), int(t.y * float(wh)), &lx, &ly);
+  return {lx, ly};
+}
+
+Finger* FindFinger(long long id) {
+  for (Finger& f : g_fingers)
+    if (f.id == id && !f.up) return &f;
+  return nullptr;
+}
+
+// One finger's event. False when it is a second edge of that finger this frame (it waits).
+bool ApplyFinger(long long id, PointerPhase phase, Vec2 pos, std::vector<long long>& edges) {
+  Finger* f = FindFinger(id);
+  if (phase == PointerPhase::Move || (phase == PointerPhase::Down) == (f != nullptr)) {
+    if (f) f->position = pos;  // a move, or a stray edge: the position only
+    return true;
+  }
+  if (std::find(edges.begin(), edges.end(), id) != edges.end()) return false;
+  edges.push_back(id);
+  if (phase == PointerPhase::Down) {
+    Finger n;
+    n.id = id;
+    n.down = true;
+    n.position = n.lastPosition = n.startPosition = pos;  // a touch is not a movement
+    g_fingers.push_back(n);
+  } else {
+    f->position = pos;
+    f->up = true;
+  }
+  return true;
 }
 void PushKey(std::string name, bool down) {
   QueuedEvent e;
@@ -79,7 +133,15 @@ void PollSdl() {
       case SDL_MOUSEBUTTONUP:
         if (ev.button.button != SDL_BUTTON_LEFT) break;
         PushPointer(ev.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                    {float(ev.button.x), float(ev.button.y)});
+                    {float(ev.button.x), float(ev.button.y)}, ev.button.which == SDL_TOUCH_MOUSEID);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        PushFinger(ev.type == SDL_FINGERDOWN ? PointerPhase::Down
+                   : ev.type == SDL_FINGERUP ? PointerPhase::Up
+                                             : PointerPhase::Move,
+                   (long long)ev.tfinger.fingerId, TouchToLogical(ev.tfinger));
         break;
       case SDL_TEXTINPUT: {
         QueuedEvent e;
@@ -88,7 +150,9 @@ void PollSdl() {
         Push(std::move(e));
         break;
       }
-      case SDL_MOUSEMOTION: PushPointer(PointerPhase::Move, {float(ev.motion.x), float(ev.motion.y)}); break;
+      case SDL_MOUSEMOTION:
+        PushPointer(PointerPhase::Move, {float(ev.motion.x), float(ev.motion.y)}, ev.motion.which == SDL_TOUCH_MOUSEID);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (ev.key.repeat) break;
@@ -103,9 +167,16 @@ void PollSdl() {
 void Drain() {
   bool pointerEdge = false;
   std::unordered_set<std::string> keyEdges;
+  std::vector<long long> fingerEdges;
   while (!g_queue.empty()) {
     QueuedEvent& e = g_queue.front();
-    if (e.kind == QueuedEvent::Pointer) {
+    if (e.kind == QueuedEvent::Touch) {
+      if (!ApplyFinger(e.finger, e.phase, e.pos, fingerEdges)) break;
+    } else if (e.kind == QueuedEvent::Pointer) {
+      // The mouse's finger takes the same edges as the pointer; one that has to wait waits for both.
+      if (!e.fromTouch && e.phase != PointerPhase::Move && (e.phase == PointerPhase::Down) != g_ptr.held && pointerEdge)
+        break;
+      if (!e.fromTouch) ApplyFinger(Finger::kMouse, e.phase, e.pos, fingerEdges);
       if (e.phase == PointerPhase::Move) {
         g_ptr.pos = e.pos;
       } else {
@@ -158,6 +229,12 @@ class InputSystem : public FrameSystem {
     g_keysDown.clear();
     g_keysUp.clear();
     g_typed.clear();
+    std::erase_if(g_fingers, [](const Finger& f) { return f.up; });
+    for (Finger& f : g_fingers) {
+      f.down = false;
+      f.lastPosition = f.position;
+      f.age += Time::unscaledDeltaTime;
+    }
     PollSdl();
     Drain();
     if (g_ptr.held || g_ptr.up) g_ptr.holdTime = Time::unscaledTime - g_ptr.pressTime;
@@ -170,6 +247,8 @@ bool g_started = false;
 }  // namespace
 
 void Input::InjectPointer(PointerPhase phase, float x, float y) { PushPointer(phase, {x, y}); }
+void Input::InjectFinger(PointerPhase phase, long long id, float x, float y) { PushFinger(phase, id, {x, y}); }
+const std::vector<Finger>& Input::Fingers() { return g_fingers; }
 void Input::InjectKey(const std::string& name, bool down) { PushKey(Normalize(name), down); }
 void Input::InjectFocus(bool focused) {
   QueuedEvent e;
@@ -207,11 +286,13 @@ void Input::Init() {
   Reset();
   Engine::AddSystem(&g_system);
   UIEvents::Init();
+  Gestures::Init();  // after the UI: a finger's first frame knows whether it landed on a control
 }
 
 void Input::Shutdown() {
   if (!g_started) return;
   g_started = false;
+  Gestures::Shutdown();
   UIEvents::Shutdown();
   Engine::RemoveSystem(&g_system);
   Reset();
@@ -220,11 +301,13 @@ void Input::Shutdown() {
 void Input::Reset() {
   g_queue.clear();
   g_ptr = {};
+  g_fingers.clear();
   g_keysHeld.clear();
   g_keysDown.clear();
   g_keysUp.clear();
   g_typed.clear();
   UIEvents::Reset();
+  Gestures::Reset();
 }
 
 }  // namespace eng

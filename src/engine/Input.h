@@ -12,13 +12,35 @@
 // Window focus lost or minimised -> Engine::SetFocused(false), and true when it comes back
 // (windowed runs; headless runs only see injected focus). Closing the window -> Engine::Quit().
 // F11 toggles full screen.
+//
+// Fingers: besides the one pointer, every touch on the glass is a finger of its own (SDL's finger
+// events), and the mouse is one more finger while its button is down (a real mouse, scripts and
+// injected pointer events; SDL's mouse events made from a touch are left to the touch's finger).
+// Fingers follow the same queue and the same one-edge-per-frame rule, each finger on its own.
+// Gestures.h builds drags on them.
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 
 namespace eng {
 
 enum class PointerPhase { Down, Move, Up };
+
+// One finger this frame. Positions are logical px of the 1280x720 frame.
+struct Finger {
+  static constexpr long long kMouse = -1;
+  long long id = kMouse;  // the touch's own id, or kMouse
+  bool down = false;      // touched the glass this frame
+  bool up = false;        // left it this frame (this is its last frame)
+  Vec2 position, lastPosition, startPosition;
+  float age = 0;  // unscaled seconds since it went down
+  bool IsMouse() const { return id == kMouse; }
+  // Movement since the last frame, in the logical frame: the same drag across the screen reads
+  // the same on every screen size and density.
+  Vec2 ScaledDelta() const { return position - lastPosition; }
+  Vec2 DragDelta() const { return position - startPosition; }
+};
 
 class Input {
  public:
@@ -29,6 +51,8 @@ class Input {
   static void InjectFocus(bool focused);
   // Typed text (UTF-8), as the keyboard's text events bring it; it joins the same queue.
   static void InjectText(const std::string& text);
+  // A touch at logical px (tests; a device's touches come from SDL).
+  static void InjectFinger(PointerPhase phase, long long id, float x, float y);
 
   // ---- Pointer, this frame ----
   static bool GetPointerDown();  // pressed this frame
@@ -42,6 +66,9 @@ class Input {
   // True when the pointer is over a UI graphic that catches presses (tested this frame, before
   // any UI handler ran). World dispatch asks this first so a tap on a button stays on the button.
   static bool IsPointerOverUI();
+
+  // ---- Fingers, this frame: those on the glass and those lifted this frame, in touch order ----
+  static const std::vector<Finger>& Fingers();
 
   // ---- Keys, this frame ----
   static bool GetKeyDown(const std::string& name);

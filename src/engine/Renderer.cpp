@@ -454,6 +454,8 @@ bool Renderer::SaveScreenshot(const std::string& path) {
   return true;
 }
 
+bool Renderer::CaptureNow() { return g_renderer && DrawAndReadBack(g_lastFrame); }
+
 const FramePixels& Renderer::LastFrame() { return g_lastFrame; }
 
 Pixel Renderer::ReadPixel(int x, int y) {

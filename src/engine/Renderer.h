@@ -59,6 +59,8 @@ class Renderer {
   static void RequestCapture();
   // Draws the current state now, off the frame loop, and saves it. False with an error line on failure.
   static bool SaveScreenshot(const std::string& path);
+  // Draws the current state now and keeps its pixels for LastFrame() (a photo taken in the game).
+  static bool CaptureNow();
   // Screenshots that could not be written this run (each also logged), for the run's exit status.
   static int ScreenshotFailures();
   static const FramePixels& LastFrame();

@@ -121,6 +121,22 @@ const Texture* Textures::LoadFromMemory(const std::string& key, const void* data
   return Store(key, s, false);
 }
 
+const Texture* Textures::LoadFromPixels(const std::string& key, const unsigned char* rgba, int w, int h, int stride) {
+  if (!gfx::Sdl() || !rgba || w <= 0 || h <= 0 || stride < w * 4) return nullptr;
+  DropIfStale();
+  // The surface only borrows the bytes; a copy is made for the upload.
+  SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), w, h, 32, stride,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = view ? SDL_DuplicateSurface(view) : nullptr;
+  SDL_FreeSurface(view);
+  if (!s) {
+    Log::Error("Picture '" + key + "' cannot be made from pixels: " + SDL_GetError());
+    return nullptr;
+  }
+  Unload(key);
+  return Store(key, s, false);
+}
+
 bool Textures::IsLoaded(const std::string& key) {
   DropIfStale();
   return g_cache.count(key) > 0;

@@ -29,6 +29,9 @@ class Textures {
   // A picture from memory (PNG or JPEG bytes, e.g. downloaded), cached under `key`.
   // nullptr with an error line when the bytes do not decode.
   static const Texture* LoadFromMemory(const std::string& key, const void* data, size_t size);
+  // A picture from RGBA bytes (w x h, `stride` bytes a row), cached under `key`, replacing one
+  // of that key: a part of a read-back frame kept as a photo. nullptr with an error line on failure.
+  static const Texture* LoadFromPixels(const std::string& key, const unsigned char* rgba, int w, int h, int stride);
   static bool IsLoaded(const std::string& key);
   static void Unload(const std::string& key);
   static void Clear();
