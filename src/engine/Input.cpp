@@ -174,8 +174,7 @@ void Drain() {
       if (!ApplyFinger(e.finger, e.phase, e.pos, fingerEdges)) break;
     } else if (e.kind == QueuedEvent::Pointer) {
       // The mouse's finger takes the same edges as the pointer; one that has to wait waits for both.
-      if (!e.fromTouch && e.phase != PointerPhase::Move && (e.phase == PointerPhase::Down) != g_ptr.held &&
-          pointerEdge)
+      if (!e.fromTouch && e.phase != PointerPhase::Move && (e.phase == PointerPhase::Down) != g_ptr.held && pointerEdge)
         break;
       if (!e.fromTouch) ApplyFinger(Finger::kMouse, e.phase, e.pos, fingerEdges);
       if (e.phase == PointerPhase::Move) {

@@ -276,7 +276,9 @@ constexpr int kMarkerCount = 6;
 constexpr Vec2 kMarkerSize{84, 84};
 constexpr int kArrowCount = 6;
 constexpr Vec2 kArrowSize{24, 24};  // scaled 2..4 by the distance
-constexpr float kArrowY = -40;      // px from the screen's middle (up)
+// Two heights in turn (px from the screen's middle, up), so two arrows on one side do not cover
+// each other; clear of the pause and restaurant buttons above and the car's icon below.
+constexpr float kArrowY[2] = {-40, -128};
 constexpr Color kRim = Rgb(0x3D, 0x2B, 0x1F, 0.92f);
 
 // A marker: a round saffron badge with a "!" and a tail pointing down at the point. The button
@@ -309,8 +311,8 @@ Story_IPVisual* BuildMarker(GameObject* holder, int i) {
 
 // An edge arrow: a saffron chevron with a dark rim, pointing right before it turns.
 Story_ItemArrow* BuildArrow(GameObject* holder, int i) {
-  GameObject* g = Node(holder, "Arrow" + std::to_string(i), {1, 0.5f}, {-Story_ItemArrow::kEdgeInset, kArrowY},
-                       kArrowSize);
+  GameObject* g = Node(holder, "Arrow" + std::to_string(i), {1, 0.5f},
+                       {-Story_ItemArrow::kEdgeInset, kArrowY[i % 2]}, kArrowSize);
   auto* rect = g->GetComponent<eng::RectTransform>();
   rect->pivot = {0.5f, 0.5f};
   GameObject* visual = Fill(g, "Visual");
@@ -328,6 +330,8 @@ Story_ItemArrow* BuildArrow(GameObject* holder, int i) {
   g->SetActive(false);
   return a;
 }
+
+void BuildGuides(CityBuild& b);
 
 void BuildPoints(CityBuild& b) {
   // Under the markers: the arrows for markers out of view, all shown or hidden by one group.
@@ -434,6 +438,7 @@ void BuildPoints(CityBuild& b) {
     const int env = b.values.Int(q + "Env", 0, 0, places - 1);
     buildPoint(env, k, q);
   }
+  BuildGuides(b);  // the board and the car's icon over the markers
 }
 
 // The task board at the top: the checkpoint's task on a dark strip framed in saffron.
@@ -612,7 +617,6 @@ void BuildStoryCity(eng::Scene& scene) {
   BuildCoinCharacters(parts);
   // The pages cover whatever the life put on the screen (the restaurant door, the crew's offers).
   BuildPoints(b);
-  BuildGuides(b);
   story::BuildEpisodeScripts(scene, b.world);
   BuildCityShops(scene, parts);
   for (const char* page : {"Pause", "Loading", "BlackPage"})

@@ -1,6 +1,8 @@
 #include "story/Story_CustomScene.h"
 
 #include "engine/Log.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
 #include "narrative/ConversationSystem.h"
 #include "narrative/EventManager.h"
 #include "narrative/StoryData.h"
@@ -38,6 +40,17 @@ void Story_CustomScene::Init() {
     AdditiveBase::EndAdditive();
     return;
   }
+  // The first talk waits for the street's loading page to lift (its boxes would slide in over the
+  // black page otherwise), but not for ever.
+  StartCoroutine(StartWhenUncovered(job));
+}
+
+eng::Routine Story_CustomScene::StartWhenUncovered(int job) {
+  const double until = eng::Time::unscaledTime + 3.0;
+  co_await eng::Until([until] {
+    Story_GamePlay* g = Story_GamePlay::Instance();
+    return !g || !g->BlackLoading || !g->BlackLoading->IsShowing() || eng::Time::unscaledTime > until;
+  });
   doThisJob(job);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Routine.h"
 #include "story/AdditiveBase.h"
 #include "story/Story_AmbientSfx.h"
 
@@ -36,6 +37,7 @@ class Story_CustomScene : public StoryAdditive::AdditiveBase {
   int ChooseJob() const;
 
  private:
+  eng::Routine StartWhenUncovered(int job);
   void PlayCurrent();
   void OnReported();
   void EndJob();

@@ -165,8 +165,10 @@ void Story_IPManager::Released() {
 void Story_ScreenGuides::Update() {
   auto* talk = Conversation::ConversationSystem::Instance();
   Story_ItemArrows* arrows = Story_ItemArrows::Instance();
-  // A side scene hides the arrows; the rest of the guides go with them.
-  hidden_ = (talk && talk->IsPlaying) || (arrows && !arrows->IsVisible());
+  Story_GamePlay* game = Story_GamePlay::Instance();
+  // A side scene hides the arrows; the rest of the guides go with them. While the camera looks
+  // at the sky every marker is out of view, and arrows pointing down would only confuse.
+  hidden_ = (talk && talk->IsPlaying) || (arrows && !arrows->IsVisible()) || (game && game->IsSkyCycling());
   const float target = hidden_ ? 0.f : 1.f;
   if (alpha_ == target) return;
   const float step = FadeSpeed * eng::Time::unscaledDeltaTime;

@@ -74,7 +74,7 @@ class Story_IPManager : public eng::Component {
 
 // What the street's screen shows around the points (the markers, the edge arrows, the task board,
 // the car's icon) fades away while a conversation plays, so the speech boxes stand alone, and
-// while a side scene has hidden the arrows; it comes back after. Nothing can be tapped meanwhile:
+// while a side scene has hidden the arrows or the camera looks at the sky; it comes back after. Nothing can be tapped meanwhile:
 // the character is frozen.
 class Story_ScreenGuides : public eng::Component {
  public:

@@ -157,6 +157,13 @@ bool Story_Minigame_TakePhoto::CanShot() const {
   return currentPhoto >= 0 && currentPhoto < int(Photos.size()) && DistanceTo(currentPhoto) < minDistanceToTakeShot;
 }
 
+Vec2 Story_Minigame_TakePhoto::FingerMoveToSubject(float frameTime) const {
+  if (currentPhoto < 0 || currentPhoto >= int(Photos.size()) || !_transform || frameTime <= 0 || speed == 0) return {};
+  Vec2 world = Photos[size_t(currentPhoto)].Pos - _transform->transform.localPosition;
+  Vec2 px = world / (frameTime * speed);
+  return {px.x, -px.y};
+}
+
 void Story_Minigame_TakePhoto::SetFrameColor(eng::Color c) {
   for (eng::Image* f : Frames)
     if (f) f->color = c;
@@ -170,7 +177,8 @@ void Story_Minigame_TakePhoto::ApplyDistance() {
 
 void Story_Minigame_TakePhoto::Update() {
   if (currentPhoto < 0 || currentPhoto >= int(Photos.size())) return;
-  if (subjectText && size_t(currentPhoto) < subjectTitles.size()) uikit::SetText(subjectText, subjectTitles[size_t(currentPhoto)]);
+  if (subjectText && size_t(currentPhoto) < subjectTitles.size())
+    uikit::SetText(subjectText, subjectTitles[size_t(currentPhoto)]);
   ApplyDistance();
   bool can = CanShot();
   if (_shotButton) _shotButton->interactable = can;
@@ -221,6 +229,7 @@ std::string Story_Minigame_TakePhoto::KeepShot() {
   std::string key = "photo:" + gameObject()->name() + "/" + std::to_string(shots_);
   const uint8_t* first = px.rgba.data() + (size_t(y0) * size_t(px.width) + size_t(x0)) * 4;
   if (!eng::Textures::LoadFromPixels(key, first, w, h, px.width * 4)) return p.Sprite;
+  prints_.push_back(key);
   return key;
 }
 
@@ -253,13 +262,14 @@ void Story_Minigame_TakePhoto::TakeShot() {
 }
 
 void Story_Minigame_TakePhoto::OnSkipClick() {
-  if (ended_) return;
+  if (ended_ || asking_) return;
   canPlay = false;
   MessageBox* box = MessageBox::Instance();
   eng::Weak<Story_Minigame_TakePhoto> self(this);
   auto answer = [self](bool yes) {
     auto* me = self.get();
     if (!me || me->ended_) return;  // the last shot ended the game meanwhile
+    me->asking_ = false;
     if (yes)
       me->End();
     else
@@ -269,6 +279,7 @@ void Story_Minigame_TakePhoto::OnSkipClick() {
     answer(true);  // nobody to ask: the player asked to skip
     return;
   }
+  asking_ = true;
   box->AskMeessage(saffron::PersianText(kSkipQuestion), "", answer);
 }
 
@@ -295,7 +306,10 @@ void Story_Minigame_TakePhoto::EndAdditive() {
   AdditiveBase::EndAdditive();
 }
 
-void Story_Minigame_TakePhoto::OnDestroy() { fingers_.Disconnect(); }
+void Story_Minigame_TakePhoto::OnDestroy() {
+  fingers_.Disconnect();
+  for (const std::string& key : prints_) eng::Textures::Unload(key);  // the cards go with the scene
+}
 
 void Story_Minigame_TakePhoto::playClip() {
   if (!_source || _source->isPlaying() || clipIndex >= int(audioClips.size())) return;

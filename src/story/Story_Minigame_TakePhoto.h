@@ -62,9 +62,9 @@ class Story_Minigame_TakePhoto_Flash : public eng::Component {
 class Story_Minigame_TakePhoto : public StoryAdditive::AdditiveBase {
  public:
   struct Photo {
-    float Zoom = 2;    // orthographic size with the view on the subject
-    eng::Vec2 Pos;     // the rig's local position with the view on the subject (z is always 0 here)
-    std::string Sprite;  // the photo's picture when the shot itself cannot be kept (no renderer)
+    float Zoom = 2;                        // orthographic size with the view on the subject
+    eng::Vec2 Pos;                         // the rig's local position with the view on the subject (z is always 0 here)
+    std::string Sprite;                    // the photo's picture when the shot itself cannot be kept (no renderer)
     eng::RectTransform* Target = nullptr;  // its place on the board
   };
 
@@ -124,6 +124,11 @@ class Story_Minigame_TakePhoto : public StoryAdditive::AdditiveBase {
   bool IsEnded() const { return ended_; }
   // Clamps the rig for orthographic size `s`.
   void Clamp(float s);
+  // For players driven by code (the story's autoplay): the finger movement, in logical px (y down),
+  // that aims the view from where it is onto the current subject at `frameTime` seconds a frame.
+  // The area's edges may hold part of it back while the view is wide: aim again once it has zoomed
+  // in. Zero when nothing is left to shoot.
+  eng::Vec2 FingerMoveToSubject(float frameTime) const;
 
  private:
   void OnFinger(const eng::FingerUpdate& u);
@@ -135,8 +140,10 @@ class Story_Minigame_TakePhoto : public StoryAdditive::AdditiveBase {
 
   eng::Connection fingers_;
   bool ended_ = false;
-  bool shooting_ = false;  // a flash is on its way: one shot at a time
-  bool shotTaken_ = false;  // the view was read back when the shot was pressed
+  bool shooting_ = false;            // a flash is on its way: one shot at a time
+  bool shotTaken_ = false;           // the view was read back when the shot was pressed
+  bool asking_ = false;              // the skip question is open
+  std::vector<std::string> prints_;  // the pictures made of the shots
   int shots_ = 0;
 };
 

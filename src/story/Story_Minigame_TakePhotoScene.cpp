@@ -29,9 +29,9 @@ using uikit::Rgb;
 
 namespace {
 
-constexpr int kPictureLayer = 9;        // only the viewfinder draws it
+constexpr int kPictureLayer = 9;         // only the viewfinder draws it
 constexpr Vec2 kPictureOrigin{0, -400};  // far below the city, out of its camera's way
-constexpr int kCanvasOrder = 15;         // under the city's screen: its conversations and loading page show over the game
+constexpr int kCanvasOrder = 15;  // under the city's screen: its conversations and loading page show over the game
 constexpr int kCameraDepth = 50;
 constexpr Color kBody = Rgb(0x22, 0x1E, 0x1B);
 constexpr Color kBodyEdge = Rgb(0x3A, 0x33, 0x2E);
@@ -46,10 +46,14 @@ void BuildFrame(GameObject* canvas, Rect v, Story_Minigame_TakePhoto* game, std:
   shown.push_back(frame);
   const float t = kFrameThickness, a = kFrameArm;
   const Rect bars[] = {
-      {v.x - t, v.y - t, a, t},           {v.x - t, v.y - t, t, a},                    // top left
-      {v.x + v.w + t - a, v.y - t, a, t}, {v.x + v.w, v.y - t, t, a},                  // top right
-      {v.x - t, v.y + v.h, a, t},         {v.x - t, v.y + v.h + t - a, t, a},          // bottom left
-      {v.x + v.w + t - a, v.y + v.h, a, t}, {v.x + v.w, v.y + v.h + t - a, t, a},      // bottom right
+      {v.x - t, v.y - t, a, t},
+      {v.x - t, v.y - t, t, a},  // top left
+      {v.x + v.w + t - a, v.y - t, a, t},
+      {v.x + v.w, v.y - t, t, a},  // top right
+      {v.x - t, v.y + v.h, a, t},
+      {v.x - t, v.y + v.h + t - a, t, a},  // bottom left
+      {v.x + v.w + t - a, v.y + v.h, a, t},
+      {v.x + v.w, v.y + v.h + t - a, t, a},  // bottom right
   };
   int i = 0;
   for (const Rect& r : bars) game->Frames.push_back(uikit::Box(frame, "Bar" + std::to_string(i++), r, Color::White()));
@@ -83,9 +87,13 @@ void BuildTakePhotoScene(eng::Scene& scene) {
   GameObject* root = GameObject::Create("Story_Add_TakePhoto");
   auto* game = root->AddComponent<Story_Minigame_TakePhoto>();
   game->Root = root;
-  game->StartCon = values.Text("Game/StartCon", "DataBases/Conversations/Photo_Start");
-  game->EndCon = values.Text("Game/EndCon", "DataBases/Conversations/Photo_End");
-  game->EndEvent = values.Text("Game/EndEvent", "E02_Photo_End");
+  // Its place in the story lives with the street's story files, where the story's checks see it.
+  auto loaded = eng::Resources::LoadJson("scenes/Story_City/Photo");
+  const nlohmann::json story = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
+  const nlohmann::json& link = citylife::Node(story, "PhotoGame");
+  game->StartCon = citylife::Str(link, "StartCon", "DataBases/Conversations/Photo_Start");
+  game->EndCon = citylife::Str(link, "EndCon", "DataBases/Conversations/Photo_End");
+  game->EndEvent = citylife::Str(link, "EndEvent", "E02_Photo_End");
   game->speed = values.Number("Game/speed", 0.4f, -10, 10);
   game->minX = values.Number("Game/minX", -16, -500, 500);
   game->maxX = values.Number("Game/maxX", 16, -500, 500);
@@ -129,7 +137,8 @@ void BuildTakePhotoScene(eng::Scene& scene) {
   // What to shoot next, under the view.
   GameObject* subjectRow = uikit::Fill(canvas, "Subject");
   playing.push_back(subjectRow);
-  eng::Text* subject = uikit::Label(subjectRow, "Text", {v.x, v.y + v.h + 18, v.w, 56}, "", 34, uikit::palette::kGold, true);
+  eng::Text* subject =
+      uikit::Label(subjectRow, "Text", {v.x, v.y + v.h + 18, v.w, 56}, "", 34, uikit::palette::kGold, true);
 
   // The album board on the left, with a place for each photo.
   // (It starts under the street's pause button.)
@@ -177,7 +186,8 @@ void BuildTakePhotoScene(eng::Scene& scene) {
                                     uikit::palette::kBrick, Color::White(), [game] { game->OnShotClick(); });
   game->_shotButton->gameObject()->GetComponent<eng::Image>()->SetSprite("shape:circle");
   uikit::Emoji(game->_shotButton->gameObject(), "Icon", {35, 35, 80, 80}, "📷");
-  game->_shotButtonAnimator = game->_shotButton->gameObject()->AddComponent<eng::Animator>("Animations/PhotoShotButton");
+  game->_shotButtonAnimator =
+      game->_shotButton->gameObject()->AddComponent<eng::Animator>("Animations/PhotoShotButton");
   uikit::Label(controls, "ShotLabel", {right, v.y + v.h / 2 + 85, rightW, 40}, values.Text("Texts/Shot", ""), 26,
                uikit::palette::kCream, true);
 
@@ -207,7 +217,8 @@ void BuildTakePhotoScene(eng::Scene& scene) {
 
   // What to shoot next follows the game.
   std::vector<std::string> titles;
-  for (size_t i = 0; i < game->Photos.size(); ++i) titles.push_back(values.Text("Photos/" + std::to_string(i) + "/Title", ""));
+  for (size_t i = 0; i < game->Photos.size(); ++i)
+    titles.push_back(values.Text("Photos/" + std::to_string(i) + "/Title", ""));
   game->subjectText = subject;
   game->subjectTitles = titles;
 

@@ -1,6 +1,7 @@
 #include "story/Story_TaskBoard.h"
 
 #include "engine/Animator.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "narrative/StoryData.h"
 
@@ -25,5 +26,15 @@ void Story_TaskBoard::Refresh() {
 
 void Story_TaskBoard::ChangeText() {
   if (_gradiantObj) _gradiantObj->SetActive(!nextText.empty());
-  if (_taskText) _taskText->text = nextText;
+  if (!_taskText) return;
+  _taskText->text = nextText;
+  Fit();
+}
+
+void Story_TaskBoard::Fit() {
+  auto* rect = _taskText->gameObject()->GetComponent<eng::RectTransform>();
+  if (!rect) return;
+  if (fontSize_ == 0) fontSize_ = _taskText->fontSize;
+  _taskText->fontSize = fontSize_;
+  while (_taskText->fontSize > MinFontSize && _taskText->PreferredSize().x > rect->sizeDelta.x) --_taskText->fontSize;
 }

@@ -2,6 +2,13 @@
 // and control always handed back (an unknown name, a scene whose root never reports, a second
 // end, leaving the street).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "core/MainManager.h"
 #include "core/MessageBox.h"
@@ -9,6 +16,8 @@
 #include "menu/Menu.h"
 #include "narrative/Episodes.h"
 #include "platform/Preferences.h"
+#include "core/UserData.h"
+#include "engine/Resources.h"
 #include "engine/Canvas.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
@@ -18,11 +27,18 @@
 #include "story/AdditiveBase.h"
 #include "story/AdditiveSystem.h"
 #include "story/Story_CustomScene.h"
+#include "story/SideScenes.h"
+#include "engine/Camera.h"
+#include "engine/SpriteRenderer.h"
+#include "support/EngineFixture.h"
+#include "story/Story_ItemArrows.h"
+#include "story/Story_TaskBoard.h"
 #include "engine/Renderer.h"
 #include "narrative/PersianChar.h"
 #include "story/Story_IPManager.h"
 #include "story/city_fixture.h"
 
+namespace fs = std::filesystem;
 using StoryAdditive::AdditiveBase;
 using StoryAdditive::AdditiveSystem;
 
@@ -93,6 +109,8 @@ TEST_F(AdditiveTest, ASideSceneOpensBehindThePageAndHandsTheStreetBack) {
   auto* markers = Find("CityCanvas/Markers")->GetComponent<eng::CanvasGroup>();
   ASSERT_NE(markers, nullptr);
   EXPECT_EQ(markers->alpha, 0) << "the street's markers are not drawn over a side scene";
+  ASSERT_NE(Story_ItemArrows::Instance(), nullptr);
+  EXPECT_FALSE(Story_ItemArrows::Instance()->IsVisible()) << "nor its edge arrows";
 
   ASSERT_TRUE(StepUntil([] { return TestSide::last != nullptr; }, 5));
   EXPECT_EQ(System()->CurrentObject.get(), TestSide::last);
@@ -107,6 +125,7 @@ TEST_F(AdditiveTest, ASideSceneOpensBehindThePageAndHandsTheStreetBack) {
   EXPECT_FALSE(Loaded("T_Side"));
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(markers->alpha, 1);
+  EXPECT_TRUE(Story_ItemArrows::Instance()->IsVisible());
   EXPECT_TRUE(ControlsOnScreen() || StepUntil([&] { return ControlsOnScreen(); }, 2));
 }
 
@@ -283,7 +302,8 @@ TEST_P(SideSceneVisitTest, TheDoorOpensTheRoomAndTheStoryGoesOn) {
   ASSERT_GE(from, 0);
   ASSERT_LT(size_t(from) + 1, cps.size());
   const int nextEnv = cps[size_t(from) + 1].EnvironmentIndex;
-  OpenWithSideScenes(v.episode, from);
+  const std::string nextTask = cps[size_t(from) + 1].InGameTask;
+  OpenWithSideScenes(v.episode, from);  // the story data above goes with the first street
   if (!Events()->IsExistEvent(v.startEvent)) Events()->AddEvent(v.startEvent, false);  // its moment
   if (Places()->CurrentEnv != 0) Places()->SetEnv(0);  // the doors are in the street
   Step();
@@ -308,7 +328,11 @@ TEST_P(SideSceneVisitTest, TheDoorOpensTheRoomAndTheStoryGoesOn) {
   int frames = 0, talks = 0;
   auto counted = Talk()->OnStartConversationEvent.Connect([&](const auto&) { ++talks; });
   ASSERT_TRUE(StepUntil([&] {
-    if (System()->IsClosing() && PageUp()) endText = Page()->LoadingText->text;
+    if (System()->IsClosing() && PageUp() && endText.empty()) {
+      endText = Page()->LoadingText->text;
+      StepSeconds(0.5f);
+      if (shots) eng::Renderer::SaveScreenshot(std::string(shots) + "/" + v.scene + "_closing.png");
+    }
     if (Talk()->IsPlaying && ++frames % 6 == 0) TapAt({640, 360});
     return !System()->IsShowing && Settled();
   }, 240));
@@ -318,6 +342,10 @@ TEST_P(SideSceneVisitTest, TheDoorOpensTheRoomAndTheStoryGoesOn) {
   EXPECT_EQ(StoryData::Instance()->CurrentCheckPoint(), from + 1);
   EXPECT_EQ(Places()->CurrentEnv, nextEnv);
   EXPECT_FALSE(Find(doorPath)) << "the visit is over";
+  StepSeconds(1.5f);  // the task board folds and springs back with the next task
+  auto* board = Find("CityCanvas")->GetComponentInChildren<Story_TaskBoard>();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->_taskText->text, nextTask);
   StepSeconds(1);
   if (shots) eng::Renderer::SaveScreenshot(std::string(shots) + "/" + v.scene + "_after.png");
 }
@@ -372,6 +400,202 @@ TEST_F(EpisodeDoneTest, MarkingAnEpisodeDoneShowsEverywhereWithoutARestart) {
   EXPECT_FALSE(Story_Database::Instance()->Episodes.at(1).Done());
   EXPECT_TRUE(Story_Database::Instance()->Episodes.at(0).Done());
   EXPECT_TRUE(MainManager::Instance()->Episode1_Done());
+}
+
+// ---------------------------------------------------------------- side scenes as data
+
+class SideSceneBuilderTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    saved_ = eng::Resources::Root();
+    char tmpl[] = "/tmp/saffron-sidescenes-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    // The real assets (the cast, the conversations), with scenes of the test's own beside them.
+    ASSERT_EQ(std::system(("cp -rs " + saved_ + "/. " + root_).c_str()), 0);
+    eng::Resources::SetRoot(root_);
+  }
+  void TearDown() override {
+    eng::Resources::SetRoot(saved_);
+    fs::remove_all(root_);
+    EngineTest::TearDown();
+  }
+  void WriteScene(const std::string& name, const std::string& text) {
+    std::ofstream(root_ + "/scenes/" + name + ".json") << text;
+  }
+  std::string saved_, root_;
+};
+
+// Only plain side-scene names whose file asks for the builder become scenes: a name from the
+// story's data never reaches outside the scenes folder.
+TEST_F(SideSceneBuilderTest, OnlyPlainNamesWithTheBuildersFileBecomeScenes) {
+  WriteScene("Story_Add_Plain", R"({"Jobs": []})");
+  fs::create_directories(root_ + "/x");
+  std::ofstream(root_ + "/x/y.json") << R"({"Builder": "CustomScene"})";
+  struct Case {
+    const char* name;
+    bool scene;
+  } cases[] = {{"Story_Add_Grandma", true}, {"Story_Add_Studio", true}, {"Story_Add_Plain", false},
+               {"Story_Add_Nowhere", false}, {"Story_Add_../x/y", false}, {"Story_Add_", false},
+               {"Story_City/../x/y", false}};
+  for (const Case& c : cases) EXPECT_EQ(story::RegisterSideScene(c.name), c.scene) << c.name;
+}
+
+// A scene from the file: one root with the custom scene, its own camera over the street's drawing
+// only the side scenes' layer, the backdrop and the cast on that layer; a bad entry is an error
+// line and is left out, the rest is built.
+TEST_F(SideSceneBuilderTest, TheFileBuildsTheRoomItsPeopleAndItsJobs) {
+  WriteScene("Story_Add_Test", R"({"Builder": "CustomScene", "AmbientType": "Cellar",
+    "Backdrop": [{"k": "rect", "p": [0, 0], "s": [4, 2], "c": "#AA8866", "o": -5},
+                 {"k": "text", "src": "سلام", "p": [0, 1], "s": [0, 0.5]}, {"k": "blob"}],
+    "People": [{"Cast": "grandma", "Pose": "Sit"}, {"Cast": "nobody"}],
+    "Jobs": [{"StartEvent": "a", "EndEvent": "b", "Datas": ["DataBases/Conversations/Grandma_Thanks", 7],
+              "ReachCheckPoint": true}]})");
+  ASSERT_TRUE(story::RegisterSideScene("Story_Add_Test"));
+  const int before = eng::Log::ErrorCount();
+  eng::Scene* scene = eng::SceneManager::LoadSceneNow("Story_Add_Test", eng::LoadSceneMode::Additive);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(eng::Log::ErrorCount() - before, 4) << "the ambient, the blob, the stranger, the 7";
+  ASSERT_EQ(scene->roots().size(), 1u);
+  eng::GameObject* root = scene->roots()[0].get();
+  auto* custom = root->GetComponent<Story_CustomScene>();
+  ASSERT_NE(custom, nullptr);
+  EXPECT_EQ(custom->AmbientType, Story_AmbientSfx::OtherType::Street);
+  ASSERT_EQ(custom->Jobs.size(), 1u);
+  EXPECT_EQ(custom->Jobs[0].Datas.size(), 1u);
+  EXPECT_TRUE(custom->Jobs[0].ReachCheckPoint);
+  EXPECT_FALSE(custom->Jobs[0].RefreshEnv);
+  auto* cam = root->GetComponentInChildren<eng::Camera>();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->depth, story::kSideSceneCameraDepth);
+  EXPECT_EQ(cam->cullingMask, 1u << story::kSideSceneLayer);
+  std::vector<eng::SpriteRenderer*> sprites;
+  root->GetComponentsInChildren(sprites, true);
+  EXPECT_GT(sprites.size(), 20u) << "a backdrop and two people";
+  for (auto* sr : sprites) EXPECT_EQ(sr->gameObject()->layer, story::kSideSceneLayer) << sr->gameObject()->name();
+  EXPECT_NE(root->Find("People/Place0/grandma/Upper/ChadorHood", true), nullptr) << "grandma in her chador";
+}
+
+// ---------------------------------------------------------------- the scripted run
+
+// Every dump line of a headless run of the game on `data` playing tests/scripts/<script>.
+std::vector<nlohmann::json> RunScript(const fs::path& data, const fs::path& cwd, const std::string& script,
+                                      const std::string& assets) {
+  std::string cmd = "cd " + cwd.string() + " && " + (assets.empty() ? "" : "SAFFRON_ASSETS=" + assets + " ") +
+                    std::string(SAFFRON_EXE) + " --headless --seed 7 --data-dir " + data.string() +
+                    " --scene Story_City --script " + std::string(SAFFRON_SOURCE_DIR) + "/tests/scripts/" + script +
+                    " 2>" + (cwd / "stderr.txt").string();
+  FILE* p = popen(cmd.c_str(), "r");
+  EXPECT_NE(p, nullptr);
+  std::vector<nlohmann::json> dumps;
+  if (!p) return dumps;
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  EXPECT_EQ(WEXITSTATUS(pclose(p)), 0) << script << ": see " << (cwd / "stderr.txt");
+  for (size_t pos = 0; pos < out.size();) {
+    size_t end = out.find('\n', pos);
+    auto j = nlohmann::json::parse(out.substr(pos, end == std::string::npos ? end : end - pos), nullptr, false);
+    if (j.is_object()) dumps.push_back(std::move(j));
+    if (end == std::string::npos) break;
+    pos = end + 1;
+  }
+  return dumps;
+}
+
+const nlohmann::json* DumpObject(const nlohmann::json& dump, const std::string& path) {
+  if (!dump.contains("objects")) return nullptr;
+  for (const auto& o : dump["objects"])
+    if (o.value("path", "") == path) return &o;
+  return nullptr;
+}
+
+bool HasScene(const nlohmann::json& dump, const std::string& name) {
+  if (!dump.contains("scenes")) return false;
+  for (const auto& s : dump["scenes"])
+    if ((s.is_string() && s.get<std::string>() == name) || (s.is_object() && s.value("name", "") == name)) return true;
+  return false;
+}
+
+// The checkpoint of grandma's visit in episode 1's recorded events, and a copy of the assets
+// (links to the real files but two) in which the visit starts in the street a few steps from her
+// door, with the gift bought just before it (main's episode data does not say so yet).
+std::string AssetsForTheVisit(const fs::path& dir, int& visit, std::string& nextTask) {
+  const fs::path root = eng::Resources::Root();
+  auto cps = nlohmann::json::parse(std::ifstream(root / "DataBases/Story/CheckPoints/Episode1.json"));
+  auto story = nlohmann::json::parse(std::ifstream(root / "DataBases/Story/Story.json"));
+  visit = -1;
+  bool gift = false;
+  for (const auto& entry : cps["Datas"])
+    for (const auto& e : entry["Events"])
+      if (e == "E01_Grandma_Recipe_End") visit = entry["CheckPointIndex"];
+  if (visit < 1) return {};
+  for (const auto& entry : cps["Datas"])
+    for (const auto& e : entry["Events"])
+      if (e == "Buy_Sweets" && entry["CheckPointIndex"].get<int>() < visit) gift = true;
+  if (!gift)
+    for (auto& entry : cps["Datas"])
+      if (entry["CheckPointIndex"] == visit - 1) entry["Events"].push_back("Buy_Sweets");
+  auto& cp = story["Episodes"][0]["CheckPoints"][visit];
+  cp["EnvironmentIndex"] = 0;
+  cp["SpawnCustomPos"] = true;
+  cp["CustomX"] = -11.5;
+  nextTask = story["Episodes"][0]["CheckPoints"][visit + 1].value("InGameTask", "");
+  const fs::path copy = dir / "assets";
+  EXPECT_EQ(std::system(("cp -rs " + root.string() + "/. " + copy.string()).c_str()), 0);
+  fs::remove(copy / "DataBases/Story/CheckPoints/Episode1.json");
+  fs::remove(copy / "DataBases/Story/Story.json");
+  std::ofstream(copy / "DataBases/Story/CheckPoints/Episode1.json") << cps.dump(1);
+  std::ofstream(copy / "DataBases/Story/Story.json") << story.dump(1);
+  return copy.string();
+}
+
+TEST(SideSceneScript, TheDoorTheRoomAndBackInTheStreet) {
+  const fs::path dir = fs::temp_directory_path() / ("saffron-side-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  int visit = -1;
+  std::string nextTask;
+  const std::string assets = AssetsForTheVisit(dir, visit, nextTask);
+  ASSERT_GE(visit, 1);
+  ASSERT_FALSE(assets.empty());
+  // A player who has just bought the gift (and has seen the opening film).
+  ASSERT_TRUE(platform::Storage::Open((dir / "data").string()));
+  UserData::SetInt("Saffron_Story_CurrentEpisode", 0);
+  UserData::SetInt("Saffron_Story_CurrentCheckPoint", visit);
+  platform::PlayerPrefs::SetInt("IsShowIntro", 1);
+  platform::Storage::Close();
+
+  std::vector<nlohmann::json> dumps = RunScript(dir / "data", dir, "side_scene.script", assets);
+  ASSERT_EQ(dumps.size(), 3u);
+  const nlohmann::json *text = DumpObject(dumps[0], "CityCanvas/Loading/Page/Text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->value("active", false)) << "the door covers the street";
+  EXPECT_EQ(text->value("text", ""), saffron::PersianText("خانه‌ی مادربزرگ"));
+  EXPECT_TRUE(HasScene(dumps[1], "Story_Add_Grandma"));
+  const nlohmann::json* page = DumpObject(dumps[1], "CityCanvas/Loading");
+  EXPECT_TRUE(page && !page->value("active", true)) << "the page is lifted inside";
+
+  const nlohmann::json& after = dumps[2];
+  EXPECT_FALSE(HasScene(after, "Story_Add_Grandma"));
+  const nlohmann::json* dining = DumpObject(after, "City/Env2");
+  const nlohmann::json* street = DumpObject(after, "City/Env0");
+  ASSERT_TRUE(dining && street);
+  EXPECT_TRUE(dining->value("active", false)) << "the next checkpoint is in the dining room";
+  EXPECT_FALSE(street->value("active", true));
+  page = DumpObject(after, "CityCanvas/Loading");
+  EXPECT_TRUE(page && !page->value("active", true));
+  EXPECT_TRUE(fs::exists(dir / "side_scene_inside.png") && fs::exists(dir / "side_scene_after.png"));
+  bool taskShown = false;
+  for (const auto& o : after["objects"])
+    if (o.value("path", "").find("TaskBoard") != std::string::npos && o.value("text", "") == nextTask) taskShown = true;
+  EXPECT_TRUE(taskShown) << "the task board shows the next task";
+
+  ASSERT_TRUE(platform::Storage::Open((dir / "data").string()));
+  EXPECT_EQ(UserData::GetInt("Saffron_Story_CurrentCheckPoint", -1), visit + 1) << "the next task";
+  platform::Storage::Close();
+  if (!std::getenv("SAFFRON_KEEP_RUN")) fs::remove_all(dir);
 }
 
 }  // namespace

@@ -134,6 +134,19 @@ TEST_F(PhotoRulesTest, DraggingMovesTheViewOnlyWhilePlayedAndNeverPastTheArea) {
   EXPECT_EQ(game->_transform->transform.localPosition, still);
 }
 
+TEST_F(PhotoRulesTest, TheSuggestedFingerMoveAimsOntoTheSubject) {
+  Build(1);
+  game->Photos[0].Pos = {-3, 2};
+  At({4, -1});
+  ASSERT_FALSE(game->CanShot());
+  Vec2 move = game->FingerMoveToSubject(eng::Engine::kHeadlessStep);
+  const Vec2 from{640, 360};
+  Press(from.x, from.y);
+  for (int i = 1; i <= 20; ++i) Move(from.x + move.x * i / 20.f, from.y + move.y * i / 20.f);
+  Release(from.x + move.x, from.y + move.y);
+  EXPECT_TRUE(game->CanShot());
+}
+
 // ---- In the street: opened through the side-scene path with its conversations ----
 
 class PhotoStreetTest : public citytest::CityTest {
@@ -144,11 +157,13 @@ class PhotoStreetTest : public citytest::CityTest {
   void Open() {
     OpenCity();
     Game()->PlayAdditive("Story_Add_TakePhoto", "in", "out", [this] { ++ends; });
-    ASSERT_TRUE(StepUntil([this] {
-      auto* a = StoryAdditive::AdditiveSystem::Instance();
-      game = a ? dynamic_cast<Story_Minigame_TakePhoto*>(a->CurrentObject.get()) : nullptr;
-      return game != nullptr;
-    }, 5));
+    ASSERT_TRUE(StepUntil(
+        [this] {
+          auto* a = StoryAdditive::AdditiveSystem::Instance();
+          game = a ? dynamic_cast<Story_Minigame_TakePhoto*>(a->CurrentObject.get()) : nullptr;
+          return game != nullptr;
+        },
+        5));
     ASSERT_EQ(game->Photos.size(), 3u);
   }
   Conversation::ConversationSystem* Talk() { return Conversation::ConversationSystem::Instance(); }
@@ -225,6 +240,7 @@ TEST_F(PhotoStreetTest, TheLastShotEndsTheGameOnceEvenWithASkipRacingIt) {
   ASSERT_TRUE(StepUntil([this] { return game->IsEnded(); }, 1));
   EXPECT_EQ(game->currentPhoto, 1);
   EXPECT_TRUE(game->_photos[0]->IsActive()) << "its card flies to the board";
+  EXPECT_EQ(game->_photos[0]->_image->sprite.texture.rfind("photo:", 0), 0u) << "with the view as it was shot";
   EXPECT_FALSE(game->_photos[1]->IsActive());
   EXPECT_FALSE(MessageBox::Instance()->IsShowing()) << "the open question went with the game";
   MessageBox::Instance()->OnYesClick();  // a late answer
@@ -272,6 +288,9 @@ TEST_F(PhotoStreetTest, AScriptOfDragsPlaysTheGameToItsEnd) {
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3})) << "three aimed shots";
   EXPECT_TRUE(Back());
   EXPECT_TRUE(Recorded());
+  std::string logged;
+  for (const std::string& e : errors_) logged += e + "\n";
+  EXPECT_TRUE(errors_.empty()) << "every picture, sound, animation and talk of the game is there:\n" << logged;
   for (const char* shot : {"photo_aimed.png", "photo_card.png", "photo_album.png", "photo_back.png"})
     EXPECT_TRUE(fs::exists(dir / shot)) << shot;
   if (!HasFailure() && !std::getenv("SAFFRON_KEEP_SCREENSHOTS")) fs::remove_all(dir);

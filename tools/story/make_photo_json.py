@@ -4,6 +4,8 @@ the restaurant «زعفران» on a sunny morning), its subjects, tunings and t
 shaped with saffron-shape (the logical source kept beside each sign).
 World units, y up, in the viewfinder rig's own space: the picture spans x -16..16, y -6..6; people
 stand on the pavement at y = -3.4. Items use the street's format (src/story/CityScenery.h).
+The game's place in the story (its conversations and end event) is in the street's own file,
+assets/scenes/Story_City/Photo.json ("PhotoGame"), where the story's checks read it.
 usage: tools/story/make_photo_json.py BUILD_DIR"""
 import json, subprocess, sys, os
 
@@ -67,27 +69,26 @@ items += [emoji("🐈", -11.1, WALL + 3.45, 1.1, -340),                         
 items += [box(-6.35, WALL + 1.6, 0.16, 4.8, "#3B3B3B", -330), box(-6.35, WALL + 4.05, 0.62, 0.42, "#2F2F2F", -330, "roundrect"),
           box(-6.35, WALL + 3.88, 0.32, 0.26, "#FFE9A8", -329, "circle")]
 
-# ---- centre: the restaurant «زعفران» ---------------------------------------------------------------
-items += [box(0, WALL + 2.75, 11.6, 5.5, "#E9C88E", -320),                               # facade
-          box(0, WALL + 5.62, 12.0, 0.36, "#C9A06A", -319),                              # parapet
-          box(0, WALL + 4.72, 7.4, 1.08, "#3D2B1F", -318, "roundrect"),                  # the sign
-          sign("رستوران زعفران", 0, WALL + 4.72, 0.7, "#FFD166", -317),
-          emoji("🪻", -3.2, WALL + 4.72, 0.6, -317), emoji("🪻", 3.2, WALL + 4.72, 0.6, -317)]
-for i in range(12):                                                                      # striped awning
-    c = "#F4A300" if i % 2 == 0 else "#B5523B"
-    x = -5.5 + i * 1.0
-    items += [box(x, WALL + 3.5, 1.0, 0.62, c, -316), box(x, WALL + 3.19, 1.0, 0.5, c, -316, "circle")]
+# ---- centre: the restaurant «زعفران», as the street draws it --------------------------------------
+# Brick, a turquoise tile frieze, the navy sign with its gold rim, arched windows and door.
+items += [box(0, WALL + 2.75, 11.6, 5.5, "#B5523B", -320),                               # facade
+          box(0, WALL + 5.62, 12.0, 0.36, "#7F3424", -319),                              # parapet
+          box(0, WALL + 3.95, 11.6, 0.32, "#2A9D8F", -318), box(0, WALL + 3.77, 11.6, 0.08, "#E9C46A", -317)]
+items += [box(-5.5 + 0.55 * i, WALL + 3.97, 0.22, 0.14, "#E9C46A", -317, "roundrect") for i in range(21)]
+items += [box(0, WALL + 4.85, 7.6, 1.2, "#E9C46A", -318, "roundrect"), box(0, WALL + 4.85, 7.3, 0.96, "#1D3557", -317, "roundrect"),
+          sign("رستوران زعفران", 0, WALL + 4.85, 0.66, "#FFD166", -316),
+          emoji("🪻", -3.2, WALL + 4.85, 0.6, -316), emoji("🪻", 3.2, WALL + 4.85, 0.6, -316)]
 for side in (-1, 1):                                                                     # the two windows
     x = 3.75 * side
-    items += [box(x, WALL + 1.75, 2.7, 2.3, "#5B3A29", -315, "roundrect"), box(x, WALL + 1.75, 2.36, 1.96, "#FFE3A3", -314),
-              box(x, WALL + 1.75, 0.08, 1.96, "#5B3A29", -313), box(x, WALL + 0.62, 2.9, 0.18, "#7A4E2E", -313)]
+    items += [box(x, WALL + 2.55, 2.3, 2.3, "#6B2E20", -315, "circle"), box(x, WALL + 1.55, 2.3, 2.0, "#6B2E20", -315),
+              box(x, WALL + 2.55, 2.0, 2.0, "#FFE5A8", -314, "circle"), box(x, WALL + 1.6, 2.0, 1.9, "#FFE5A8", -314),
+              box(x, WALL + 0.5, 2.6, 0.18, "#7F3424", -313)]
     shown = ("🍲", "🫖") if side < 0 else ("🍚", "🥘")
-    items += [emoji(shown[0], x - 0.6, WALL + 1.25, 0.72, -312), emoji(shown[1], x + 0.6, WALL + 1.25, 0.66, -312),
-              emoji("🏮", x, WALL + 2.5, 0.5, -312)]
-items += [box(0, WALL + 1.55, 2.1, 3.1, "#6E442C", -311, "roundrect"),                   # the door
-          box(0, WALL + 2.2, 1.3, 0.95, "#FFE3A3", -310, "roundrect"),
-          box(-0.45, WALL + 0.75, 0.55, 0.95, "#835638", -310, "roundrect"), box(0.45, WALL + 0.75, 0.55, 0.95, "#835638", -310, "roundrect"),
-          box(0.72, WALL + 1.5, 0.16, 0.16, "#FFD166", -309, "circle"),
+    items += [emoji(shown[0], x - 0.5, WALL + 1.2, 0.72, -312), emoji(shown[1], x + 0.5, WALL + 1.2, 0.66, -312)]
+    items.append(emoji("🏮", 5.35 * side, WALL + 2.9, 0.55, -312))
+items += [box(0, WALL + 2.4, 2.2, 2.2, "#3D2B1F", -311, "circle"), box(0, WALL + 1.2, 2.2, 2.4, "#3D2B1F", -311),   # the door
+          box(0, WALL + 2.4, 1.9, 1.9, "#FFB347", -310, "circle"), box(0, WALL + 1.25, 1.9, 2.35, "#FFB347", -310),
+          box(0, WALL + 1.6, 0.05, 3.0, "#3D2B1F", -309),
           box(0, WALL + 0.05, 2.8, 0.14, "#9A8F85", -308)]
 items += [emoji("🪴", -5.3, WALL + 0.45, 0.9, -307), emoji("🪴", 5.3, WALL + 0.45, 0.9, -307)]
 
@@ -122,7 +123,7 @@ def figure(head, x, shirt, trousers, o, apron=None, holding=None, flip=False):
     return out
 
 crew = [("👦", -2.2, "#3E9B5A", "#34495E", None, None),       # Javad
-        ("👴", -0.75, "#7A5230", "#4A3B30", None, "🍲"),       # uncle Naser with his first pot
+        ("👴", -0.75, "#7A5230", "#4A3B30", None, "🍲"),       # uncle Naser with his father's pot
         ("🧑‍🍳", 0.75, "#F7F4EE", "#3D3D3D", "#FFFFFF", None),  # Omid, the cook
         ("🧑‍🎓", 2.2, "#3C6FB0", "#5D6470", None, None)]        # Farid
 for head, x, shirt, trousers, apron, holding in crew:
@@ -139,9 +140,9 @@ items += figure("👩‍🎨", 9.3, "#C0587E", "#3D3D55", -240)
 items += [box(10.55, FEET + 1.0, 0.08, 2.1, "#8B5A2B", -238, r=-12), box(11.65, FEET + 1.0, 0.08, 2.1, "#8B5A2B", -238, r=12),
           box(11.1, FEET + 0.9, 0.07, 1.9, "#7A4E2E", -239),
           box(11.1, FEET + 1.95, 1.95, 1.5, "#F5F0E6", -237), box(11.1, FEET + 1.95, 1.75, 1.3, "#9FD0EE", -236)]
-items += [box(11.1, FEET + 1.7, 1.2, 0.8, "#E9C88E", -235), box(11.1, FEET + 2.18, 0.9, 0.18, "#3D2B1F", -234),
-          box(11.1, FEET + 1.55, 0.34, 0.5, "#6E442C", -234), box(11.65, FEET + 2.45, 0.3, 0.3, "#FFD166", -234, "circle")]
-items += [box(10.6 + 0.2 * i, FEET + 1.95, 0.2, 0.12, "#F4A300" if i % 2 == 0 else "#B5523B", -234) for i in range(6)]
+items += [box(11.1, FEET + 1.7, 1.2, 0.8, "#B5523B", -235), box(11.1, FEET + 2.2, 0.9, 0.2, "#1D3557", -234),
+          box(11.1, FEET + 1.97, 1.2, 0.08, "#2A9D8F", -234),
+          box(11.1, FEET + 1.55, 0.34, 0.5, "#FFB347", -234), box(11.65, FEET + 2.45, 0.3, 0.3, "#FFD166", -234, "circle")]
 items += [box(10.55, FEET + 1.5, 0.2, 0.3, "#7B5BA6", -234, "circle"), box(11.7, FEET + 1.5, 0.2, 0.3, "#7B5BA6", -234, "circle")]
 items.append(emoji("🎨", 9.85, FEET + 1.0, 0.5, -233))
 # Ahmad on his stool by his door, with his tea.
@@ -163,9 +164,6 @@ texts = {"Album": "آلبوم", "Shot": "عکس بگیر", "Skip": "رد شدن"
 
 values = {
     "Game": {
-        "StartCon": "DataBases/Conversations/Photo_Start",
-        "EndCon": "DataBases/Conversations/Photo_End",
-        "EndEvent": "E02_Photo_End",
         "speed": 0.4,
         "minX": -16, "maxX": 16, "minY": -6, "maxY": 6,
         "maxDistance": 10, "maxZoom": 6, "minDistanceToTakeShot": 0.6,
