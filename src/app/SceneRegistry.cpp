@@ -40,11 +40,16 @@ void RegisterScenes(const GameOptions& options) {
   market.buildTutorial = BuildTutorial;
   eng::SceneManager::Register("ConversationTest", BuildConversationTestScene);  // development
   eng::SceneManager::Register("Market", [market](eng::Scene& scene) { BuildMarketScene(scene, market); });
-  if (options.withStoryCity)
+  if (options.withStoryCity) {
     eng::SceneManager::Register("Story_City", [story = options.storyAutoplay](eng::Scene& scene) {
       BuildStoryCity(scene);
       if (story) eng::GameObject::Create("AutoPlay")->AddComponent<Story_AutoPlay>();
     });
+    // The opening, before the first story start; the built-in player goes on by itself after it.
+    eng::SceneManager::Register(kIntroSceneName, [story = options.storyAutoplay](eng::Scene& scene) {
+      story::BuildIntroScene(scene, story);
+    });
+  }
   eng::SceneManager::Register("Story_Add_TakePhoto", BuildTakePhotoScene);  // the photo game, over the city
 }
 

@@ -79,9 +79,9 @@ void MainManager::OnPlayedMarketGame() {
 void MainManager::SetStoryEpisode(int c) { CurrentStoryEpisode = c; }
 
 void MainManager::PlayStory() {
-  // The very first story start opens with the opening cinematic; its end sets IsShowIntro and
-  // comes back here.
-  if (!IsShowIntro() && eng::SceneManager::IsRegistered(kIntroSceneName)) {
+  // The very first story start from the menu opens with the opening cinematic; its end sets
+  // IsShowIntro and comes back here. (Back from a shift, the street comes straight back.)
+  if (!IsShowIntro() && Scenes::CurrentScene() == SceneEnum::Menu && eng::SceneManager::IsRegistered(kIntroSceneName)) {
     Scenes::LoadNamed(kIntroSceneName, true);
     UnMuteCars();
     return;

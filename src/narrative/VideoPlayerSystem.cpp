@@ -147,7 +147,7 @@ VideoPlayerSystem* BuildVideoPlayerSystem(GameObject* parent) {
   player->target = raw;
 
   auto* system = root->AddComponent<VideoPlayerSystem>();
-  eng::Button* skip = uikit::Button(screen, "Skip", {1, 1}, {-40, -36}, {220, 84}, uikit::Rgb(0x3D, 0x2B, 0x1F, 0.85f),
+  eng::Button* skip = uikit::Button(screen, "Skip", {1, 0}, {-40, 36}, {220, 84}, uikit::Rgb(0x3D, 0x2B, 0x1F, 0.85f),
                                     kSkipCaption, 40, [system] { system->OnClickSkipButton(); });
   tapButton->onClick.AddListener([system] { system->OnClickSkipScreen(); });
   root->AddComponent<VideoTest>();

@@ -5,6 +5,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -95,7 +96,8 @@ struct VideoDecoder::State {
   int64_t start = AV_NOPTS_VALUE;
   Packet pkt{av_packet_alloc()};
   Frame frame{av_frame_alloc()};
-  SwsContext* sws = nullptr;
+  static constexpr int kBands = 4;
+  SwsContext* sws[kBands] = {};
   int decoded = 0;       // frames made so far
   bool inputDone = false;  // every packet was sent, the decoder flushed
   bool eof = false;        // no frame comes any more
@@ -122,7 +124,7 @@ struct VideoDecoder::State {
     }
     cv.notify_all();
     if (worker.joinable()) worker.join();
-    sws_freeContext(sws);
+    for (SwsContext* c : sws) sws_freeContext(c);
   }
 
   // Decodes the next picture into `out`; false at the end or on an error (`err` set).
@@ -162,19 +164,48 @@ struct VideoDecoder::State {
     }
   }
 
+  // The picture to B, G, R, A in bands side by side (each band its own small image to swscale, so
+  // the bands need nothing from each other): converting a 720p frame on one core costs about as
+  // much as decoding it.
   bool Convert(VideoFrame& out, std::vector<uint8_t> buffer, std::string& err) {
     const int w = frame->width, h = frame->height;
-    sws = sws_getCachedContext(sws, w, h, AVPixelFormat(frame->format), w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR,
+    const int bands = h >= 256 ? kBands : 1;
+    const int bandH = ((h + bands - 1) / bands + 1) & ~1;  // even rows: chroma rows are halved
+    buffer.resize(size_t(w) * size_t(h) * 4);
+    bool ok = true;
+    auto convert = [&](int b) {
+      const int y0 = b * bandH, rows = std::min(bandH, h - y0);
+      if (rows <= 0) return;
+      SwsContext*& c = sws[b];
+      c = sws_getCachedContext(c, w, rows, AVPixelFormat(frame->format), w, rows, AV_PIX_FMT_BGRA, SWS_BILINEAR,
                                nullptr, nullptr, nullptr);
-    if (!sws) {
+      if (!c) {
+        ok = false;
+        return;
+      }
+      const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+      const uint8_t* src[4] = {};
+      for (int p = 0; p < 4 && frame->data[p]; ++p) {
+        const int shift = (p == 1 || p == 2) && d ? d->log2_chroma_h : 0;
+        src[p] = frame->data[p] + size_t(y0 >> shift) * size_t(frame->linesize[p]);
+      }
+      uint8_t* dst[4] = {buffer.data() + size_t(y0) * size_t(w) * 4, nullptr, nullptr, nullptr};
+      int pitch[4] = {w * 4, 0, 0, 0};
+      sws_scale(c, src, frame->linesize, 0, rows, dst, pitch);
+    };
+    if (bands == 1) {
+      convert(0);
+    } else {
+      std::thread helpers[kBands - 1];
+      for (int b = 1; b < bands; ++b) helpers[b - 1] = std::thread(convert, b);
+      convert(0);
+      for (int b = 1; b < bands; ++b) helpers[b - 1].join();
+    }
+    if (!ok) {
       err = "a picture's format cannot be converted";
       av_frame_unref(frame.get());
       return false;
     }
-    buffer.resize(size_t(w) * size_t(h) * 4);
-    uint8_t* dst[4] = {buffer.data(), nullptr, nullptr, nullptr};
-    int pitch[4] = {w * 4, 0, 0, 0};
-    sws_scale(sws, frame->data, frame->linesize, 0, h, dst, pitch);
     int64_t ts = frame->best_effort_timestamp;
     out.time = ts == AV_NOPTS_VALUE ? (info.fps > 0 ? decoded / info.fps : 0) : std::max(0.0, Seconds(ts, tb, start));
     out.index = decoded++;

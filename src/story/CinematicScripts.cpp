@@ -38,7 +38,12 @@ void E01_StartCinematic::Start() {
   if (EndText) EndText->SetActive(false);
   eng::Weak<E01_StartCinematic> self(this);
   PlayClip(Clip, skipable, [self] {
-    if (auto* s = self.get(); s && s->EndText) s->EndText->SetActive(true);
+    E01_StartCinematic* s = self.get();
+    if (!s) return;
+    if (s->EndText) s->EndText->SetActive(true);
+    if (s->autoContinue) s->Invoke("AutoContinue", 1.0f, [self] {
+        if (auto* c = self.get()) c->End();
+      });
   });
 }
 
@@ -103,7 +108,7 @@ void E01_EndCinematic::Finish() {
 
 // ---- The opening's scene ----
 
-void BuildIntroScene(eng::Scene& scene) {
+void BuildIntroScene(eng::Scene& scene, bool autoplay) {
   auto* root = eng::GameObject::Create("Intro");
   auto* canvas = eng::GameObject::Create("Canvas", root);
   canvas->AddComponent<eng::Canvas>()->sortOrder = 10;
@@ -119,6 +124,7 @@ void BuildIntroScene(eng::Scene& scene) {
   uikit::Label(prompt, "Title", "ﻥﺍﺮﻔﻋﺯ", 150, {0.5f, 0.5f}, {0, -90}, {1000, 220}, uikit::palette::kSaffron, true);
   uikit::Label(prompt, "Tap", kTapToStart, 48, {0.5f, 0.5f}, {0, 110}, {1000, 90}, uikit::palette::kCream, false);
   cinematic->EndText = prompt;
+  cinematic->autoContinue = autoplay;
   const eng::SceneValues values(scene);
   cinematic->Clip = values.Text("Clip", cinematic->Clip);
 #ifdef SAFFRON_DEV

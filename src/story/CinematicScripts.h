@@ -25,7 +25,8 @@ class E01_StartCinematic : public eng::Component {
  public:
   std::string Clip = "Videos/E01_Opening";
   eng::GameObject* EndText = nullptr;
-  bool skipable = false;  // development builds may skip it
+  bool skipable = false;      // development builds may skip it
+  bool autoContinue = false;  // the built-in player (--autoplay) goes on by itself after the clip
 
   void Start() override;
   void End();
@@ -61,6 +62,6 @@ class E01_EndCinematic : public eng::Component {
   bool finished_ = false;
 };
 
-void BuildIntroScene(eng::Scene& scene);
+void BuildIntroScene(eng::Scene& scene, bool autoplay = false);
 
 }  // namespace story

@@ -19,6 +19,7 @@
 #include "engine/Time.h"
 #include "narrative/DelayCalls.h"
 #include "narrative/EventManager.h"
+#include "narrative/StoryData.h"
 #include "narrative/StoryHost.h"
 #include "story/EpisodeScripts.h"
 
@@ -44,11 +45,21 @@ class E01_EndMessage : public eng::Component {
 
   void OnEnd() {
     if (leaving_) return;  // already on the way to the menu
+    // A story already past episode 1 (a replayed binding after a restore) is not sent away.
+    if (StoryData* sd = StoryData::Instance(); sd && sd->CurrentEpisode() > 0) {
+      eng::Log::Info("E01_EndMessage: episode 1 is behind; nothing to close");
+      return;
+    }
     leaving_ = true;
-    MainManager* m = MainManager::Instance();
-    if (m) m->SetEpisode1_Done(true);
+    // The mark writes Episode1_Done too: every done mark follows the episode list's.
     MarkEpisodeDone(0);
     RaiseEventOnce(EndEvent);
+    // Bound after the closing clips, where no job moves the story on: a story still on episode 1's
+    // last checkpoint steps to episode 2's start, so the menu offers it as the next one.
+    if (StoryData* sd = StoryData::Instance(); sd && sd->CurrentEpisode() == 0 && !sd->Episodes.empty() &&
+                                               sd->CurrentCheckPoint() + 1 >= int(sd->Episodes[0].CheckPoints.size()))
+      sd->ReachCheckPoint(false);
+    MainManager* m = MainManager::Instance();
     if (m) m->GoToMenu_SelectEpisode();
   }
 
@@ -162,8 +173,9 @@ void BuildCamera(E02_13* s, const ScriptSpec& spec) {
     return;
   }
   using namespace uikit::palette;
-  // A camera emoji over a caption: "عکس بگیر" (take a picture).
-  eng::Button* b = uikit::Button(canvas, spec.Text("ButtonObj", "CameraButton"), {0.5f, 1}, {0, -150}, {210, 150},
+  // A camera emoji over a caption: "عکس بگیر" (take a picture); bottom right, clear of the walk
+  // buttons and of the character in the middle.
+  eng::Button* b = uikit::Button(canvas, spec.Text("ButtonObj", "CameraButton"), {1, 1}, {-40, -40}, {210, 150},
                                  kSaffron, "", 30, [] {}, kInk);
   uikit::Emoji(b->gameObject(), "Icon", {65, 10, 80, 80}, "📷");
   uikit::Label(b->gameObject(), "Caption", {0, 92, 210, 50}, spec.Text("Caption", "ﺮﯿﮕﺑ ﺲﮑﻋ"), 30, kInk, true);

@@ -50,13 +50,22 @@ class E03_WaitForYaser : public eng::Component {
 class E03_C21 : public eng::Component {
  public:
   std::string m_message;
+  float HoldSeconds = 2;  // the page's text stays readable a moment before the street reopens
   eng::Connection op;
 
   void OnEnd() {
     if (leaving_) return;
     leaving_ = true;
     // Reopening the street restores the checkpoint the step has just reached.
-    auto reload = [] { Scenes::Load(SceneEnum::Story_City, true); };
+    auto load = [] { Scenes::Load(SceneEnum::Story_City, true); };
+    eng::Weak<E03_C21> self(this);
+    auto reload = [self, load] {
+      auto* d = GameEvents::EventMAnager::Instance();
+      if (E03_C21* s = self.get(); s && d && s->HoldSeconds > 0)
+        d->DelayCall(s->HoldSeconds, load, *s);
+      else
+        load();
+    };
     const StoryHost& host = StoryHost::Get();
     host.Freeze();  // the scene goes under the page; nobody walks off meanwhile
     if (host.ShowLoading)
@@ -108,6 +117,7 @@ void RegisterEpisode3Scripts() {
   AddScript("E03_C21", [](eng::GameObject* g, const ScriptSpec& spec) {
     auto* s = g->AddComponent<E03_C21>();
     s->m_message = spec.Text("m_message", "");
+    s->HoldSeconds = spec.Number("HoldSeconds", 2, 0, 10);
     s->op = OfferOperation("E03_C21", "OnEnd", [s] { s->OnEnd(); });
   });
   AddScript("E03_End", [](eng::GameObject* g, const ScriptSpec& spec) {

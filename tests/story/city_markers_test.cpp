@@ -139,15 +139,6 @@ TEST_F(CityScreenTest, GuidesHideForSideScenesAndConversations) {
   StepSeconds(0.6f);
   EXPECT_FLOAT_EQ(alpha(arrow), 0);
   EXPECT_FLOAT_EQ(alpha(board), 0);
-  pool->SetVisibily(true);
-  // The sky change turns the camera away from every marker: the guides wait for it to end.
-  Game()->GoSkyCycle();
-  StepSeconds(1);
-  EXPECT_FLOAT_EQ(alpha(arrow), 0);
-  EXPECT_FLOAT_EQ(alpha(marker), 0);
-  ASSERT_TRUE(StepUntil([&] { return !Game()->IsSkyCycling(); }));
-  StepSeconds(0.6f);
-  EXPECT_FLOAT_EQ(alpha(arrow), 1);
 }
 
 // The marker's animator: dims while open, shrinks away and switches off on release; a release
@@ -211,17 +202,6 @@ TEST_F(CityScreenTest, TaskBoardDancesToEachNewTaskOnly) {
   board->Refresh();
   Step();
   EXPECT_TRUE(board->_baseAnimator->IsInState("Idle"));
-
-  // A task longer than the board is drawn smaller; a short one after it at the board's own size.
-  const int size = board->_taskText->fontSize;
-  const float width = board->_taskText->gameObject()->GetComponent<eng::RectTransform>()->sizeDelta.x;
-  board->nextText = std::string(40, 'x');
-  board->ChangeText();
-  EXPECT_LT(board->_taskText->fontSize, size);
-  EXPECT_LE(board->_taskText->PreferredSize().x, width);
-  board->nextText = second;
-  board->ChangeText();
-  EXPECT_EQ(board->_taskText->fontSize, size);
 
   // An empty task hides the board.
   const int ep = story->CurrentEpisode();

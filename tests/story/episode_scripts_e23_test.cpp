@@ -90,12 +90,15 @@ TEST_F(EpisodeScriptsE23, TheTimeSkipChangesKamalUnderTheCoverAndBalancesTheFree
 TEST_F(EpisodeScriptsE23, WalkingIntoTheAlleyWaitsThenYaserComes) {
   OpenCity(2, 1);  // episode 3, at sunset in the bazaar
   EXPECT_FALSE(Find("City/Env3/People/E03_Yaser"));
+  eng::GameObject* mouth = Find("City/Env3/Points/E03_AlleyMouth");
+  ASSERT_TRUE(mouth);
+  const float mouthX = mouth->position().x;
   eng::Input::InjectKey("right", true);
   const bool held = StepUntil([&] { return !Game()->CanMove(); }, 8);
   eng::Input::InjectKey("right", false);
   Step();
   ASSERT_TRUE(held) << "the alley's mouth holds the character";
-  EXPECT_GT(X(), 15.5f) << "at the far end of the bazaar";
+  EXPECT_NEAR(X(), mouthX, 2.0f) << "held where the alley opens";
   EXPECT_TRUE(Run("E03_WaitForYaser.OnEnter"));  // entering again while waiting changes nothing
   EXPECT_FALSE(Has("E03_WaitForYaser_End"));
   ASSERT_TRUE(StepUntil([&] { return Has("E03_WaitForYaser_End"); }, 6));
@@ -156,11 +159,19 @@ TEST_F(EpisodeScriptsE23, AnEpisodesEndTicksItInTheMenuAtOnce) {
   struct Case {
     const char* op;
     int episode, checkpoint, ticked;
+    const char* cue;    // the event that opens the closing point, if a point of ours closes it
+    const char* point;  // that point, whose last job runs the script and reaches the checkpoint
   };
-  for (const Case& c : {Case{"E01_EndMessage.OnEnd", 0, 4, 0}, Case{"E02_End.OnEnd", 1, 4, 1}}) {
+  for (const Case& c : {Case{"E01_EndMessage.OnEnd", 0, 5, 0, "", ""},
+                        Case{"E02_End.OnEnd", 1, 4, 1, "E02_20_End", "City/Env3/Points/E02_KamalNewLook"}}) {
     SCOPED_TRACE(c.op);
     Restart();
     OpenCity(c.episode, c.checkpoint);
+    if (*c.point) {
+      EXPECT_FALSE(Find(c.point));
+      EventManager::Instance()->AddEvent(c.cue, false);
+      EXPECT_TRUE(Find(c.point));
+    }
     EXPECT_TRUE(Run(c.op));
     EXPECT_TRUE(Run(c.op));  // a second call while leaving loads nothing more
     ASSERT_TRUE(StepUntil([] { return Scenes::CurrentScene() == SceneEnum::Menu; }, 10));
@@ -168,8 +179,32 @@ TEST_F(EpisodeScriptsE23, AnEpisodesEndTicksItInTheMenuAtOnce) {
     ASSERT_TRUE(Find("MenuCanvas/SelectEpisode")) << "back on the episode list";
     EXPECT_TRUE(Find("MenuCanvas/SelectEpisode/Card/Episode" + std::to_string(c.ticked) + "/Tick"));
     EXPECT_TRUE(Episodes::Instance()->GameEpisodes[size_t(c.ticked)].IsDone());
+    if (c.episode == 0) {
+      // Closed after its clips, episode 1 leaves the story at episode 2's start: the menu offers it.
+      EXPECT_EQ(UserData::GetInt("Saffron_Story_CurrentEpisode", -1), 1);
+      EXPECT_EQ(UserData::GetInt("Saffron_Story_CurrentCheckPoint", -1), 0);
+    }
   }
-  EXPECT_TRUE(UserData::GetBool("Episode1_Done", false) || MainManager::Instance()->Episode1_Done());
+  EXPECT_TRUE(MainManager::Instance()->Episode1_Done()) << "the flag follows episode 1's mark";
+}
+
+}  // namespace
+}  // namespace citytest
+
+namespace citytest {
+namespace {
+
+// Episode 1's close stands restored in the later episodes: the street opens there without its
+// closing clips, and a replayed close does not send the player to the menu.
+TEST_F(EpisodeScriptsE23, LaterEpisodesOpenWithoutEpisodeOnesClose) {
+  OpenCity(1, 0);
+  StepSeconds(3);
+  EXPECT_FALSE(Find("City/Scripts/E01_EndCinematic"));
+  EXPECT_TRUE(Run("E01_EndMessage.OnEnd"));
+  StepSeconds(2);
+  EXPECT_EQ(Scenes::CurrentScene(), SceneEnum::Story_City);
+  EXPECT_EQ(UserData::GetInt("Saffron_Story_CurrentEpisode", -1), 1);
+  EXPECT_TRUE(Find("City/Env2/Points/E02_UnclePhoto"));
 }
 
 }  // namespace
