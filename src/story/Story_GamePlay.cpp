@@ -1,4 +1,5 @@
 #include "story/Story_GamePlay.h"
+#include "story/Story_ItemArrows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -386,7 +387,7 @@ void Story_GamePlay::PlayAdditive(const std::string& name, const std::string& cu
 // What the street's screen shows over the world and must not show over a side scene: the
 // markers of the street's points, the shop door, the edge arrows.
 void Story_GamePlay::SetSideSceneCovers(bool playing) {
-  // TODO(ui): Story_ItemArrows::SetVisibily(!playing) once the edge arrows are in.
+  if (auto* arrows = Story_ItemArrows::Instance()) arrows->SetVisibily(!playing);
   eng::GameObject* canvas = gameObject()->scene() ? gameObject()->scene()->FindRoot("CityCanvas") : nullptr;
   if (!canvas) return;
   for (const char* name : {"Markers", "MarketDoor"}) {
