@@ -13,7 +13,8 @@ class Story_Database : public eng::Component {
     std::string Name;
     SceneEnum Scene = SceneEnum::Story_City;
     bool IsAvailble = true;
-    // Plain preference Name + "_story_episode_done", 1 or 0; true only at exactly 1.
+    // Plain preference Name + "_story_episode_done", 1 or 0; true only at exactly 1. It follows
+    // the menu's mark (Episodes::SetEpisodeDone writes both), so read that one for decisions.
     bool Done() const;
     void SetDone(bool done) const;
   };
@@ -26,7 +27,8 @@ class Story_Database : public eng::Component {
 
   // Fills Episodes from the authored list; false (with an error line) when missing.
   bool Load(const std::string& resourcePath = "DataBases/Story/StoryDatabase");
-  // Sets Done of an episode; an index outside the list does nothing.
+  // Sets Done of an episode; an index outside the list does nothing. Called by Episodes when an
+  // episode is marked done; elsewhere, mark it there.
   void DoneEpisode(int index);
   // The scene an episode is played in; Story_City for an index outside the list.
   SceneEnum SceneOf(int index) const;

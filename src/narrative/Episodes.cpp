@@ -11,10 +11,22 @@ const char* Flag(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
 bool Episodes::Episode::IsDone() const { return UserData::GetBool("Episodes-" + Name + "IsDone", false); }
-void Episodes::Episode::SetIsDone(bool done) const { UserData::SetBool("Episodes-" + Name + "IsDone", done); }
+// Every way of marking an episode passes here, so the marks that follow it never drift apart.
+void Episodes::Episode::SetIsDone(bool done) const {
+  UserData::SetBool("Episodes-" + Name + "IsDone", done);
+  if (Episodes* e = Episodes::Instance())
+    for (size_t i = 0; i < e->GameEpisodes.size(); ++i)
+      if (&e->GameEpisodes[i] == this || e->GameEpisodes[i].Name == Name) {
+        e->WriteFollowers(int(i), done);
+        break;
+      }
+}
 
 void Episodes::Awake() { _refrence = this; }
-void Episodes::Start() { FirstInit(); }
+void Episodes::Start() {
+  FirstInit();
+  FollowDoneMarks();
+}
 void Episodes::OnDestroy() {
   if (_refrence == this) _refrence = nullptr;
 }
@@ -117,13 +129,35 @@ void Episodes::FirstInit() {
   if (GameEpisodes.size() >= 2) {
     const Episode& u = GameEpisodes[1];
     if (p.episode == u.UnlockEpisodeIndex && p.checkpoint == u.UnlockCheckpointIndex) {
-      GameEpisodes[0].SetIsDone(true);
+      SetEpisodeDone(0, true);
       eng::Log::Info("Episode 1 is unlocked...");
     } else if (u.UnlockEpisodeIndex < p.episode) {
-      GameEpisodes[0].SetIsDone(true);
+      SetEpisodeDone(0, true);
     }
   }
   SetIsFirstInited(true);
+}
+
+void Episodes::SetEpisodeDone(int index, bool done) {
+  if (index < 0 || index >= int(GameEpisodes.size())) return;
+  GameEpisodes[size_t(index)].SetIsDone(done);
+}
+
+bool Episodes::IsEpisodeDone(int index) const {
+  return index >= 0 && index < int(GameEpisodes.size()) && GameEpisodes[size_t(index)].IsDone();
+}
+
+void Episodes::WriteFollowers(int index, bool done) const {
+  if (Story_Database* db = Story_Database::Instance(); db && index < int(db->Episodes.size())) {
+    const auto& e = db->Episodes[size_t(index)];
+    if (e.Done() != done) done ? db->DoneEpisode(index) : e.SetDone(false);
+  }
+  if (index == 0)
+    if (MainManager* m = MainManager::Instance(); m && m->Episode1_Done() != done) m->SetEpisode1_Done(done);
+}
+
+void Episodes::FollowDoneMarks() const {
+  for (size_t i = 0; i < GameEpisodes.size(); ++i) WriteFollowers(int(i), GameEpisodes[i].IsDone());
 }
 
 Episodes* BuildEpisodes(eng::GameObject* coreRoot) {

@@ -20,7 +20,8 @@ class Episodes : public eng::Component {
     int PlayEpisodeIndex = 0, PlayCheckpointIndex = 0;      // authored, read by nothing
     int EndEpisodeIndex = 0, EndCheckpointIndex = 0;        // the story's end (last entry only)
 
-    // "Episodes-" + Name + "IsDone" in UserData.
+    // "Episodes-" + Name + "IsDone" in UserData: the one truth of "this episode is done". Setting
+    // it also writes the marks that follow it (see SetEpisodeDone).
     bool IsDone() const;
     void SetIsDone(bool done) const;
   };
@@ -63,8 +64,19 @@ class Episodes : public eng::Component {
   // Marks the first episode done once the saved position has reached the second one.
   void FirstInit();
 
+  // "This episode is done", in one place: sets the episode's mark (what the menu's list and the
+  // story's progress report read) and writes the marks that follow it, the story database's Done
+  // and, for the first episode, MainManager's Episode1_Done. An index outside the list does nothing.
+  void SetEpisodeDone(int index, bool done = true);
+  bool IsEpisodeDone(int index) const;
+  // Makes the followers agree with the marks again (run on start: a save from before they were
+  // tied together, or one written elsewhere, is mended).
+  void FollowDoneMarks() const;
+
  private:
+  friend struct Episode;
   void OpenStory();
+  void WriteFollowers(int index, bool done) const;
   static inline Episodes* _refrence = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "narrative/PersianChar.h"
 #include "story/AdditiveBase.h"
+#include "story/SideScenes.h"
 #include "story/Story_GamePlay.h"
 
 namespace StoryAdditive {
@@ -39,7 +40,7 @@ void AdditiveSystem::Show(const std::string& sceneName, const std::string& endTe
   waitedFrames_ = 0;
   sceneName_ = sceneName;
   CurrentObject = nullptr;
-  if (!eng::SceneManager::IsRegistered(sceneName)) {
+  if (!story::RegisterSideScene(sceneName)) {
     // Handled on the next frame: this call may come from the loading page's own callback.
     pendingFail_ = "no side scene named '" + sceneName + "'";
     return;

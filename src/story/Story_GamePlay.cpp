@@ -1,5 +1,4 @@
 #include "story/Story_GamePlay.h"
-#include "story/Story_ItemArrows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +21,7 @@
 #include "narrative/StoryOperations.h"
 #include "engine/Canvas.h"
 #include "story/AdditiveSystem.h"
+#include "story/Story_ItemArrows.h"
 #include "story/CityLife.h"
 #include "story/Story_Camera.h"
 #include "story/Story_CharacterMove.h"
@@ -363,20 +363,32 @@ void Story_GamePlay::PlayAdditive(const std::string& name, const std::string& cu
     CityLife_PlayAmbient(g->Ambient, kAmbientStreet);
     g->SetEnvironmentVolume(1);
   };
-  // 4. The side scene has gone under the page with the end text: lift it.
-  auto ended = [self, back](bool) {
+  // 4. The side scene has gone under the page with the end text: lift it (after a moment to read
+  // the text, when there is one).
+  const float endHold = customEndTextLoading.empty() ? 0.0f : LoadingTextHold;
+  auto ended = [self, back, endHold](bool) {
     Story_GamePlay* g = self.get();
-    if (g && g->BlackLoading)
-      g->BlackLoading->Hide(back);
-    else
-      back();
+    if (!g) return;
+    g->Invoke("SideSceneOut", endHold, [self, back] {
+      Story_GamePlay* h = self.get();
+      if (h && h->BlackLoading)
+        h->BlackLoading->Hide(back);
+      else
+        back();
+    });
   };
-  // 3. The city is covered: load the side scene (the additive system lifts the page).
-  auto covered = [name, customEndTextLoading, ended] {
-    if (StoryAdditive::AdditiveSystem* a = StoryAdditive::AdditiveSystem::Instance())
-      a->Show(name, customEndTextLoading, ended);
-    else
-      ended(false);
+  // 3. The city is covered: load the side scene (the additive system lifts the page), again once
+  // the start text has been read.
+  const float startHold = customStartTextLoading.empty() ? 0.0f : LoadingTextHold;
+  auto covered = [self, name, customEndTextLoading, ended, startHold] {
+    Story_GamePlay* g = self.get();
+    if (!g) return;
+    g->Invoke("SideSceneIn", startHold, [name, customEndTextLoading, ended] {
+      if (StoryAdditive::AdditiveSystem* a = StoryAdditive::AdditiveSystem::Instance())
+        a->Show(name, customEndTextLoading, ended);
+      else
+        ended(false);
+    });
   };
   if (BlackLoading)
     BlackLoading->Show(customStartTextLoading, covered);
@@ -387,7 +399,7 @@ void Story_GamePlay::PlayAdditive(const std::string& name, const std::string& cu
 // What the street's screen shows over the world and must not show over a side scene: the
 // markers of the street's points, the shop door, the edge arrows.
 void Story_GamePlay::SetSideSceneCovers(bool playing) {
-  if (auto* arrows = Story_ItemArrows::Instance()) arrows->SetVisibily(!playing);
+  if (Story_ItemArrows* arrows = Story_ItemArrows::Instance()) arrows->SetVisibily(!playing);
   eng::GameObject* canvas = gameObject()->scene() ? gameObject()->scene()->FindRoot("CityCanvas") : nullptr;
   if (!canvas) return;
   for (const char* name : {"Markers", "MarketDoor"}) {

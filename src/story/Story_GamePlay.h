@@ -164,6 +164,8 @@ class Story_GamePlay : public SceneController {
   // is lifted again, unfreezes and runs `end`. Control always comes back, whatever the side scene did.
   void PlayAdditive(const std::string& name, const std::string& customStartTextLoading,
                     const std::string& customEndTextLoading, std::function<void()> end);
+  // Seconds the loading page stays black on a side scene's custom text, so it can be read.
+  float LoadingTextHold = 0.9f;
   // True from PlayAdditive until its end has run.
   bool IsPlayingAdditive() const { return playingAdditive_; }
   // Leaving the street (for the menu or a shift) takes any side scene away first.

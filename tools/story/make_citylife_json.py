@@ -213,6 +213,10 @@ for cx in (19.2, 28.9):
     street += window(cx, WALL + 1.0, 2.4, 2.6, "#7F3424", "#FFE5A8", -195)
 street += [emoji("🧺", 18.8, WALL + 1.6, 0.7, -190), emoji("🌶️", 19.6, WALL + 1.6, 0.55, -190), emoji("🧶", 28.5, WALL + 1.6, 0.6, -190),
            emoji("🏺", 29.3, WALL + 1.7, 0.7, -190), emoji("🏮", 24.0, WALL + 4.0, 0.7, -192)]
+# The neighbourhood photographer's studio: a narrow door beside the bazaar, its sign over it.
+street += door(17.6, 0.8, 2.7, "#5A3B28", "#3E2819", -195)
+street += board(17.6, WALL + 3.3, 1.8, 0.62, "#C9A24A", "#2B1D14", -190)
+street += [sign("عکاسی", 17.35, WALL + 3.3, 0.42, "#2B1D14", -188), emoji("📷", 18.2, WALL + 3.3, 0.42, -188)]
 # On the roofs: water coolers, a dish, pigeons — every Tehran roof has some.
 def cooler(cx, base):
     out = [rect(cx - 0.55, base, 1.1, 0.8, "#B9C0C7", -203), rect(cx - 0.6, base + 0.8, 1.2, 0.1, "#8F979E", -202)]
