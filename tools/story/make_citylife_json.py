@@ -6,35 +6,16 @@ y = -3.5 in every place (the city's floor line); the street's camera shows x -30
 usage: tools/story/make_citylife_json.py BUILD_DIR"""
 import json, subprocess, sys, os
 
-build = sys.argv[1] if len(sys.argv) > 1 else 'build/dev'
-shaper = os.path.join(build, 'saffron-shape')
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pictures import box, emoji, rect, shape, sign, use_shaper  # noqa: E402
 
-def shape(s):
-    return subprocess.run([shaper], input=s + '\n', capture_output=True, text=True, check=True).stdout.rstrip('\n')
+build = sys.argv[1] if len(sys.argv) > 1 else 'build/dev'
+use_shaper(build)
 
 FEET = -3.5          # where everyone stands
 WALL = -3.0          # foot of the shop fronts (back edge of the pavement)
 
 # ---- items: every picture is one entry, positions are centres -----------------------------------
-def box(cx, cy, w, h, c, o, k="rect", a=1.0, r=0):
-    d = {"k": k, "p": [round(cx, 3), round(cy, 3)], "s": [round(w, 3), round(h, 3)], "c": c, "o": o}
-    if a != 1.0: d["a"] = a
-    if r: d["r"] = r
-    return d
-
-def rect(x, y, w, h, c, o, k="rect", a=1.0):  # from the bottom-left corner
-    return box(x + w / 2, y + h / 2, w, h, c, o, k, a)
-
-def emoji(e, cx, cy, size, o, a=1.0, flip=False):
-    d = {"k": "emoji", "e": e, "p": [round(cx, 3), round(cy, 3)], "s": [0, size], "o": o}
-    if a != 1.0: d["a"] = a
-    if flip: d["fx"] = True
-    return d
-
-def sign(src, cx, cy, h, c, o, bold=True, px=72):
-    return {"k": "text", "t": shape(src), "src": src, "px": px, "b": bold, "p": [round(cx, 3), round(cy, 3)],
-            "s": [0, h], "c": c, "o": o}
-
 # ---- the sky: a scene-wide backdrop behind every place, with clouds for the change --------------
 # Thin bands from the zenith down to the horizon, each with its day and its evening colour.
 def lerp_hex(a, b, f):

@@ -9,29 +9,18 @@ assets/scenes/Story_City/Photo.json ("PhotoGame"), where the story's checks read
 usage: tools/story/make_photo_json.py BUILD_DIR"""
 import json, subprocess, sys, os
 
-build = sys.argv[1] if len(sys.argv) > 1 else 'build/dev'
-shaper = os.path.join(build, 'saffron-shape')
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pictures import box, emoji as _emoji, shape, sign, use_shaper  # noqa: E402
 
-def shape(s):
-    return subprocess.run([shaper], input=s + '\n', capture_output=True, text=True, check=True).stdout.rstrip('\n')
+
+def emoji(e, cx, cy, size, o, flip=False):  # the street's emoji, with the mirror as sixth
+    return _emoji(e, cx, cy, size, o, flip=flip)
+
+build = sys.argv[1] if len(sys.argv) > 1 else 'build/dev'
+use_shaper(build)
 
 FEET = -3.4   # where everyone stands
 WALL = -2.6   # foot of the house fronts
-
-def box(cx, cy, w, h, c, o, k="rect", a=1.0, r=0):
-    d = {"k": k, "p": [round(cx, 3), round(cy, 3)], "s": [round(w, 3), round(h, 3)], "c": c, "o": o}
-    if a != 1.0: d["a"] = a
-    if r: d["r"] = r
-    return d
-
-def emoji(e, cx, cy, size, o, flip=False):
-    d = {"k": "emoji", "e": e, "p": [round(cx, 3), round(cy, 3)], "s": [0, size], "o": o}
-    if flip: d["fx"] = True
-    return d
-
-def sign(src, cx, cy, h, c, o, bold=True, px=72):
-    return {"k": "text", "t": shape(src), "src": src, "px": px, "b": bold, "p": [round(cx, 3), round(cy, 3)],
-            "s": [0, h], "c": c, "o": o}
 
 items = []
 

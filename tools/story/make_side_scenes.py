@@ -6,24 +6,18 @@ about 17.8 x 10). Signs are written in logical order ("src"); the game shapes th
 usage: tools/story/make_side_scenes.py [ASSETS_DIR]"""
 import json, os, sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pictures import box, emoji as _emoji, sign as _sign  # noqa: E402
+
+
+def emoji(e, cx, cy, size, o, flip=False):  # the street's emoji, with the mirror as sixth
+    return _emoji(e, cx, cy, size, o, flip=flip)
+
+
+def sign(src, cx, cy, h, c, o, bold=True):  # shaped by the game when it builds
+    return _sign(src, cx, cy, h, c, o, bold, shaped=False)
+
 assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'assets')
-
-
-def box(cx, cy, w, h, c, o, k="rect", a=1.0, r=0):
-    d = {"k": k, "p": [round(cx, 3), round(cy, 3)], "s": [round(w, 3), round(h, 3)], "c": c, "o": o}
-    if a != 1.0: d["a"] = a
-    if r: d["r"] = r
-    return d
-
-
-def emoji(e, cx, cy, size, o, flip=False):
-    d = {"k": "emoji", "e": e, "p": [round(cx, 3), round(cy, 3)], "s": [0, size], "o": o}
-    if flip: d["fx"] = True
-    return d
-
-
-def sign(src, cx, cy, h, c, o, bold=True):
-    return {"k": "text", "src": src, "px": 72, "b": bold, "p": [round(cx, 3), round(cy, 3)], "s": [0, h], "c": c, "o": o}
 
 
 def conv(name):
