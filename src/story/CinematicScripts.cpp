@@ -69,6 +69,7 @@ void E01_C19::OnEnd() {
     if (E01_C19* s = self.get()) {
       s->playing_ = false;
       RaiseEventOnce(s->EndEvent);
+      if (!s->Then.empty()) GameEvents::StoryOperations::Run({s->Then, ""}, s, "E01_C19");
     }
   });
 }
@@ -137,13 +138,16 @@ void RegisterCinematicScripts() {
     auto* s = g->AddComponent<E01_C19>();
     s->Clip = spec.Text("Clip", s->Clip);
     s->EndEvent = spec.Text("EndEvent", s->EndEvent);
+    s->Then = spec.Text("Then", "");
     s->op = OfferOperation("E01_C19", "OnEnd", [s] { s->OnEnd(); });
   });
   AddScript("E01_EndCinematic", [](eng::GameObject* g, const ScriptSpec& spec) {
     auto* s = g->AddComponent<E01_EndCinematic>();
     s->Clips = spec.Texts("Clips");
     s->Then = spec.Text("Then", "");
-    g->SetActive(false);  // its first frame is when a trigger switches it on
+    // Offered while it lives, inactive too: the holder's connection keeps it.
+    s->op = OfferOperation("E01_EndCinematic", "Play", [g] { g->SetActive(true); });
+    g->SetActive(false);  // its first frame is when the new look's end switches it on
   });
 }
 

@@ -5,8 +5,9 @@
 //                       a tap on it sets IsShowIntro and opens the story.
 //   E01_C19             the restaurant's new look: IsNewLookMarket, freeze, the skippable clip,
 //                       unfreeze, then its EndEvent.
-//   E01_EndCinematic    episode 1's closing clips in order, not skippable; then episode 1 is done
-//                       (the `Then` story operation when it is there, else the episode list).
+//   E01_EndCinematic    built switched off; "E01_EndCinematic.Play" switches it on and its first
+//                       frame plays episode 1's closing clips in order, not skippable; then episode 1
+//                       is done (the `Then` story operation when it is there, else the episode list).
 //
 // The "Intro" scene (BuildIntroScene): MainManager::PlayStory opens it instead of the street until
 // IsShowIntro is set, so the opening plays once, on the very first story start.
@@ -39,6 +40,7 @@ class E01_C19 : public eng::Component {
  public:
   std::string Clip = "Videos/E01_NewLook";
   std::string EndEvent = "E01_C19_End";
+  std::string Then;  // a story operation run after the clip (the closing); a restored event runs nothing
   eng::Connection op;
 
   void OnEnd();
@@ -53,6 +55,7 @@ class E01_EndCinematic : public eng::Component {
   std::vector<std::string> Clips;
   int index = 0;
   std::string Then;  // a story operation that closes the episode; empty or missing: the episode list
+  eng::Connection op;  // "E01_EndCinematic.Play": switches it on, so its first frame plays
 
   void Start() override;
 

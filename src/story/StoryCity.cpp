@@ -40,8 +40,8 @@
 #include "story/Story_ConversatonTest.h"
 #include "story/Story_EnvManager.h"
 #include "story/Story_GamePlay.h"
-#include "story/Story_ShopPage.h"
 #include "story/AdditiveSystem.h"
+#include "story/Story_ShopPage.h"
 
 using eng::Color;
 using eng::GameObject;

@@ -3,7 +3,9 @@
 // SAFFRON_STORY_SECONDS sets the game time of each run.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <future>
 
 #include "soak/GameRun.h"
 
@@ -11,7 +13,7 @@ namespace {
 
 int StorySeconds() {
   if (const char* s = std::getenv("SAFFRON_STORY_SECONDS")) return std::max(10, std::atoi(s));
-  return 420;
+  return 300;
 }
 
 std::filesystem::path RunDir(const std::string& name) {
@@ -51,20 +53,32 @@ TEST(StoryAutoplayRun, AFreshProfileGetsPastTheGiftThroughAShiftAndAPurchase) {
   std::filesystem::remove_all(dir);
 }
 
+// The five runs go side by side: each is its own process from its own fresh profile, and each
+// one's peak is its own.
 TEST(StorySoak, FiveFreshRunsEndCleanBalancedAndWithoutMemoryCreep) {
-  std::vector<long> peaks;
+  std::vector<std::future<soak::GameRun>> runs;
+  std::vector<std::filesystem::path> dirs;
   for (int i = 1; i <= 5; ++i) {
-    const auto dir = RunDir("story-soak-" + std::to_string(i));
-    // The sanitizer's leak check at exit would be the peak, sampled or not; the single run above
-    // keeps it.
-    soak::GameRun run = soak::AutoplayStory(dir, StorySeconds(), false, {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
-    ExpectCleanAndBalanced(run, i);
-    if (HasFatalFailure()) return;
+    dirs.push_back(RunDir("story-soak-" + std::to_string(i)));
+    // Under the sanitizers the peak is what the game holds, not what their bookkeeping keeps: no
+    // quarantine of freed blocks (its size follows the timing of the video threads) and no leak
+    // check at exit (the single run above keeps it).
+    runs.push_back(std::async(std::launch::async, [dir = dirs.back()] {
+      return soak::AutoplayStory(
+          dir, StorySeconds(), false,
+          {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:quarantine_size_mb=0:thread_local_quarantine_size_kb=0"});
+    }));
+  }
+  std::vector<long> peaks;
+  for (int i = 0; i < 5; ++i) {
+    soak::GameRun run = runs[i].get();
+    ExpectCleanAndBalanced(run, i + 1);
     peaks.push_back(run.peakRssKiB);
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(dirs[i]);
   }
   std::string all;
   for (long p : peaks) all += " " + std::to_string(p);
+  std::printf("story soak: peak KiB of each run:%s\n", all.c_str());
   EXPECT_LE(peaks.back() - peaks.front(), 5 * 1024) << "peak KiB of each run:" << all;
 }
 

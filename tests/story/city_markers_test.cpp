@@ -10,6 +10,8 @@
 #include "engine/Text.h"
 #include "narrative/ConversationSystem.h"
 #include "narrative/StoryData.h"
+#include "story/AdditiveBase.h"
+#include "story/AdditiveSystem.h"
 #include "story/Story_CarLocator.h"
 #include "story/Story_IPManager.h"
 #include "story/Story_ItemArrows.h"
@@ -239,4 +241,27 @@ TEST_F(CityScreenTest, CarLocatorSticksToTheNearerEdgeOnlyWhileTheCarIsOutOfView
   locator->Arrow->SetAnchoredPosition({7, 7});
   Step(2);
   EXPECT_EQ(locator->Arrow->anchoredPosition(), (eng::Vec2{7, 7}));
+}
+
+// The real way into a side scene hides the arrows (and with them the other guides) and brings
+// them back once the street has control again.
+TEST_F(CityScreenTest, ASideSceneHidesTheArrowsUntilTheStreetIsBack) {
+  OpenCity();
+  struct Side : StoryAdditive::AdditiveBase {};
+  eng::SceneManager::Register("T_GuideSide", [](eng::Scene&) { eng::GameObject::Create("T_GuideSide")->AddComponent<Side>(); });
+  AddPoint("Far", X() + 25);
+  eng::GameObject* arrow = Find("CityCanvas/Arrows/Arrow0");
+  eng::GameObject* board = Find("CityCanvas/TaskBoard");
+  ASSERT_TRUE(arrow && board);
+  bool ended = false;
+  Game()->PlayAdditive("T_GuideSide", "", "", [&] { ended = true; });
+  auto* side = StoryAdditive::AdditiveSystem::Instance();
+  ASSERT_TRUE(StepUntil([&] { return side->CurrentObject.get() != nullptr && !Game()->BlackLoading->IsShowing(); }, 5));
+  EXPECT_FLOAT_EQ(eng::CanvasGroup::Combined(arrow).alpha, 0);
+  EXPECT_FLOAT_EQ(eng::CanvasGroup::Combined(board).alpha, 0);
+  side->CurrentObject->EndAdditive(true);
+  ASSERT_TRUE(StepUntil([&] { return ended && Game()->CanMove(); }, 5));
+  StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(eng::CanvasGroup::Combined(arrow).alpha, 1);
+  EXPECT_FLOAT_EQ(eng::CanvasGroup::Combined(board).alpha, 1);
 }

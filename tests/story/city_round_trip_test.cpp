@@ -29,7 +29,7 @@ class CityRoundTrip : public CityTest {
 
 TEST_F(CityRoundTrip, MenuStreetShiftAndBackCreditsTheWalletOnce) {
   platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);  // a returning player; the tutorial has its own tests
-  platform::PlayerPrefs::SetInt("IsShowIntro", 1);  // the opening has been seen; it has its own tests
+  platform::PlayerPrefs::SetInt("IsShowIntro", 1);       // ... who has seen the opening (tests/story/video_test.cpp)
   Boot("Core");
   ASSERT_TRUE(StepUntil([] { return Menu::Instance() && Scenes::CurrentScene() == SceneEnum::Menu; }));
   StepSeconds(1.5f);

@@ -211,7 +211,7 @@ TEST_F(CityShop, JavadsLevelsFollowTheFlagsAndOffersOnlyTheNextOne) {
 // A bought level pays its tip when the street opens straight after a shift, and only then.
 TEST_F(CityShop, JavadsDeliveriesPayATipAfterEachShift) {
   platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);
-  platform::PlayerPrefs::SetInt("IsShowIntro", 1);  // the opening has been seen; it has its own tests
+  platform::PlayerPrefs::SetInt("IsShowIntro", 1);  // the opening seen: the menu opens the street itself
   OpenCity(0, 2);  // the story has met Javad by now
   MainManager::Instance()->SetJavadBuyDone(1, true);
   auto reopen = [this](SceneEnum from) {

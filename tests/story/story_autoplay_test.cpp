@@ -130,15 +130,29 @@ TEST_F(StoryAutoPlayTest, ShortOfCoinsItEarnsThemInAShiftAndThenBuys) {
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
-// Episode 2's souvenir photo: the photo game in its side scene is skipped (the skip asks first),
-// its closing talk tapped through, and the story goes on.
+// The photo game's point alone in the street: the game in its side scene is skipped (the skip
+// asks first), its closing talk tapped through, its end event raised, the street free again.
 TEST_F(StoryAutoPlayTest, GetsThroughThePhotoGame) {
-  platform::PlayerPrefs::SetInt("IsTutorialPlayed", 1);
-  OpenCity(1, 1);
-  ASSERT_TRUE(StepUntil([] { return GameEvents::EventManager::Instance() &&
-                                    GameEvents::EventManager::Instance()->IsExistEvent("E02_Photo_End"); },
-                        600))
+  OpenCity();
+  eng::GameObject* player = Find("AutoPlay");
+  ASSERT_NE(player, nullptr);
+  player->SetActive(false);
+  std::vector<InteractivePoint*> points;
+  for (eng::Scene* scene : eng::SceneManager::LoadedScenes())
+    for (auto& root : scene->roots()) root->GetComponentsInChildren(points, true);
+  InteractivePoint* photo = nullptr;
+  for (InteractivePoint* p : points) {
+    const bool mine = p->gameObject()->name() == "PhotoPoint";
+    p->gameObject()->SetActive(mine);
+    if (mine) photo = p;
+  }
+  ASSERT_NE(photo, nullptr);
+  StepUntil([this] { return Game()->CanMove(); });
+  player->SetActive(true);
+  auto* events = GameEvents::EventManager::Instance();
+  ASSERT_TRUE(StepUntil([&] { return events->IsExistEvent("E02_Photo_End"); }, 300))
       << Story_AutoPlay::TallyJson().dump();
+  ASSERT_TRUE(StepUntil([&] { return Game()->CanMove() && eng::SceneManager::GetSceneByName("Story_Add_TakePhoto") == nullptr; }, 30));
   EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 

@@ -43,6 +43,7 @@ TEST_F(CinematicScripts, TheOpeningPlaysBeforeTheFirstStoryStartOnly) {
   EXPECT_EQ(Video()->MyPlayer->clip, "Videos/E01_Opening");
   EXPECT_FALSE(Find("Intro/Canvas/EndText")) << "the prompt waits for the clip's end";
   ASSERT_TRUE(StepUntil([&] { return Find("Intro/Canvas/EndText") != nullptr; }, 40));
+  if (const char* shot = std::getenv("SAFFRON_VIDEO_SHOT")) eng::Renderer::SaveScreenshot(std::string(shot) + "_prompt.png");
   EXPECT_FALSE(Video()->IsActive);
   EXPECT_FALSE(MainManager::Instance()->IsShowIntro());
   ASSERT_TRUE(Tap("Intro/Canvas/EndText"));
