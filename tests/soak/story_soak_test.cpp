@@ -77,7 +77,7 @@ TEST(StorySoak, FiveFreshRunsEndCleanBalancedAndWithoutMemoryCreep) {
     std::filesystem::remove_all(dirs[i]);
   }
   std::string all;
-  for (long p : peaks) all += " " + std::to_string(p);
+  for (long p : peaks) all.append(" ").append(std::to_string(p));
   std::printf("story soak: peak KiB of each run:%s\n", all.c_str());
   EXPECT_LE(peaks.back() - peaks.front(), 5 * 1024) << "peak KiB of each run:" << all;
 }

@@ -102,7 +102,9 @@ TEST_F(CityTest, AMarkerlessPointGetsTheFirstMarkerReleased) {
   eng::GameObject* parent = Find("City/Env0/Points");
   // Fill the pool, then one more.
   while (pool->GetFreeVisual()) {
-    auto* g = eng::GameObject::Create("P" + std::to_string(points.size()), parent);
+    std::string name = "P";
+    name += std::to_string(points.size());
+    auto* g = eng::GameObject::Create(name, parent);
     points.push_back(g->AddComponent<InteractivePoint>());
     Step();
   }
