@@ -61,7 +61,8 @@ void RegisterEpisode1Scripts() {
         auto* s = g->AddComponent<E01_StartMessage>();
         s->StartEvent = spec.Text("StartEvent");
         s->EndEvent = spec.Text("EndEvent");
-        if (s->StartEvent.empty() || s->EndEvent.empty()) spec.values.Bad(spec.at + "EndEvent", "E01_StartMessage needs StartEvent and EndEvent");
+        if (s->StartEvent.empty() || s->EndEvent.empty())
+          spec.values.Bad(spec.at + "EndEvent", "E01_StartMessage needs StartEvent and EndEvent");
         eng::Weak<E01_StartMessage> self(s);
         s->playOp = OfferOperation("E01_StartMessage", "OnPlayMarketClick", [self] {
           if (auto* p = self.get()) p->OnPlayMarketClick();

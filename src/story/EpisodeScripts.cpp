@@ -66,8 +66,10 @@ std::vector<std::string> ScriptSpec::Texts(const std::string& key) const {
 
 void AddScript(const std::string& name, ScriptMaker make, ScriptEvents raises) {
   Makers()[name] = std::move(make);
-  if (raises) Raisers()[name] = std::move(raises);
-  else Raisers().erase(name);
+  if (raises)
+    Raisers()[name] = std::move(raises);
+  else
+    Raisers().erase(name);
 }
 
 bool HasScript(const std::string& name) {

@@ -31,8 +31,8 @@ eng::GameObject* Point(const std::string& name) { return Street("Points/" + name
 // The points of episode 1 (and the grocer's own greeting) that stand at a checkpoint's start.
 std::set<std::string> ActivePoints() {
   std::set<std::string> on;
-  for (const char* name : {"GrocerPoint", "E01_UncleWelcome", "E01_UncleApron", "E01_Ahmad", "E01_Mina",
-                           "E01_GrocerHint", "E01_Gift"})
+  for (const char* name :
+       {"GrocerPoint", "E01_UncleWelcome", "E01_UncleApron", "E01_Ahmad", "E01_Mina", "E01_GrocerHint", "E01_Gift"})
     if (eng::GameObject* g = Point(name); g && g->activeSelf()) on.insert(name);
   return on;
 }

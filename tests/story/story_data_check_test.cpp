@@ -21,8 +21,8 @@
 
 namespace {
 
-using nlohmann::json;
 using GameEvents::EventManager;
+using nlohmann::json;
 
 // What the story can raise, found anywhere in a values tree: end triggers of jobs (a side-scene job
 // never adds its own), end events of side scenes, the photo game and walkers, AddEvent calls.
@@ -37,7 +37,8 @@ void CollectRaised(const json& j, std::set<std::string>& out) {
     auto it = j.find(key);
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
   };
-  if (std::string e = text("EndTrigger"); !e.empty() && text("Type") != "ShowAdditive") out.insert(EventManager::Normalize(e));
+  if (std::string e = text("EndTrigger"); !e.empty() && text("Type") != "ShowAdditive")
+    out.insert(EventManager::Normalize(e));
   if (std::string e = text("EndEvent"); !e.empty()) out.insert(EventManager::Normalize(e));
   if (text("Do") == "AddEvent" && !text("Target").empty()) out.insert(EventManager::Normalize(text("Target")));
   for (auto it = j.begin(); it != j.end(); ++it)
@@ -55,9 +56,9 @@ void CollectSideScenes(const json& j, std::set<std::string>& out) {
 }
 
 struct StoryWorld {
-  json values;                  // the street's values, includes folded in
-  json life;                    // the street's life (its walkers)
-  std::vector<json> sideScenes;  // the values of the side scenes its points open
+  json values;                            // the street's values, includes folded in
+  json life;                              // the street's life (its walkers)
+  std::vector<json> sideScenes;           // the values of the side scenes its points open
   std::vector<std::string> scriptEvents;  // what the listed scripts declare
   StoryAsset story;
 };
@@ -86,7 +87,8 @@ std::vector<std::string> CheckStory(const StoryWorld& w) {
       where += " (" + ep.CheckPoints[size_t(d.CheckPointIndex)].Name + ")";
       for (const std::string& e : d.Events) {
         const std::string n = EventManager::Normalize(e);
-        if (!raised.count(n)) problems.push_back(where + ": '" + e + "' is restored, but nothing in the story raises it");
+        if (!raised.count(n))
+          problems.push_back(where + ": '" + e + "' is restored, but nothing in the story raises it");
         // The recording keeps an event once per episode, under the checkpoint it was first raised in.
         if (!listed.insert(n).second) problems.push_back(where + ": '" + e + "' is listed twice in the episode");
       }
@@ -138,7 +140,8 @@ TEST_F(StoryDataCheckTest, AMisspeltEventIsReported) {
     "EventTriggers": [{"Events": [{"CustomEvent": [{"Do": "AddEvent", "Target": "Bell"}]}]}],
     "SideScenes": [{"Jobs": [{"EndEvent": "Garden_End"}]}],
     "Scripts": [{"Script": "X", "Values": {"EndEvent": "Only_If_Declared"}}]})");
-  w.sideScenes = {json::parse(R"({"Story_CustomScene": {"Job": {"StartEvent": "Talk_End", "EndEvent": "Recipe_End"}}})")};
+  w.sideScenes = {
+      json::parse(R"({"Story_CustomScene": {"Job": {"StartEvent": "Talk_End", "EndEvent": "Recipe_End"}}})")};
   w.scriptEvents = {"Shift_End"};
   StoryData::Episode ep;
   ep.Name = "Episode1";
