@@ -53,6 +53,21 @@ TEST(StoryAutoplayRun, AFreshProfileGetsPastTheGiftThroughAShiftAndAPurchase) {
   std::filesystem::remove_all(dir);
 }
 
+// The whole story from the menu: three episodes, their end marks, and the free play after the
+// end-of-story message, with every coin accounted for.
+TEST(StoryAutoplayRun, AFreshProfilePlaysAllThreeEpisodesToTheEnd) {
+  const auto dir = RunDir("story-all");
+  soak::GameRun run = soak::AutoplayStory(dir, 905, true);
+  ExpectCleanAndBalanced(run, 1);
+  if (HasFatalFailure()) return;
+  const auto& progress = run.dumps.back()["progress"];
+  EXPECT_EQ(progress["episodesDone"], nlohmann::json::array({1, 2, 3})) << progress.dump();
+  // Episode 3's free play, the checkpoint after the end-of-story message.
+  EXPECT_EQ(progress["episode"], 3) << progress.dump();
+  EXPECT_EQ(progress["checkpoint"], 4) << progress.dump();
+  std::filesystem::remove_all(dir);
+}
+
 // The five runs go side by side: each is its own process from its own fresh profile, and each
 // one's peak is its own.
 TEST(StorySoak, FiveFreshRunsEndCleanBalancedAndWithoutMemoryCreep) {
