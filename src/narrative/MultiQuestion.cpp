@@ -221,6 +221,8 @@ void MultiQuestionSystem::PlayMultiQuestion(std::shared_ptr<MultiQuestionData> d
 }
 
 void MultiQuestionSystem::InitButtons() {
+  answering = false;
+  if (Title) Title->SetActive(true);
   size_t n = _data->Questions.size();
   for (size_t i = 0; i < Buttons.size(); ++i) {
     float delay = EachButtomDelay * float(i);
@@ -233,7 +235,9 @@ void MultiQuestionSystem::InitButtons() {
 }
 
 void MultiQuestionSystem::OnClick(int index) {
-  if (!_data) return;
+  if (!_data || answering) return;
+  answering = true;
+  if (Title) Title->SetActive(false);
   for (auto* b : Buttons) b->PlayGoneAnimation(b->Index == index);
   int n = int(_data->Questions.size());
   eng::Log::Info("Start question:" + std::to_string(index) + ":" + std::to_string(n));
@@ -295,6 +299,7 @@ MultiQuestionSystem* BuildQuestionMenu(GameObject* canvas) {
   auto* title = uikit::Label(list, "Title", {0, 0, kButtonW, 56}, saffron::PersianChar::ScreenPersianText("چی بپرسم؟"),
                              34, uikit::palette::kCream, true);
   title->alignment = eng::Text::HAlign::Right;
+  sys->Title = title->gameObject();
   auto* group = list->AddComponent<eng::VerticalLayoutGroup>();
   group->spacing = 14;
   group->childAlignment = eng::VerticalLayoutGroup::Alignment::MiddleCenter;

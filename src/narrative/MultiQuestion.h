@@ -67,6 +67,8 @@ class MultiQuestionSystem : public eng::Component {
  public:
   eng::GameObject* MyGameObject = nullptr;
   eng::GameObject* ParentOfButtonsRect = nullptr;
+  eng::GameObject* Title = nullptr;  // "what shall I ask?", away while an answer plays
+  bool answering = false;             // an answer is playing: the leaving buttons take no taps
   std::function<UI_MultiQuestion_Button*(eng::GameObject* parent)> Prefab = UI_MultiQuestion_Button::Make;
   float EachButtomDelay = 0.2f;
   float PcScale = 1;

@@ -131,3 +131,24 @@ TEST_F(QuestionTest, TheOperationOpensASetFile) {
   ASSERT_TRUE(menu->_data->Questions[0].Data);
   EXPECT_FALSE(menu->_data->Questions[0].Data->Dialogues.empty());
 }
+
+// While an answer plays, the leaving buttons and the heading are away: another tap on a question
+// neither restarts nor calls the menu back over the answer.
+TEST_F(QuestionTest, ATapDuringAnAnswerIsIgnored) {
+  menu->PlayMultiQuestion(Load(true), nullptr);
+  ASSERT_TRUE(StepUntil([&] { return menu->Buttons[2]->MyAnimator->IsInState("Shown"); }));
+  menu->Buttons[0]->OnClick();
+  ASSERT_TRUE(sys->IsPlaying);
+  EXPECT_FALSE(menu->Title->activeSelf());
+  menu->Buttons[2]->OnClick();
+  Step(3);
+  EXPECT_TRUE(sys->IsPlaying) << "the first answer still plays";
+  EXPECT_FALSE(menu->Buttons[2]->MyAnimator->IsInState("Shown")) << "the menu stayed away";
+  ASSERT_TRUE(WaitShown());
+  sys->OnClickOnScreen();
+  ASSERT_TRUE(StepUntil([&] { return !sys->IsPlaying; }));
+  Step();
+  EXPECT_TRUE(UserData::GetBool("Shop-0-Used", false));
+  EXPECT_FALSE(UserData::GetBool("Shop-2-Used", false));
+  EXPECT_TRUE(menu->Title->activeSelf()) << "the heading is back with the menu";
+}
