@@ -50,7 +50,7 @@ TEST(InteractivePointReach, NearPosWalksToTheEdgeOfTheBandOnItsOwnSide) {
 }
 
 // Jobs run in order; only the last one's result decides the checkpoint.
-TEST_F(CityTest, JobOutcomesDeclinedShiftAndCancelledPurchase) {
+TEST_F(CityTest, JobOutcomesDeclinedShiftCancelledPurchaseRefusedConversation) {
   OpenCity();
   using Type = InteractivePoint::JobType;
   auto* g = eng::GameObject::Create("JobsPoint", Find("City/Env0/Points"));
@@ -92,6 +92,19 @@ TEST_F(CityTest, JobOutcomesDeclinedShiftAndCancelledPurchase) {
   EXPECT_TRUE(events->IsExistEvent("T_Custom"));
   EXPECT_EQ(story->CurrentCheckPoint(), checkpoint + 1);
   EXPECT_EQ(Game()->CurrentChracterState, Story_GamePlay::CharacterState::Free);
+  // A conversation refused because another is playing counts as done, without its event.
+  InteractivePoint::Job talk = job(Type::Conversation, "T_Talk");
+  talk.Conversation = "DataBases/Conversations/Shop_Greeting";
+  point->Jobs = {talk};
+  auto* talker = Conversation::ConversationSystem::Instance();
+  talker->PlayConversation("DataBases/Conversations/Shop_Ask_Goods", nullptr);
+  ASSERT_TRUE(talker->IsPlaying);
+  bool ended = false;
+  eng::Connection onEnd = point->AddOnEnd([&] { ended = true; });
+  Game()->SetCurrentZone(point, false);
+  StepSeconds(0.5f);
+  EXPECT_TRUE(ended) << "the point finished";
+  EXPECT_FALSE(events->IsExistEvent("T_Talk")) << "a refused conversation adds nothing";
 }
 
 TEST_F(CityTest, AMarkerlessPointGetsTheFirstMarkerReleased) {
