@@ -134,17 +134,17 @@ void BuildIntroScene(eng::Scene& scene, bool autoplay) {
 }
 
 void RegisterCinematicScripts() {
-  AddScript("E01_C19", [](eng::GameObject* g, const ScriptSpec& spec) {
+  AddScript("E01_C19", [](eng::GameObject* g, const ScriptFields& fields) {
     auto* s = g->AddComponent<E01_C19>();
-    s->Clip = spec.Text("Clip", s->Clip);
-    s->EndEvent = spec.Text("EndEvent", s->EndEvent);
-    s->Then = spec.Text("Then", "");
+    s->Clip = fields.Text("Clip", s->Clip);
+    s->EndEvent = fields.Text("EndEvent", s->EndEvent);
+    s->Then = fields.Text("Then", "");
     s->op = OfferOperation("E01_C19", "OnEnd", [s] { s->OnEnd(); });
   });
-  AddScript("E01_EndCinematic", [](eng::GameObject* g, const ScriptSpec& spec) {
+  AddScript("E01_EndCinematic", [](eng::GameObject* g, const ScriptFields& fields) {
     auto* s = g->AddComponent<E01_EndCinematic>();
-    s->Clips = spec.Texts("Clips");
-    s->Then = spec.Text("Then", "");
+    s->Clips = fields.Texts("Clips");
+    s->Then = fields.Text("Then", "");
     // Offered while it lives, inactive too: the holder's connection keeps it.
     s->op = OfferOperation("E01_EndCinematic", "Play", [g] { g->SetActive(true); });
     g->SetActive(false);  // its first frame is when the new look's end switches it on

@@ -57,28 +57,28 @@ class E01_C13 : public eng::Component {
 void RegisterEpisode1Scripts() {
   AddScript(
       "E01_StartMessage",
-      [](eng::GameObject* g, const ScriptSpec& spec) {
+      [](eng::GameObject* g, const ScriptFields& fields) {
         auto* s = g->AddComponent<E01_StartMessage>();
-        s->StartEvent = spec.Text("StartEvent");
-        s->EndEvent = spec.Text("EndEvent");
+        s->StartEvent = fields.Text("StartEvent");
+        s->EndEvent = fields.Text("EndEvent");
         if (s->StartEvent.empty() || s->EndEvent.empty())
-          spec.values.Bad(spec.at + "EndEvent", "E01_StartMessage needs StartEvent and EndEvent");
+          fields.values.Bad(fields.at + "EndEvent", "E01_StartMessage needs StartEvent and EndEvent");
         eng::Weak<E01_StartMessage> self(s);
         s->playOp = OfferOperation("E01_StartMessage", "OnPlayMarketClick", [self] {
           if (auto* p = self.get()) p->OnPlayMarketClick();
         });
       },
-      [](const ScriptSpec& spec) { return std::vector<std::string>{spec.Text("EndEvent")}; });
+      [](const ScriptFields& fields) { return std::vector<std::string>{fields.Text("EndEvent")}; });
   AddScript(
       "E01_C13",
-      [](eng::GameObject* g, const ScriptSpec&) {
+      [](eng::GameObject* g, const ScriptFields&) {
         auto* s = g->AddComponent<E01_C13>();
         eng::Weak<E01_C13> self(s);
         s->endOp = OfferOperation("E01_C13", "OnEnd", [self] {
           if (auto* p = self.get()) p->OnEnd();
         });
       },
-      [](const ScriptSpec&) { return std::vector<std::string>{}; });
+      [](const ScriptFields&) { return std::vector<std::string>{}; });
 }
 
 }  // namespace story

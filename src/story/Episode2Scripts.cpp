@@ -165,9 +165,9 @@ class E02_End : public eng::Component {
 
 // The camera button and the flash sit on the street's screen; the story's triggers show the
 // button when its moment comes.
-void BuildCamera(E02_13* s, const ScriptSpec& spec) {
+void BuildCamera(E02_13* s, const ScriptFields& fields) {
   eng::Scene* scene = s->gameObject()->scene();
-  eng::GameObject* canvas = scene ? scene->FindPath(spec.Text("Canvas", "CityCanvas")) : nullptr;
+  eng::GameObject* canvas = scene ? scene->FindPath(fields.Text("Canvas", "CityCanvas")) : nullptr;
   if (!canvas) {
     eng::Log::Error("E02_13: no screen to put the camera button on");
     return;
@@ -175,10 +175,10 @@ void BuildCamera(E02_13* s, const ScriptSpec& spec) {
   using namespace uikit::palette;
   // A camera emoji over a caption: "عکس بگیر" (take a picture); bottom right, clear of the walk
   // buttons and of the character in the middle.
-  eng::Button* b = uikit::Button(canvas, spec.Text("ButtonObj", "CameraButton"), {1, 1}, {-40, -40}, {210, 150},
+  eng::Button* b = uikit::Button(canvas, fields.Text("ButtonObj", "CameraButton"), {1, 1}, {-40, -40}, {210, 150},
                                  kSaffron, "", 30, [] {}, kInk);
   uikit::Emoji(b->gameObject(), "Icon", {65, 10, 80, 80}, "📷");
-  uikit::Label(b->gameObject(), "Caption", {0, 92, 210, 50}, spec.Text("Caption", "ﺮﯿﮕﺑ ﺲﮑﻋ"), 30, kInk, true);
+  uikit::Label(b->gameObject(), "Caption", {0, 92, 210, 50}, fields.Text("Caption", "ﺮﯿﮕﺑ ﺲﮑﻋ"), 30, kInk, true);
   eng::Weak<E02_13> self(s);
   b->onClick.AddListener([self] {
     if (E02_13* x = self.get()) x->TakeShot();
@@ -186,38 +186,38 @@ void BuildCamera(E02_13* s, const ScriptSpec& spec) {
   b->gameObject()->SetActive(false);
   s->ButtonObj = b->gameObject();
 
-  eng::GameObject* flash = uikit::Fill(canvas, spec.Text("FlashObj", "CameraFlash"));
+  eng::GameObject* flash = uikit::Fill(canvas, fields.Text("FlashObj", "CameraFlash"));
   eng::Image* white = uikit::Picture(flash, "", eng::Color::White(), false);
   auto* f = flash->AddComponent<CameraFlash>();
   f->image = white;
   flash->SetActive(false);
   s->FlashObj = flash;
 
-  s->Sfx = uikit::Sound(s->gameObject(), spec.Text("Sfx", "Sounds/Story/Episodes/Shutter"), "Environment");
+  s->Sfx = uikit::Sound(s->gameObject(), fields.Text("Sfx", "Sounds/Story/Episodes/Shutter"), "Environment");
 }
 
 }  // namespace
 
 void RegisterEpisode2Scripts() {
-  AddScript("E01_EndMessage", [](eng::GameObject* g, const ScriptSpec& spec) {
+  AddScript("E01_EndMessage", [](eng::GameObject* g, const ScriptFields& fields) {
     auto* s = g->AddComponent<E01_EndMessage>();
-    s->EndEvent = spec.Text("EndEvent", s->EndEvent);
+    s->EndEvent = fields.Text("EndEvent", s->EndEvent);
     s->op = OfferOperation("E01_EndMessage", "OnEnd", [s] { s->OnEnd(); });
   });
-  AddScript("E02_13", [](eng::GameObject* g, const ScriptSpec& spec) {
+  AddScript("E02_13", [](eng::GameObject* g, const ScriptFields& fields) {
     auto* s = g->AddComponent<E02_13>();
-    s->EndEvent = spec.Text("EndEvent", "E02_13_Shot");
-    BuildCamera(s, spec);
+    s->EndEvent = fields.Text("EndEvent", "E02_13_Shot");
+    BuildCamera(s, fields);
     s->op = OfferOperation("E02_13", "TakeShot", [s] { s->TakeShot(); });
   });
-  AddScript("E02_20", [](eng::GameObject* g, const ScriptSpec& spec) {
+  AddScript("E02_20", [](eng::GameObject* g, const ScriptFields& fields) {
     auto* s = g->AddComponent<E02_20>();
-    s->EventChangeKamal = spec.Text("EventChangeKamal", "E02_20_KamalNewLook");
-    s->EndEvent = spec.Text("EndEvent", "E02_20_End");
-    s->CoverSeconds = spec.Number("CoverSeconds", 1, 0, 10);
+    s->EventChangeKamal = fields.Text("EventChangeKamal", "E02_20_KamalNewLook");
+    s->EndEvent = fields.Text("EndEvent", "E02_20_End");
+    s->CoverSeconds = fields.Number("CoverSeconds", 1, 0, 10);
     s->op = OfferOperation("E02_20", "OnEnd", [s] { s->OnEnd(); });
   });
-  AddScript("E02_End", [](eng::GameObject* g, const ScriptSpec&) {
+  AddScript("E02_End", [](eng::GameObject* g, const ScriptFields&) {
     auto* s = g->AddComponent<E02_End>();
     s->op = OfferOperation("E02_End", "OnEnd", [s] { s->OnEnd(); });
   });

@@ -108,22 +108,22 @@ class E03_End : public eng::Component {
 }  // namespace
 
 void RegisterEpisode3Scripts() {
-  AddScript("E03_WaitForYaser", [](eng::GameObject* g, const ScriptSpec& spec) {
+  AddScript("E03_WaitForYaser", [](eng::GameObject* g, const ScriptFields& fields) {
     auto* s = g->AddComponent<E03_WaitForYaser>();
-    s->m_endEvent = spec.Text("m_endEvent", "E03_WaitForYaser_End");
-    s->WaitTime = spec.Number("WaitTime", 3, 0, 60);
+    s->m_endEvent = fields.Text("m_endEvent", "E03_WaitForYaser_End");
+    s->WaitTime = fields.Number("WaitTime", 3, 0, 60);
     s->op = OfferOperation("E03_WaitForYaser", "OnEnter", [s] { s->OnEnter(); });
   });
-  AddScript("E03_C21", [](eng::GameObject* g, const ScriptSpec& spec) {
+  AddScript("E03_C21", [](eng::GameObject* g, const ScriptFields& fields) {
     auto* s = g->AddComponent<E03_C21>();
-    s->m_message = spec.Text("m_message", "");
-    s->HoldSeconds = spec.Number("HoldSeconds", 2, 0, 10);
+    s->m_message = fields.Text("m_message", "");
+    s->HoldSeconds = fields.Number("HoldSeconds", 2, 0, 10);
     s->op = OfferOperation("E03_C21", "OnEnd", [s] { s->OnEnd(); });
   });
-  AddScript("E03_End", [](eng::GameObject* g, const ScriptSpec& spec) {
+  AddScript("E03_End", [](eng::GameObject* g, const ScriptFields& fields) {
     auto* s = g->AddComponent<E03_End>();
-    s->EndEvent = spec.Text("EndEvent", s->EndEvent);
-    s->Message = spec.Text("Message", s->Message);
+    s->EndEvent = fields.Text("EndEvent", s->EndEvent);
+    s->Message = fields.Text("Message", s->Message);
     s->op = OfferOperation("E03_End", "OnEnd", [s] { s->OnEnd(); });
   });
 }

@@ -26,11 +26,11 @@ std::string Lower(std::string s) {
 }
 
 // The undeclared script's events: its text fields whose key speaks of an event it ends with.
-std::vector<std::string> EventsNamedInFields(const ScriptSpec& spec) {
+std::vector<std::string> EventsNamedInFields(const ScriptFields& fields) {
   std::vector<std::string> out;
-  std::string at = spec.at;
+  std::string at = fields.at;
   if (!at.empty() && at.back() == '/') at.pop_back();
-  const nlohmann::json* node = eng::SceneValueNode(spec.values.scene(), at);
+  const nlohmann::json* node = eng::SceneValueNode(fields.values.scene(), at);
   if (!node || !node->is_object()) return out;
   for (auto it = node->begin(); it != node->end(); ++it) {
     const std::string key = Lower(it.key());
@@ -52,7 +52,7 @@ void RegisterAll() {
 
 }  // namespace
 
-std::vector<std::string> ScriptSpec::Texts(const std::string& key) const {
+std::vector<std::string> ScriptFields::Texts(const std::string& key) const {
   std::vector<std::string> out;
   const nlohmann::json* node = eng::SceneValueNode(values.scene(), at + key);
   if (!node) return out;
@@ -77,10 +77,10 @@ bool HasScript(const std::string& name) {
   return Makers().count(name) > 0;
 }
 
-std::vector<std::string> ScriptRaises(const std::string& name, const ScriptSpec& spec) {
+std::vector<std::string> ScriptRaises(const std::string& name, const ScriptFields& fields) {
   if (!HasScript(name)) return {};
   auto it = Raisers().find(name);
-  return it != Raisers().end() ? it->second(spec) : EventsNamedInFields(spec);
+  return it != Raisers().end() ? it->second(fields) : EventsNamedInFields(fields);
 }
 
 int BuildEpisodeScripts(eng::Scene& scene, eng::GameObject* parent) {
@@ -103,7 +103,7 @@ int BuildEpisodeScripts(eng::Scene& scene, eng::GameObject* parent) {
       continue;
     }
     eng::GameObject* g = eng::GameObject::Create(name, holder);
-    it->second(g, ScriptSpec{values, at + "Values/"});
+    it->second(g, ScriptFields{values, at + "Values/"});
     ++made;
   }
   return made;

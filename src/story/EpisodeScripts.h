@@ -6,7 +6,7 @@
 //   {"Script": "E01_StartMessage", "Values": {"StartEvent": "E01_StartMessage_Start", ...}}
 //
 // BuildEpisodeScripts makes City/Scripts/<Script> for each entry and lets the script's maker add
-// its component, reading its fields through the spec. A script offers its operations as story
+// its component, reading its fields through the fields. A script offers its operations as story
 // operations named "<Script>.<Operation>" (e.g. "E01_C13.OnEnd") for as long as it lives, so a
 // job's `Operation` or an event trigger's `CustomEvent` binds it to its moment of the story.
 #include <functional>
@@ -21,7 +21,7 @@
 namespace story {
 
 // One entry of `Scripts`: its fields, read under "Scripts/<k>/Values/".
-struct ScriptSpec {
+struct ScriptFields {
   const eng::SceneValues& values;
   std::string at;  // "Scripts/<k>/Values/"
   std::string Text(const std::string& key, const std::string& def = "") const { return values.Text(at + key, def); }
@@ -33,10 +33,10 @@ struct ScriptSpec {
   std::vector<std::string> Texts(const std::string& key) const;  // a list of strings; empty when absent
 };
 
-using ScriptMaker = std::function<void(eng::GameObject* holder, const ScriptSpec& spec)>;
+using ScriptMaker = std::function<void(eng::GameObject* holder, const ScriptFields& fields)>;
 // The story events a script can raise, read from its fields. The authored-story check holds every
 // checkpoint's saved events against what the points, triggers and scripts can raise.
-using ScriptEvents = std::function<std::vector<std::string>(const ScriptSpec& spec)>;
+using ScriptEvents = std::function<std::vector<std::string>(const ScriptFields& fields)>;
 
 // Makes a script known by name; the episodes' Register… functions call it. A script that gives no
 // `raises` is taken to raise the events its fields name under a key with "Event" in it, except
@@ -44,7 +44,7 @@ using ScriptEvents = std::function<std::vector<std::string>(const ScriptSpec& sp
 void AddScript(const std::string& name, ScriptMaker make, ScriptEvents raises = {});
 bool HasScript(const std::string& name);
 // What the named script raises with these fields; empty for an unknown script.
-std::vector<std::string> ScriptRaises(const std::string& name, const ScriptSpec& spec);
+std::vector<std::string> ScriptRaises(const std::string& name, const ScriptFields& fields);
 
 // One per file of scripts, so each episode's scripts are written side by side.
 void RegisterEpisode1Scripts();

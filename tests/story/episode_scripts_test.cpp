@@ -44,9 +44,9 @@ class EpisodeScriptsTest : public testsupport::EngineTest {
 }  // namespace
 
 TEST_F(EpisodeScriptsTest, ListedScriptsAreBuiltWithTheirFieldsAndOfferTheirOperations) {
-  story::AddScript("T_Probe", [](eng::GameObject* g, const story::ScriptSpec& spec) {
+  story::AddScript("T_Probe", [](eng::GameObject* g, const story::ScriptFields& fields) {
     auto* p = g->AddComponent<Probe>();
-    p->said = spec.Text("Line", "none") + "|" + std::to_string(spec.Texts("Words").size());
+    p->said = fields.Text("Line", "none") + "|" + std::to_string(fields.Texts("Words").size());
     p->op = story::OfferOperation("T_Probe", "OnEnd", [p] { ++p->runs; });
   });
   std::ofstream(root_ + "/scenes/Probe.json")

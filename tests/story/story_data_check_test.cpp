@@ -110,7 +110,7 @@ TEST_F(StoryDataCheckTest, EveryRestoredEventIsOneTheStoryRaises) {
       const std::string at = "Scripts/" + std::to_string(k) + "/";
       const std::string name = values.Text(at + "Script", "");
       EXPECT_TRUE(story::HasScript(name)) << name;
-      for (const std::string& e : story::ScriptRaises(name, story::ScriptSpec{values, at + "Values/"}))
+      for (const std::string& e : story::ScriptRaises(name, story::ScriptFields{values, at + "Values/"}))
         w.scriptEvents.push_back(e);
     }
   });

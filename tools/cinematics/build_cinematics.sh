@@ -91,8 +91,8 @@ build_clip() {  # recipe name
     [[ -z "${line// }" || "$line" == \#* ]] && continue
     read -r kind _ <<<"$line"
     if [[ "$kind" == picture ]]; then
-      local spec="${line%%|*}" script="${line#*|}" id scene seed
-      read -r _ id scene seed <<<"$spec"
+      local head="${line%%|*}" script="${line#*|}" id scene seed
+      read -r _ id scene seed <<<"$head"
       printf '%s\n' "$script" | tr ';' '\n' | sed 's/^ *//' >"$dir/pic_$id.script"
       echo "screenshot $WORK/pic_$id.png" >>"$dir/pic_$id.script"
       rm -rf "$dir/data_$id"
