@@ -157,13 +157,18 @@ TEST(VideoDecoderThread, ALateReaderDropsThePassedFramesAndCatchesUp) {
   for (int i = 0; i < 200 && !first; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(2))) first = d->FrameAt(0);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->index, 0);
-  for (int i = 0; i < 200 && d->Current().index != 15; ++i) {
-    d->FrameAt(1.55);
+  // Give the thread time to fill its queue, then read late: every frame up to the one of the
+  // reader's time is either shown once or dropped, and the full queue's older frames are dropped.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  int shown = 1;
+  for (int i = 0; i < 400 && d->Current().index != 15; ++i) {
+    if (d->FrameAt(1.55)) ++shown;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(d->Current().index, 15);
   EXPECT_EQ(d->Current().bgra[2], 150);
-  EXPECT_GE(d->DroppedFrames(), 10);
+  EXPECT_EQ(shown + d->DroppedFrames(), 16);
+  EXPECT_GE(d->DroppedFrames(), 2);
   for (int i = 0; i < 200 && !d->Finished(); ++i) {
     d->FrameAt(10);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

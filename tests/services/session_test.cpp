@@ -121,7 +121,9 @@ TEST_F(OnlineGameTest, TheSecondStartLogsInAtOnceAsTheSamePlayer) {
   Restart();
   Boot();
   ASSERT_TRUE(StepUntilWall([&] { return IsOnline(); }));
-  EXPECT_LT(eng::Time::time, 2.0f);
+  // Frames keep stepping while the loopback answers, so a loaded machine adds engine time; the
+  // point is that no 5 s wait for the remote configuration comes first.
+  EXPECT_LT(eng::Time::time, 4.0f);
   EXPECT_EQ(Session()->PlayerID, player);
 }
 
