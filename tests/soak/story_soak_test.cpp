@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <future>
 
-#include "soak/GameRun.h"
+#include "support/GameRun.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ bool PastTheGift(const nlohmann::json& progress) {
   return episode > 1 || (episode == 1 && checkpoint >= 5);
 }
 
-void ExpectCleanAndBalanced(const soak::GameRun& run, int index) {
+void ExpectCleanAndBalanced(const gamerun::GameRun& run, int index) {
   ASSERT_EQ(run.status, 0) << "run " << index << "\n" << run.log;
   ASSERT_EQ(run.dumps.size(), 2u) << "run " << index;
   EXPECT_TRUE(run.errorLines.empty()) << "run " << index << ": " << run.errorLines.size()
@@ -43,7 +43,7 @@ void ExpectCleanAndBalanced(const soak::GameRun& run, int index) {
 // From the menu, as a player starts: into the episode, through the first shift and the gift.
 TEST(StoryAutoplayRun, AFreshProfileGetsPastTheGiftThroughAShiftAndAPurchase) {
   const auto dir = RunDir("story-run");
-  soak::GameRun run = soak::AutoplayStory(dir, StorySeconds(), true);
+  gamerun::GameRun run = gamerun::AutoplayStory(dir, StorySeconds(), true);
   ExpectCleanAndBalanced(run, 1);
   if (HasFatalFailure()) return;
   const auto& end = run.dumps.back();
@@ -57,7 +57,7 @@ TEST(StoryAutoplayRun, AFreshProfileGetsPastTheGiftThroughAShiftAndAPurchase) {
 // end-of-story message, with every coin accounted for.
 TEST(StoryAutoplayRun, AFreshProfilePlaysAllThreeEpisodesToTheEnd) {
   const auto dir = RunDir("story-all");
-  soak::GameRun run = soak::AutoplayStory(dir, 905, true);
+  gamerun::GameRun run = gamerun::AutoplayStory(dir, 905, true);
   ExpectCleanAndBalanced(run, 1);
   if (HasFatalFailure()) return;
   const auto& progress = run.dumps.back()["progress"];
@@ -71,7 +71,7 @@ TEST(StoryAutoplayRun, AFreshProfilePlaysAllThreeEpisodesToTheEnd) {
 // The five runs go side by side: each is its own process from its own fresh profile, and each
 // one's peak is its own.
 TEST(StorySoak, FiveFreshRunsEndCleanBalancedAndWithoutMemoryCreep) {
-  std::vector<std::future<soak::GameRun>> runs;
+  std::vector<std::future<gamerun::GameRun>> runs;
   std::vector<std::filesystem::path> dirs;
   for (int i = 1; i <= 5; ++i) {
     dirs.push_back(RunDir("story-soak-" + std::to_string(i)));
@@ -79,14 +79,14 @@ TEST(StorySoak, FiveFreshRunsEndCleanBalancedAndWithoutMemoryCreep) {
     // quarantine of freed blocks (its size follows the timing of the video threads) and no leak
     // check at exit (the single run above keeps it).
     runs.push_back(std::async(std::launch::async, [dir = dirs.back()] {
-      return soak::AutoplayStory(
+      return gamerun::AutoplayStory(
           dir, StorySeconds(), false,
           {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:quarantine_size_mb=0:thread_local_quarantine_size_kb=0"});
     }));
   }
   std::vector<long> peaks;
   for (int i = 0; i < 5; ++i) {
-    soak::GameRun run = runs[i].get();
+    gamerun::GameRun run = runs[i].get();
     ExpectCleanAndBalanced(run, i + 1);
     peaks.push_back(run.peakRssKiB);
     std::filesystem::remove_all(dirs[i]);

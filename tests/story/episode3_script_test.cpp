@@ -1,10 +1,8 @@
 // Episode 3 played through the real executable: a profile saved at the episode's start, then
 // tests/scripts/episode3.script taps, walks and talks to the end-of-story message.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -12,6 +10,7 @@
 
 #include "core/UserData.h"
 #include "platform/Preferences.h"
+#include "support/GameRun.h"
 
 namespace {
 
@@ -28,27 +27,6 @@ void SaveProfileAtEpisode3(const fs::path& data) {
   platform::Storage::Close();
 }
 
-std::string RunScript(const fs::path& data, const fs::path& cwd) {
-  std::string cmd = "cd " + cwd.string() + " && " + std::string(SAFFRON_EXE) + " --headless --data-dir " +
-                    data.string() + " --scene Story_City --script " + std::string(SAFFRON_SOURCE_DIR) +
-                    "/tests/scripts/episode3.script 2>" + (cwd / "stderr.txt").string();
-  FILE* p = popen(cmd.c_str(), "r");
-  EXPECT_NE(p, nullptr);
-  if (!p) return {};
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  EXPECT_EQ(WEXITSTATUS(pclose(p)), 0) << "see " << (cwd / "stderr.txt");
-  return out;
-}
-
-const nlohmann::json* Object(const nlohmann::json& dump, const std::string& path) {
-  if (!dump.contains("objects")) return nullptr;
-  for (const auto& o : dump["objects"])
-    if (o.value("path", "") == path) return &o;
-  return nullptr;
-}
-
 TEST(Episode3Script, PlaysFromTheLetterToTheEndOfTheStory) {
   // SAFFRON_EPISODE3_DIR keeps the run (screenshots, stderr) where asked.
   const char* keep = std::getenv("SAFFRON_EPISODE3_DIR");
@@ -56,19 +34,12 @@ TEST(Episode3Script, PlaysFromTheLetterToTheEndOfTheStory) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   SaveProfileAtEpisode3(dir / "data");
-  const std::string out = RunScript(dir / "data", dir);
-  std::vector<nlohmann::json> dumps;
-  for (size_t pos = 0; pos < out.size();) {
-    size_t end = out.find('\n', pos);
-    auto j = nlohmann::json::parse(out.substr(pos, end - pos), nullptr, false);
-    if (j.is_object()) dumps.push_back(j);
-    if (end == std::string::npos) break;
-    pos = end + 1;
-  }
-  ASSERT_FALSE(dumps.empty());
-  const nlohmann::json& last = dumps.back();
+  const gamerun::GameRun run = gamerun::RunScriptFile(dir, "episode3.script", {"--scene", "Story_City"});
+  EXPECT_EQ(run.status, 0) << "see " << (dir / "stderr");
+  ASSERT_FALSE(run.dumps.empty());
+  const nlohmann::json& last = run.dumps.back();
   EXPECT_EQ(last.value("scene", ""), "Story_City");
-  const nlohmann::json* line = Object(last, "Core/MessageBox/Dialog/Card/CenterLine");
+  const nlohmann::json* line = gamerun::DumpedObject(last, "Core/MessageBox/Dialog/Card/CenterLine");
   ASSERT_NE(line, nullptr) << "the end-of-story message shows";
   EXPECT_EQ(line->value("text", ""), "!ﯼﺩﻮﺑ ﺪﯿﻣﺍ ﻩﺍﺮﻤﻫ ﻪﮐ ﻥﻮﻨﻤﻣ ؛ﺪﯿﺳﺭ ﻥﺎﯾﺎﭘ ﻪﺑ ﻥﺍﺮﻔﻋﺯ ﻥﺎﺘﺳﺍﺩ");
 

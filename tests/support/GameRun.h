@@ -17,7 +17,7 @@
 
 extern char** environ;  // NOLINT
 
-namespace soak {
+namespace gamerun {
 
 struct GameRun {
   int status = -1;
@@ -36,6 +36,7 @@ inline std::string ReadAll(const std::filesystem::path& p) {
 
 // `dir` gets the data folder, the script and the output; a fresh dir is a fresh profile.
 // `env` entries ("NAME=value") are added to the game's environment, replacing one of the same name.
+// The game runs in `dir`, so a script's screenshots land there.
 inline GameRun RunGame(const std::filesystem::path& dir, const std::vector<std::string>& script,
                        const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
   std::filesystem::create_directories(dir);
@@ -54,6 +55,7 @@ inline GameRun RunGame(const std::filesystem::path& dir, const std::vector<std::
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
   GameRun run;
   pid_t pid = 0;
   std::vector<std::string> vars = env;
@@ -94,6 +96,23 @@ inline GameRun RunGame(const std::filesystem::path& dir, const std::vector<std::
   return run;
 }
 
+// A script of tests/scripts played on `dir`'s profile.
+inline GameRun RunScriptFile(const std::filesystem::path& dir, const std::string& name,
+                             const std::vector<std::string>& args = {}) {
+  std::vector<std::string> lines;
+  std::istringstream text(ReadAll(std::filesystem::path(SAFFRON_SOURCE_DIR) / "tests/scripts" / name));
+  for (std::string l; std::getline(text, l);) lines.push_back(l);
+  return RunGame(dir, lines, args);
+}
+
+// The dumped object at `path` (its "/"-joined scene path), or nullptr.
+inline const nlohmann::json* DumpedObject(const nlohmann::json& dump, const std::string& path) {
+  if (!dump.contains("objects")) return nullptr;
+  for (const auto& o : dump["objects"])
+    if (o.value("path", "") == path) return &o;
+  return nullptr;
+}
+
 // The story autoplayed from a fresh profile for `seconds` of game time, from the menu or straight
 // in the street: a dump at the start and one at the end.
 inline GameRun AutoplayStory(const std::filesystem::path& dir, int seconds, bool fromMenu,
@@ -104,4 +123,4 @@ inline GameRun AutoplayStory(const std::filesystem::path& dir, int seconds, bool
   return RunGame(dir, {"wait 1", "dump", "wait " + std::to_string(seconds), "dump", "quit"}, args, env);
 }
 
-}  // namespace soak
+}  // namespace gamerun
